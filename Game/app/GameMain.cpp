@@ -1,0 +1,28 @@
+#include "app/Application.h"
+#include "tessel/core/Engine.h"
+#include "tessel/core/Log.h"
+#include "tessel/core/Settings.h"
+#include "tessel/platform/GameMain.h"
+
+#include <memory>
+
+void gameMain()
+{
+    tessel::Settings settings;
+    settings.size = tessel::Size2(800.0F, 600.0F);
+    settings.resizable = true;
+    settings.fullscreen = false;
+    settings.targetFPS = 60.0F;
+    settings.title = "Grimvale";
+
+    tessel::Engine& engine = tessel::theEngine();
+    if (!engine.init(settings))
+    {
+        // Nothing can be shown without a window and a renderer: say so and stop cleanly.
+        tessel::log("Failed to initialise the engine");
+        engine.setExitStatus(1);
+        engine.exit();
+        return;
+    }
+    engine.setApp(std::make_shared<Grimvale::Application>());
+}

@@ -1,0 +1,47 @@
+#include "tessel/core/Cache.h"
+
+#include "tessel/core/Engine.h"
+#include "tessel/video/Renderer.h"
+#include "tessel/video/Shader.h"
+#include "tessel/video/Texture.h"
+
+namespace tessel
+{
+void Cache::preloadTexture(const std::string& filename)
+{
+    if (textures.count(filename) != 0)
+        return;
+    const auto& renderer = theEngine().getRenderer();
+    if (!renderer)
+        return;
+    if (auto texture = renderer->loadTextureFromFile(filename, false, true))
+        textures[filename] = std::move(texture);
+}
+
+std::shared_ptr<video::Texture> Cache::getTexture(const std::string& filename, bool /*dynamic*/, bool mipmaps)
+{
+    const auto found = textures.find(filename);
+    if (found != textures.end())
+        return found->second;
+
+    const auto& renderer = theEngine().getRenderer();
+    if (!renderer)
+        return nullptr;
+    // Cached textures are shared, so they are never made dynamic.
+    auto texture = renderer->loadTextureFromFile(filename, false, mipmaps);
+    if (texture)
+        textures[filename] = texture;
+    return texture;
+}
+
+std::shared_ptr<video::Shader> Cache::getShader(const std::string& name) const
+{
+    const auto found = shaders.find(name);
+    return found == shaders.end() ? nullptr : found->second;
+}
+
+void Cache::setShader(const std::string& name, const std::shared_ptr<video::Shader>& shader)
+{
+    shaders[name] = shader;
+}
+} // namespace tessel

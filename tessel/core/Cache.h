@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tessel/core/Noncopyable.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace tessel
+{
+namespace video
+{
+class Shader;
+class Texture;
+} // namespace video
+
+// Textures and shader programs by name, loaded once and shared. Keys are exact byte strings;
+// a failed load stores nothing, so the next request tries again.
+class Cache : public Noncopyable
+{
+public:
+    virtual ~Cache() = default;
+
+    void preloadTexture(const std::string& filename);
+    std::shared_ptr<video::Texture> getTexture(const std::string& filename, bool dynamic = false,
+                                               bool mipmaps = true);
+    virtual void releaseTextures() { textures.clear(); }
+
+    std::shared_ptr<video::Shader> getShader(const std::string& name) const;
+    void setShader(const std::string& name, const std::shared_ptr<video::Shader>& shader);
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<video::Texture>> textures;
+    std::unordered_map<std::string, std::shared_ptr<video::Shader>> shaders;
+};
+} // namespace tessel

@@ -1,0 +1,177 @@
+#include "tessel/core/Engine.h"
+
+#include "tessel/core/App.h"
+#include "tessel/core/Args.h"
+#include "tessel/core/Cache.h"
+#include "tessel/core/Clock.h"
+#include "tessel/core/FileSystem.h"
+#include "tessel/core/Random.h"
+#include "tessel/events/EventDispatcher.h"
+#include "tessel/input/Input.h"
+#include "tessel/platform/Platform.h"
+#include "tessel/scene/Scene.h"
+#include "tessel/scene/SceneManager.h"
+#include "tessel/video/Renderer.h"
+#include "tessel/window/Window.h"
+
+#include <algorithm>
+
+namespace tessel
+{
+Engine& theEngine()
+{
+    static Engine engine;
+    return engine;
+}
+
+Engine::Engine() = default;
+Engine::~Engine() = default;
+
+bool Engine::init(Settings& settings)
+{
+    runOptions = RunOptions::parse(getArgs());
+    if (runOptions.seed)
+        seedRandom(*runOptions.seed);
+    if (runOptions.fullscreen)
+        settings.fullscreen = true;
+
+    if (!platform)
+        platform = Platform::create();
+
+    targetFPS = settings.targetFPS;
+    settings.driver = runOptions.renderer == "empty" ? DRIVER_EMPTY : platform->getNativeDriver();
+    const bool native = settings.driver != DRIVER_EMPTY;
+
+    window = native ? platform->createWindow(settings)
+                    : std::make_shared<Window>(settings.size, settings.resizable, settings.fullscreen, settings.title);
+    eventDispatcher = std::make_shared<EventDispatcher>();
+    cache = std::make_shared<Cache>();
+    fileSystem = std::make_shared<FileSystem>();
+    sceneManager = std::make_shared<scene::SceneManager>();
+    input = native ? platform->createInput(settings) : std::make_shared<input::Input>();
+    renderer = native ? platform->createRenderer(settings) : std::make_shared<video::Renderer>();
+
+    if (!window || !input || !renderer || !window->init())
+        return false;
+
+    previousFrameTime = nowMicroseconds();
+    return true;
+}
+
+void Engine::setApp(const std::shared_ptr<App>& newApp)
+{
+    app = newApp;
+    if (running && app)
+        app->begin();
+}
+
+void Engine::start()
+{
+    running = true;
+    if (app)
+        app->begin();
+}
+
+float Engine::measureFrameTime()
+{
+    const uint64_t now = nowMicroseconds();
+    const float delta = static_cast<float>(static_cast<double>(now - previousFrameTime)) / 1000000.0F;
+    previousFrameTime = now;
+    return runOptions.fixedStep ? FIXED_FRAME_TIME : delta;
+}
+
+bool Engine::run()
+{
+    const float delta = measureFrameTime();
+    currentFPS = 1.0F / delta;
+
+    if (input)
+        input->update();
+    if (eventDispatcher)
+        eventDispatcher->dispatchEvents();
+    runUpdateCallbacks(delta);
+    drawFrame();
+
+    ++frameCount;
+    if (runOptions.frames && frameCount >= *runOptions.frames)
+        active = false;
+    return active;
+}
+
+void Engine::runUpdateCallbacks(float delta)
+{
+    pendingCallbacks.lock();
+    // Indexed walk: the vector itself never changes while it is walked.
+    for (std::size_t i = 0; i < updateCallbacks.size(); ++i)
+    {
+        const auto callback = updateCallbacks[i];
+        if (!callback->remove && callback->callback)
+            callback->callback(delta);
+    }
+    unlockUpdateCallbacks();
+}
+
+void Engine::drawFrame()
+{
+    if (!renderer)
+        return;
+    renderer->clear();
+    if (sceneManager && sceneManager->getScene())
+    {
+        sceneManager->lock();
+        // Held for the draw: a scene replaced meanwhile stays alive until the draw is over.
+        const auto scene = sceneManager->getScene();
+        scene->draw();
+        sceneManager->unlock();
+    }
+    renderer->present();
+}
+
+void Engine::end()
+{
+    app.reset();
+    if (window)
+        window->close();
+    if (sceneManager)
+        sceneManager->setScene(nullptr);
+    cache.reset();
+    renderer.reset();
+    window.reset();
+}
+
+void Engine::addUpdateCallback(const std::shared_ptr<UpdateCallback>& callback)
+{
+    if (!callback)
+        return;
+    if (pendingCallbacks.isLocked())
+    {
+        pendingCallbacks.deferAdd(callback);
+        return;
+    }
+    if (std::find(updateCallbacks.begin(), updateCallbacks.end(), callback) != updateCallbacks.end())
+        return;
+    callback->remove = false;
+    updateCallbacks.push_back(callback);
+}
+
+void Engine::removeUpdateCallback(const std::shared_ptr<UpdateCallback>& callback)
+{
+    if (!callback)
+        return;
+    if (pendingCallbacks.isLocked())
+    {
+        callback->remove = true;
+        pendingCallbacks.deferRemove(callback);
+        return;
+    }
+    const auto found = std::find(updateCallbacks.begin(), updateCallbacks.end(), callback);
+    if (found != updateCallbacks.end())
+        updateCallbacks.erase(found);
+}
+
+void Engine::unlockUpdateCallbacks()
+{
+    pendingCallbacks.unlock([this](const auto& callback) { addUpdateCallback(callback); },
+                            [this](const auto& callback) { removeUpdateCallback(callback); });
+}
+} // namespace tessel

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "tessel/core/DeferredChanges.h"
+#include "tessel/core/Noncopyable.h"
+#include "tessel/core/RunOptions.h"
+#include "tessel/core/Settings.h"
+#include "tessel/core/UpdateCallback.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tessel
+{
+class App;
+class Cache;
+class EventDispatcher;
+class FileSystem;
+class Platform;
+class Window;
+namespace input
+{
+class Input;
+}
+namespace scene
+{
+class SceneManager;
+}
+namespace video
+{
+class Renderer;
+}
+
+// The one object that owns every subsystem of the running program. The frame: input update,
+// event delivery, update callbacks, clear, scene draw, present.
+class Engine : public Noncopyable
+{
+public:
+    Engine();
+    ~Engine();
+
+    bool init(Settings& settings);
+    void setApp(const std::shared_ptr<App>& newApp);
+    // Marks the engine running and lets the application begin; the process entry calls it once.
+    void start();
+    bool run();
+    void end();
+    void exit() { active = false; }
+    // The process's exit status; a run that fails before or during its frames sets it.
+    void setExitStatus(int status) { exitStatus = status; }
+    int getExitStatus() const { return exitStatus; }
+
+    void addUpdateCallback(const std::shared_ptr<UpdateCallback>& callback);
+    void removeUpdateCallback(const std::shared_ptr<UpdateCallback>& callback);
+
+    const std::shared_ptr<EventDispatcher>& getEventDispatcher() const { return eventDispatcher; }
+    const std::shared_ptr<Cache>& getCache() const { return cache; }
+    const std::shared_ptr<Window>& getWindow() const { return window; }
+    const std::shared_ptr<video::Renderer>& getRenderer() const { return renderer; }
+    const std::shared_ptr<scene::SceneManager>& getSceneManager() const { return sceneManager; }
+    const std::shared_ptr<FileSystem>& getFileSystem() const { return fileSystem; }
+    const std::shared_ptr<input::Input>& getInput() const { return input; }
+    const std::shared_ptr<App>& getApp() const { return app; }
+    Platform* getPlatform() const { return platform.get(); }
+    const RunOptions& getRunOptions() const { return runOptions; }
+    float getTargetFPS() const { return targetFPS; }
+    float getFPS() const { return currentFPS; }
+    uint64_t getFrameCount() const { return frameCount; }
+    bool isRunning() const { return running; }
+    bool isActive() const { return active; }
+
+    // Seconds every frame lasts under --fixed-step.
+    static constexpr float FIXED_FRAME_TIME = 1.0F / 60.0F;
+
+private:
+    float measureFrameTime();
+    void runUpdateCallbacks(float delta);
+    void drawFrame();
+    void unlockUpdateCallbacks();
+
+    std::unique_ptr<Platform> platform;
+    RunOptions runOptions;
+    std::shared_ptr<App> app;
+    std::shared_ptr<EventDispatcher> eventDispatcher;
+    std::shared_ptr<Cache> cache;
+    std::shared_ptr<Window> window;
+    std::shared_ptr<video::Renderer> renderer;
+    std::shared_ptr<scene::SceneManager> sceneManager;
+    std::shared_ptr<FileSystem> fileSystem;
+    std::shared_ptr<input::Input> input;
+    float targetFPS = 60.0F;
+    float currentFPS = 0.0F;
+    uint64_t previousFrameTime = 0;
+    uint64_t frameCount = 0;
+    std::vector<std::shared_ptr<UpdateCallback>> updateCallbacks;
+    DeferredChanges<UpdateCallback> pendingCallbacks;
+    bool running = false;
+    bool active = true;
+    int exitStatus = 0;
+};
+
+// The process-wide engine.
+Engine& theEngine();
+} // namespace tessel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tessel/core/Noncopyable.h"
+
+#include <string>
+#include <vector>
+
+namespace tessel
+{
+constexpr const char* DIRECTORY_SEPARATOR = "/";
+
+// Turns bare data-file names into paths: the working directory first, then each resource
+// directory, then the executable's own folder and its resource directories, so that the game
+// finds its data wherever it is started from.
+class FileSystem : public Noncopyable
+{
+public:
+    virtual ~FileSystem() = default;
+
+    void addResourcePath(const std::string& directory);
+    const std::vector<std::string>& getResourcePaths() const { return resourcePaths; }
+
+    // The full path of an existing regular file, or "".
+    std::string getPath(const std::string& filename) const;
+
+    // Creates <data home>/<developer>/<application> if needed and returns it (no trailing separator).
+    static std::string getSaveDirectory(const std::string& developer, const std::string& application);
+    static std::string getExtension(const std::string& path);
+    static bool isRegularFile(const std::string& path);
+
+private:
+    std::vector<std::string> searchFolders() const;
+
+    std::vector<std::string> resourcePaths;
+};
+} // namespace tessel

@@ -1,0 +1,27 @@
+# Chooses the platform back end. Each back end adds its sources to `tessel` and names the
+# process entry in TESSEL_MAIN_SOURCES.
+file(GLOB platform_common CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp)
+list(FILTER platform_common EXCLUDE REGEX ".*/Main\\.cpp$")
+target_sources(tessel PRIVATE ${platform_common})
+
+if(TESSEL_PLATFORM STREQUAL "SDL")
+  file(GLOB platform_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/window/sdl/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/input/sdl/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/video/gl/*.cpp)
+  target_sources(tessel PRIVATE ${platform_sources})
+  target_compile_definitions(tessel PUBLIC TESSEL_PLATFORM_SDL=1)
+  set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/Main.cpp)
+elseif(TESSEL_PLATFORM STREQUAL "WIN")
+  file(GLOB platform_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/platform/win/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/window/win/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/input/win/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/video/d3d11/*.cpp)
+  target_sources(tessel PRIVATE ${platform_sources})
+  target_compile_definitions(tessel PUBLIC TESSEL_PLATFORM_WIN=1)
+  set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/Main.cpp)
+else()
+  message(FATAL_ERROR "Unknown TESSEL_PLATFORM '${TESSEL_PLATFORM}'")
+endif()

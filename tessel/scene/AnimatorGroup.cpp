@@ -1,0 +1,23 @@
+#include "tessel/scene/AnimatorGroup.h"
+
+namespace tessel::scene
+{
+AnimatorGroup::AnimatorGroup(float animationLength, std::vector<std::shared_ptr<Animator>> children)
+    : Animator(animationLength), animators(std::move(children))
+{
+}
+
+void AnimatorGroup::start(const std::shared_ptr<Node>& node)
+{
+    Animator::start(node);
+    for (const auto& animator : animators)
+        animator->start(node);
+}
+
+void AnimatorGroup::reset()
+{
+    Animator::reset();
+    for (const auto& animator : animators)
+        animator->reset();
+}
+} // namespace tessel::scene

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tessel::video
+{
+// An index buffer and a vertex buffer drawn together.
+class MeshBuffer
+{
+public:
+    MeshBuffer() = default;
+    virtual ~MeshBuffer() = default;
+    MeshBuffer(const MeshBuffer&) = delete;
+    MeshBuffer& operator=(const MeshBuffer&) = delete;
+
+    virtual bool init(const void* indices, uint32_t newIndexSize, uint32_t newIndexCount, bool dynamicIndices,
+                      const void* vertices, uint32_t newVertexSize, uint32_t newVertexCount, bool dynamicVertices,
+                      uint32_t attributes);
+    // Uploads to a static buffer are refused after the new count has been recorded.
+    virtual bool uploadIndices(const void* indices, uint32_t newIndexCount);
+    virtual bool uploadVertices(const void* vertices, uint32_t newVertexCount);
+
+    uint32_t getIndexCount() const { return indexCount; }
+    uint32_t getIndexSize() const { return indexSize; }
+    bool isDynamicIndexBuffer() const { return dynamicIndexBuffer; }
+    uint32_t getVertexCount() const { return vertexCount; }
+    uint32_t getVertexSize() const { return vertexSize; }
+    bool isDynamicVertexBuffer() const { return dynamicVertexBuffer; }
+    uint32_t getVertexAttributes() const { return vertexAttributes; }
+
+protected:
+    uint32_t indexCount = 0;
+    uint32_t indexSize = 0;
+    bool dynamicIndexBuffer = false;
+    uint32_t vertexCount = 0;
+    uint32_t vertexSize = 0;
+    bool dynamicVertexBuffer = false;
+    uint32_t vertexAttributes = 0;
+};
+} // namespace tessel::video

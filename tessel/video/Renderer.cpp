@@ -1,0 +1,172 @@
+#include "tessel/video/Renderer.h"
+
+#include "tessel/scene/Camera.h"
+#include "tessel/video/MeshBuffer.h"
+#include "tessel/video/RenderTarget.h"
+#include "tessel/video/Shader.h"
+#include "tessel/video/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessel::video
+{
+Renderer::~Renderer() = default;
+
+void Renderer::clear()
+{
+    drawCallCount = 0;
+}
+
+std::shared_ptr<Texture> Renderer::newTexture()
+{
+    return std::make_shared<Texture>();
+}
+
+std::shared_ptr<Shader> Renderer::newShader()
+{
+    return std::make_shared<Shader>();
+}
+
+std::shared_ptr<MeshBuffer> Renderer::newMeshBuffer()
+{
+    return std::make_shared<MeshBuffer>();
+}
+
+std::shared_ptr<RenderTarget> Renderer::newRenderTarget()
+{
+    return std::make_shared<RenderTarget>();
+}
+
+std::shared_ptr<Texture> Renderer::createTexture(const Size2& textureSize, bool dynamic, bool mipmaps)
+{
+    auto texture = newTexture();
+    return texture->init(textureSize, dynamic, mipmaps) ? texture : nullptr;
+}
+
+std::shared_ptr<Texture> Renderer::loadTextureFromFile(const std::string& filename, bool dynamic, bool mipmaps)
+{
+    auto texture = newTexture();
+    return texture->initFromFile(filename, dynamic, mipmaps) ? texture : nullptr;
+}
+
+std::shared_ptr<Texture> Renderer::loadTextureFromData(const uint8_t* pixels, const Size2& textureSize,
+                                                       bool dynamic, bool mipmaps)
+{
+    auto texture = newTexture();
+    return texture->initFromData(pixels, textureSize, dynamic, mipmaps) ? texture : nullptr;
+}
+
+bool Renderer::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer)
+{
+    if (layer >= TEXTURE_UNIT_COUNT)
+        return false;
+    activeTextures[layer] = texture;
+    return true;
+}
+
+std::shared_ptr<Texture> Renderer::getActiveTexture(uint32_t layer) const
+{
+    return layer < TEXTURE_UNIT_COUNT ? activeTextures[layer] : nullptr;
+}
+
+std::shared_ptr<RenderTarget> Renderer::createRenderTarget(const Size2& targetSize, bool depthBuffer)
+{
+    auto renderTarget = newRenderTarget();
+    return renderTarget->init(targetSize, depthBuffer) ? renderTarget : nullptr;
+}
+
+bool Renderer::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget)
+{
+    activeRenderTarget = renderTarget;
+    return true;
+}
+
+std::shared_ptr<Shader> Renderer::loadShaderFromFiles(const std::string& fragmentFile, const std::string& vertexFile,
+                                                      uint32_t attributes)
+{
+    auto shader = newShader();
+    return shader->initFromFiles(fragmentFile, vertexFile, attributes) ? shader : nullptr;
+}
+
+std::shared_ptr<Shader> Renderer::loadShaderFromMemory(const uint8_t* fragmentData, uint32_t fragmentSize,
+                                                       const uint8_t* vertexData, uint32_t vertexSize,
+                                                       uint32_t attributes)
+{
+    auto shader = newShader();
+    return shader->initFromMemory(fragmentData, fragmentSize, vertexData, vertexSize, attributes) ? shader : nullptr;
+}
+
+bool Renderer::bindShader(const std::shared_ptr<Shader>& shader)
+{
+    activeShader = shader;
+    return true;
+}
+
+std::shared_ptr<MeshBuffer> Renderer::createMeshBuffer(const void* indices, uint32_t indexSize, uint32_t indexCount,
+                                                       bool dynamicIndexBuffer, const void* vertices,
+                                                       uint32_t vertexSize, uint32_t vertexCount,
+                                                       bool dynamicVertexBuffer, uint32_t vertexAttributes)
+{
+    auto meshBuffer = newMeshBuffer();
+    const bool initialised = meshBuffer->init(indices, indexSize, indexCount, dynamicIndexBuffer, vertices, vertexSize,
+                                              vertexCount, dynamicVertexBuffer, vertexAttributes);
+    return initialised ? meshBuffer : nullptr;
+}
+
+bool Renderer::acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount)
+{
+    if (!activeShader || !meshBuffer)
+        return false;
+    if (meshBuffer->getVertexAttributes() != activeShader->getVertexAttributes())
+        return false;
+    if (indexCount > meshBuffer->getIndexCount())
+        return false;
+    ++drawCallCount;
+    return true;
+}
+
+bool Renderer::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode /*drawMode*/)
+{
+    return acceptDraw(meshBuffer, indexCount);
+}
+
+bool Renderer::saveScreenshot(const std::string& /*filename*/)
+{
+    return true;
+}
+
+bool Renderer::init(const Size2& newSize, bool isFullscreen)
+{
+    size = newSize;
+    fullscreen = isFullscreen;
+    return true;
+}
+
+bool Renderer::isInView(const Matrix4& transform, const AABB2& boundingBox, scene::Camera& camera) const
+{
+    const Vector2 extent = boundingBox.max - boundingBox.min;
+    const Vector2 centre = boundingBox.min + extent * 0.5F;
+
+    const Vector2& contentScale = camera.getContentScale();
+    const Vector2 scaled = extent * camera.getZoom();
+    const Vector2 half(scaled.x * contentScale.x * 0.5F, scaled.y * contentScale.y * 0.5F);
+
+    const Vector4 worldCentre = transform.transformPoint(Vector3(centre.x, centre.y, 0.0F));
+    const Vector2 screen = camera.convertWorldToScreen(Vector3(worldCentre.x, worldCentre.y, worldCentre.z));
+
+    const float t00 = transform.m[0];
+    const float t01 = transform.m[1];
+    const float t10 = transform.m[4];
+    const float t11 = transform.m[5];
+    const float rx = std::max(std::fabs(t00 * half.x - t10 * half.y), std::fabs(t10 * half.y + t00 * half.x));
+    const float ry = std::max(std::fabs(t01 * half.x - t11 * half.y), std::fabs(t11 * half.y + t01 * half.x));
+
+    return -rx <= screen.x && screen.x <= size.width + rx && -ry <= screen.y && screen.y <= size.height + ry;
+}
+
+Vector2 Renderer::windowToClipSpace(const Vector2& position) const
+{
+    return {2.0F * position.x / size.width - 1.0F, 2.0F * (size.height - position.y) / size.height - 1.0F};
+}
+} // namespace tessel::video

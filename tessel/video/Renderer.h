@@ -1,0 +1,108 @@
+#pragma once
+
+#include "tessel/math/AABB2.h"
+#include "tessel/math/Color.h"
+#include "tessel/math/Matrix4.h"
+#include "tessel/math/Size2.h"
+#include "tessel/math/Vector2.h"
+#include "tessel/video/VertexFormat.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessel::scene
+{
+class Camera;
+}
+
+namespace tessel::video
+{
+class MeshBuffer;
+class RenderTarget;
+class Shader;
+class Texture;
+
+constexpr uint32_t TEXTURE_UNIT_COUNT = 2;
+
+// The one object everything drawn goes through. This base class is a complete renderer that
+// records state, validates and counts draws, and produces no pixels; back ends derive from it.
+class Renderer
+{
+public:
+    Renderer() = default;
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    virtual void setClearColor(const Color& color) { clearColor = color; }
+    virtual Color getClearColor() const { return clearColor; }
+    virtual void clear();
+    virtual void present() {}
+    virtual void flush() {}
+    virtual std::vector<Size2> getSupportedResolutions() const { return {}; }
+
+    virtual std::shared_ptr<Texture> createTexture(const Size2& textureSize, bool dynamic, bool mipmaps);
+    virtual std::shared_ptr<Texture> loadTextureFromFile(const std::string& filename, bool dynamic, bool mipmaps);
+    virtual std::shared_ptr<Texture> loadTextureFromData(const uint8_t* pixels, const Size2& textureSize,
+                                                         bool dynamic, bool mipmaps);
+    virtual bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer);
+    virtual std::shared_ptr<Texture> getActiveTexture(uint32_t layer) const;
+
+    virtual std::shared_ptr<RenderTarget> createRenderTarget(const Size2& targetSize, bool depthBuffer);
+    virtual bool bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget);
+
+    virtual std::shared_ptr<Shader> loadShaderFromFiles(const std::string& fragmentFile,
+                                                        const std::string& vertexFile, uint32_t attributes);
+    virtual std::shared_ptr<Shader> loadShaderFromMemory(const uint8_t* fragmentData, uint32_t fragmentSize,
+                                                         const uint8_t* vertexData, uint32_t vertexSize,
+                                                         uint32_t attributes);
+    virtual bool bindShader(const std::shared_ptr<Shader>& shader);
+    virtual std::shared_ptr<Shader> getActiveShader() const { return activeShader; }
+
+    virtual std::shared_ptr<MeshBuffer> createMeshBuffer(const void* indices, uint32_t indexSize,
+                                                         uint32_t indexCount, bool dynamicIndexBuffer,
+                                                         const void* vertices, uint32_t vertexSize,
+                                                         uint32_t vertexCount, bool dynamicVertexBuffer,
+                                                         uint32_t vertexAttributes);
+    // Index count 0 draws every index of the buffer.
+    virtual bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode);
+
+    virtual bool saveScreenshot(const std::string& filename);
+    virtual uint32_t getDrawCallCount() const { return drawCallCount; }
+
+    virtual bool init(const Size2& newSize, bool isFullscreen);
+    virtual void setSize(const Size2& newSize) { size = newSize; }
+    virtual void setFullscreen(bool isFullscreen) { fullscreen = isFullscreen; }
+
+    int32_t getDriver() const { return driver; }
+    const Size2& getSize() const { return size; }
+    bool isFullscreen() const { return fullscreen; }
+
+    // Culling: is a node with this world transform and local box on screen through the camera?
+    bool isInView(const Matrix4& transform, const AABB2& boundingBox, scene::Camera& camera) const;
+    // Window pixels (origin top-left, y down) to -1 ... 1 with y up.
+    Vector2 windowToClipSpace(const Vector2& position) const;
+
+protected:
+    // Back ends allocate their own resource classes here; the factories above initialise them.
+    virtual std::shared_ptr<Texture> newTexture();
+    virtual std::shared_ptr<Shader> newShader();
+    virtual std::shared_ptr<MeshBuffer> newMeshBuffer();
+    virtual std::shared_ptr<RenderTarget> newRenderTarget();
+
+    // The base validation of a draw; back ends call it before drawing and count on its verdict.
+    bool acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount);
+
+    int32_t driver = 0;
+    Size2 size;
+    bool fullscreen = false;
+    Color clearColor{0, 0, 0, 0};
+    std::array<std::shared_ptr<Texture>, TEXTURE_UNIT_COUNT> activeTextures;
+    std::shared_ptr<Shader> activeShader;
+    std::shared_ptr<RenderTarget> activeRenderTarget;
+    uint32_t drawCallCount = 0;
+};
+} // namespace tessel::video

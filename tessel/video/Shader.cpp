@@ -1,0 +1,95 @@
+#include "tessel/video/Shader.h"
+
+#include "tessel/core/Engine.h"
+#include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace tessel::video
+{
+namespace
+{
+bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes)
+{
+    const auto& fileSystem = theEngine().getFileSystem();
+    const std::string path = fileSystem ? fileSystem->getPath(name) : name;
+    if (path.empty())
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+} // namespace
+
+bool Shader::initFromFiles(const std::string& fragmentFile, const std::string& vertexFile, uint32_t attributes)
+{
+    fragmentShaderFilename = fragmentFile;
+    vertexShaderFilename = vertexFile;
+
+    std::vector<uint8_t> fragmentBytes;
+    if (!readWholeFile(fragmentFile, fragmentBytes))
+    {
+        log("Failed to open fragment shader file %s", fragmentFile.c_str());
+        return false;
+    }
+    std::vector<uint8_t> vertexBytes;
+    if (!readWholeFile(vertexFile, vertexBytes))
+    {
+        log("Failed to open vertex shader file %s", vertexFile.c_str());
+        return false;
+    }
+    return initFromMemory(fragmentBytes.data(), static_cast<uint32_t>(fragmentBytes.size()), vertexBytes.data(),
+                          static_cast<uint32_t>(vertexBytes.size()), attributes);
+}
+
+bool Shader::initFromMemory(const uint8_t* /*fragmentData*/, uint32_t /*fragmentSize*/, const uint8_t* /*vertexData*/,
+                            uint32_t /*vertexSize*/, uint32_t attributes)
+{
+    vertexAttributes = attributes;
+    return true;
+}
+
+uint32_t Shader::getPixelShaderConstantId(const std::string& /*name*/)
+{
+    return 0;
+}
+
+bool Shader::setPixelShaderConstant(uint32_t /*index*/, const std::vector<Matrix4>& /*matrices*/)
+{
+    return true;
+}
+
+bool Shader::setPixelShaderConstant(uint32_t /*index*/, const std::vector<Vector4>& /*vectors*/)
+{
+    return true;
+}
+
+bool Shader::setPixelShaderConstant(uint32_t /*index*/, const std::vector<Vector3>& /*vectors*/)
+{
+    return true;
+}
+
+uint32_t Shader::getVertexShaderConstantId(const std::string& /*name*/)
+{
+    return 0;
+}
+
+bool Shader::setVertexShaderConstant(uint32_t /*index*/, const std::vector<Matrix4>& /*matrices*/)
+{
+    return true;
+}
+
+bool Shader::setVertexShaderConstant(uint32_t /*index*/, const std::vector<Vector4>& /*vectors*/)
+{
+    return true;
+}
+
+bool Shader::setVertexShaderConstant(uint32_t /*index*/, const std::vector<Vector3>& /*vectors*/)
+{
+    return true;
+}
+} // namespace tessel::video

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tessel/math/Size2.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessel::video
+{
+// A picture on the graphics device. The base class records what it was given and draws nothing.
+class Texture
+{
+public:
+    Texture() = default;
+    virtual ~Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    virtual bool init(const Size2& newSize, bool isDynamic, bool withMipmaps);
+    virtual bool initFromFile(const std::string& newFilename, bool isDynamic, bool withMipmaps);
+    // Pixels are 8-bit RGBA, rows tightly packed, top row first.
+    virtual bool initFromData(const uint8_t* pixels, const Size2& newSize, bool isDynamic, bool withMipmaps);
+    // A static texture refuses, with the new size recorded all the same.
+    virtual bool upload(const uint8_t* pixels, const Size2& newSize);
+
+    const std::string& getFilename() const { return filename; }
+    const Size2& getSize() const { return size; }
+    bool isDynamic() const { return dynamic; }
+    bool hasMipmaps() const { return mipmaps; }
+
+protected:
+    std::string filename;
+    Size2 size;
+    bool dynamic = false;
+    bool mipmaps = false;
+};
+} // namespace tessel::video

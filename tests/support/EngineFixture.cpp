@@ -1,0 +1,24 @@
+#include "support/EngineFixture.h"
+
+#include "tessel/core/Args.h"
+#include "tessel/core/Engine.h"
+
+namespace testing_support
+{
+void initEngine(tessel::Settings& settings, float width, float height)
+{
+    tessel::setArgs({"tests", "--renderer", "empty"});
+    settings.size = tessel::Size2(width, height);
+    ASSERT_TRUE(tessel::theEngine().init(settings));
+}
+
+void EngineFixture::SetUp()
+{
+    initEngine(settings);
+}
+
+void EngineFixture::TearDown()
+{
+    tessel::theEngine().end();
+}
+} // namespace testing_support
