@@ -26,6 +26,22 @@ bool segmentsIntersect(const Vector2& p1, const Vector2& p2, const Vector2& q1, 
     return t >= 0.0F && t <= 1.0F && u >= 0.0F && u <= 1.0F;
 }
 
+// Inside or on the border of a convex quad given in either winding.
+bool quadContains(const Vector2 (&quad)[4], const Vector2& point)
+{
+    bool anyPositive = false;
+    bool anyNegative = false;
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vector2 edge = quad[(i + 1) % 4] - quad[i];
+        const Vector2 toPoint = point - quad[i];
+        const float cross = edge.x * toPoint.y - edge.y * toPoint.x;
+        anyPositive = anyPositive || cross > 0.0F;
+        anyNegative = anyNegative || cross < 0.0F;
+    }
+    return !(anyPositive && anyNegative);
+}
+
 Vector2 toVector2(const Vector4& v)
 {
     return {v.x, v.y};
@@ -190,7 +206,11 @@ bool Node::overlapsWorldRectangle(const Rectangle& worldRectangle)
     if (outside == 15U)
         return true; // the quad surrounds the box
 
+    // A turned quad can surround the box without a corner in each diagonal region.
     const Vector2 boxCorners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    if (quadContains(corners, boxCorners[0]))
+        return true;
+
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             if (segmentsIntersect(corners[i], corners[(i + 1) % 4], boxCorners[j], boxCorners[(j + 1) % 4]))

@@ -16,8 +16,9 @@ float longestLength(const std::vector<std::shared_ptr<Animator>>& animators)
 } // namespace
 
 Parallel::Parallel(std::vector<std::shared_ptr<Animator>> children)
-    : AnimatorGroup(longestLength(children), std::move(children))
+    : AnimatorGroup(0.0F, std::move(children))
 {
+    length = longestLength(animators);
 }
 
 void Parallel::setProgress(float newProgress)

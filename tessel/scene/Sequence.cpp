@@ -14,8 +14,9 @@ float sumOfLengths(const std::vector<std::shared_ptr<Animator>>& animators)
 } // namespace
 
 Sequence::Sequence(std::vector<std::shared_ptr<Animator>> children)
-    : AnimatorGroup(sumOfLengths(children), std::move(children))
+    : AnimatorGroup(0.0F, std::move(children))
 {
+    length = sumOfLengths(animators);
 }
 
 void Sequence::setProgress(float newProgress)

@@ -7,7 +7,7 @@ namespace testing_support
 {
 void initEngine(tessel::Settings& settings, float width, float height)
 {
-    tessel::setArgs({"tests", "--renderer", "empty"});
+    tessel::setArgs({"tests", "--renderer", "empty", "--fixed-step"});
     settings.size = tessel::Size2(width, height);
     ASSERT_TRUE(tessel::theEngine().init(settings));
 }

@@ -6,7 +6,8 @@
 
 namespace testing_support
 {
-// Gives each test a freshly initialised process engine on the base renderer (no window).
+// Gives each test a freshly initialised process engine on the base renderer (no window),
+// with frames of exactly 1/60 s.
 class EngineFixture : public ::testing::Test
 {
 protected:
