@@ -75,7 +75,8 @@ void sceneFrame(benchmark::State& state)
                                               video::VertexPCT::ATTRIBUTES);
         auto node = std::make_shared<QuadNode>(texture, shader, mesh);
         // Spread over and beyond the screen, with mixed depths, so culling and sorting do real work.
-        node->setPosition({static_cast<float>((i * 37) % 1200 - 600), static_cast<float>((i * 53) % 900 - 450)});
+        node->setPosition(
+            {static_cast<float>((i * 37) % 1200 - 600), static_cast<float>((i * 53) % 900 - 450)});
         node->setZ(static_cast<float>(i % 7));
         node->setRotation(static_cast<float>(i % 10) * 0.1F);
         layer->addChild(node);

@@ -7,9 +7,9 @@ namespace tessel
 } // namespace tessel
 
 // Kept in every build: these guard contracts whose violation would corrupt state silently.
-#define TESSEL_ASSERT(condition)                                                                         \
-    do                                                                                                   \
-    {                                                                                                    \
-        if (!(condition))                                                                                \
-            ::tessel::assertionFailed(#condition, __FILE__, __LINE__);                                   \
+#define TESSEL_ASSERT(condition)                                                                             \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+            ::tessel::assertionFailed(#condition, __FILE__, __LINE__);                                       \
     } while (false)

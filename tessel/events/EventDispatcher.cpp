@@ -82,7 +82,8 @@ void EventDispatcher::deliver(const std::shared_ptr<Event>& event, const Sender&
 }
 
 template <typename Record, typename Member>
-void EventDispatcher::deliverToFamily(const std::shared_ptr<Event>& event, const Sender& sender, Member member)
+void EventDispatcher::deliverToFamily(const std::shared_ptr<Event>& event, const Sender& sender,
+                                      Member member)
 {
     // A record whose type does not match its family is dropped rather than misread.
     const auto record = std::dynamic_pointer_cast<Record>(event);

@@ -25,7 +25,7 @@ enum class KeyboardKey : int32_t
     HANJA,
     KANJI,
     IME_OFF,
-    ESCAPE, // 18
+    ESCAPE,  // 18
     CONVERT, // 19 ... 22 are never produced
     NONCONVERT,
     ACCEPT,

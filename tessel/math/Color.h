@@ -13,7 +13,9 @@ struct Color
     uint8_t a = 0;
 
     Color() = default;
-    Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) : r(red), g(green), b(blue), a(alpha) {}
+    Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) : r(red), g(green), b(blue), a(alpha)
+    {
+    }
 
     bool operator==(const Color& other) const
     {

@@ -94,8 +94,8 @@ Matrix4 Matrix4::createRotation(const Vector3& axis, float angle)
     return result;
 }
 
-Matrix4 Matrix4::createOrthographicOffCenter(float left, float right, float bottom, float top, float zNearPlane,
-                                             float zFarPlane)
+Matrix4 Matrix4::createOrthographicOffCenter(float left, float right, float bottom, float top,
+                                             float zNearPlane, float zFarPlane)
 {
     TESSEL_ASSERT(right != left);
     TESSEL_ASSERT(top != bottom);

@@ -21,8 +21,8 @@ struct Matrix4
     static Matrix4 createTranslation(float x, float y, float z);
     static Matrix4 createScale(float x, float y, float z);
     static Matrix4 createRotation(const Vector3& axis, float angle);
-    static Matrix4 createOrthographicOffCenter(float left, float right, float bottom, float top, float zNearPlane,
-                                               float zFarPlane);
+    static Matrix4 createOrthographicOffCenter(float left, float right, float bottom, float top,
+                                               float zNearPlane, float zFarPlane);
 
     // Leaves the destination untouched and returns false when the matrix is singular.
     bool invert(Matrix4& destination) const;

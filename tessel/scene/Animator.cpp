@@ -4,7 +4,8 @@
 
 namespace tessel::scene
 {
-Animator::Animator(float animationLength) : length(animationLength), updateCallback(std::make_shared<UpdateCallback>())
+Animator::Animator(float animationLength)
+    : length(animationLength), updateCallback(std::make_shared<UpdateCallback>())
 {
     updateCallback->callback = [this](float delta) { update(delta); };
 }

@@ -56,7 +56,8 @@ void Camera::updateProjection()
 
     const float halfWidth = size.width / contentScale.x * 0.5F;
     const float halfHeight = size.height / contentScale.y * 0.5F;
-    projection = Matrix4::createOrthographicOffCenter(-halfWidth, halfWidth, -halfHeight, halfHeight, -1.0F, 1.0F);
+    projection =
+        Matrix4::createOrthographicOffCenter(-halfWidth, halfWidth, -halfHeight, halfHeight, -1.0F, 1.0F);
     inverseProjection = projection;
     projection.invert(inverseProjection);
     viewProjectionDirty = true;
@@ -122,6 +123,7 @@ Vector2 Camera::convertWorldToScreen(const Vector3& worldPosition)
     const Vector4 clipPos = getViewProjection().transformPoint(worldPosition);
     TESSEL_ASSERT(clipPos.w != 0.0f);
     const Size2 size = rendererSize();
-    return {(clipPos.x / clipPos.w + 1.0F) * 0.5F * size.width, (clipPos.y / clipPos.w + 1.0F) * 0.5F * size.height};
+    return {(clipPos.x / clipPos.w + 1.0F) * 0.5F * size.width,
+            (clipPos.y / clipPos.w + 1.0F) * 0.5F * size.height};
 }
 } // namespace tessel::scene

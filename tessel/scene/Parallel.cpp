@@ -15,8 +15,7 @@ float longestLength(const std::vector<std::shared_ptr<Animator>>& animators)
 }
 } // namespace
 
-Parallel::Parallel(std::vector<std::shared_ptr<Animator>> children)
-    : AnimatorGroup(0.0F, std::move(children))
+Parallel::Parallel(std::vector<std::shared_ptr<Animator>> children) : AnimatorGroup(0.0F, std::move(children))
 {
     length = longestLength(animators);
 }

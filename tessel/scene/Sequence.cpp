@@ -13,8 +13,7 @@ float sumOfLengths(const std::vector<std::shared_ptr<Animator>>& animators)
 }
 } // namespace
 
-Sequence::Sequence(std::vector<std::shared_ptr<Animator>> children)
-    : AnimatorGroup(0.0F, std::move(children))
+Sequence::Sequence(std::vector<std::shared_ptr<Animator>> children) : AnimatorGroup(0.0F, std::move(children))
 {
     length = sumOfLengths(animators);
 }

@@ -2,9 +2,9 @@
 
 namespace tessel::video
 {
-bool MeshBuffer::init(const void* /*indices*/, uint32_t newIndexSize, uint32_t newIndexCount, bool dynamicIndices,
-                      const void* /*vertices*/, uint32_t newVertexSize, uint32_t newVertexCount,
-                      bool dynamicVertices, uint32_t attributes)
+bool MeshBuffer::init(const void* /*indices*/, uint32_t newIndexSize, uint32_t newIndexCount,
+                      bool dynamicIndices, const void* /*vertices*/, uint32_t newVertexSize,
+                      uint32_t newVertexCount, bool dynamicVertices, uint32_t attributes)
 {
     indexSize = newIndexSize;
     indexCount = newIndexCount;

@@ -14,8 +14,8 @@ public:
     MeshBuffer& operator=(const MeshBuffer&) = delete;
 
     virtual bool init(const void* indices, uint32_t newIndexSize, uint32_t newIndexCount, bool dynamicIndices,
-                      const void* vertices, uint32_t newVertexSize, uint32_t newVertexCount, bool dynamicVertices,
-                      uint32_t attributes);
+                      const void* vertices, uint32_t newVertexSize, uint32_t newVertexCount,
+                      bool dynamicVertices, uint32_t attributes);
     // Uploads to a static buffer are refused after the new count has been recorded.
     virtual bool uploadIndices(const void* indices, uint32_t newIndexCount);
     virtual bool uploadVertices(const void* vertices, uint32_t newVertexCount);

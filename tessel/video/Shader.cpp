@@ -25,7 +25,8 @@ bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes)
 }
 } // namespace
 
-bool Shader::initFromFiles(const std::string& fragmentFile, const std::string& vertexFile, uint32_t attributes)
+bool Shader::initFromFiles(const std::string& fragmentFile, const std::string& vertexFile,
+                           uint32_t attributes)
 {
     fragmentShaderFilename = fragmentFile;
     vertexShaderFilename = vertexFile;
@@ -42,12 +43,12 @@ bool Shader::initFromFiles(const std::string& fragmentFile, const std::string& v
         log("Failed to open vertex shader file %s", vertexFile.c_str());
         return false;
     }
-    return initFromMemory(fragmentBytes.data(), static_cast<uint32_t>(fragmentBytes.size()), vertexBytes.data(),
-                          static_cast<uint32_t>(vertexBytes.size()), attributes);
+    return initFromMemory(fragmentBytes.data(), static_cast<uint32_t>(fragmentBytes.size()),
+                          vertexBytes.data(), static_cast<uint32_t>(vertexBytes.size()), attributes);
 }
 
-bool Shader::initFromMemory(const uint8_t* /*fragmentData*/, uint32_t /*fragmentSize*/, const uint8_t* /*vertexData*/,
-                            uint32_t /*vertexSize*/, uint32_t attributes)
+bool Shader::initFromMemory(const uint8_t* /*fragmentData*/, uint32_t /*fragmentSize*/,
+                            const uint8_t* /*vertexData*/, uint32_t /*vertexSize*/, uint32_t attributes)
 {
     vertexAttributes = attributes;
     return true;

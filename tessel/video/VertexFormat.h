@@ -9,10 +9,10 @@
 namespace tessel::video
 {
 // Vertex attribute bits; a vertex packs the attributes of its set in this order without gaps.
-constexpr uint32_t VERTEX_POSITION = 1;  // 12 bytes
-constexpr uint32_t VERTEX_COLOR = 2;     // 4 bytes
-constexpr uint32_t VERTEX_NORMAL = 4;    // 12 bytes
-constexpr uint32_t VERTEX_TEXCOORD0 = 8; // 8 bytes
+constexpr uint32_t VERTEX_POSITION = 1;   // 12 bytes
+constexpr uint32_t VERTEX_COLOR = 2;      // 4 bytes
+constexpr uint32_t VERTEX_NORMAL = 4;     // 12 bytes
+constexpr uint32_t VERTEX_TEXCOORD0 = 8;  // 8 bytes
 constexpr uint32_t VERTEX_TEXCOORD1 = 16; // 8 bytes
 
 // Bytes per vertex for an attribute set.

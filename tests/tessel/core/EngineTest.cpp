@@ -1,6 +1,6 @@
+#include "tessel/core/Engine.h"
 #include "support/EngineFixture.h"
 #include "tessel/core/App.h"
-#include "tessel/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ protected:
     std::shared_ptr<UpdateCallback> makeCallback(const std::string& name, std::function<void()> extra = {})
     {
         auto callback = std::make_shared<UpdateCallback>();
-        callback->callback = [this, name, extra](float) {
+        callback->callback = [this, name, extra](float)
+        {
             calls.push_back(name);
             if (extra)
                 extra();
@@ -77,10 +78,12 @@ TEST_F(UpdateCallbackTest, CallbackRemovedDuringAFrameIsSkippedAtOnce)
 TEST_F(UpdateCallbackTest, RemoveWinsOverAddWithinOneFrameWhicheverComesFirst)
 {
     auto target = makeCallback("target");
-    auto toggler = makeCallback("toggler", [&] {
-        theEngine().removeUpdateCallback(target);
-        theEngine().addUpdateCallback(target);
-    });
+    auto toggler = makeCallback("toggler",
+                                [&]
+                                {
+                                    theEngine().removeUpdateCallback(target);
+                                    theEngine().addUpdateCallback(target);
+                                });
     theEngine().addUpdateCallback(toggler);
     theEngine().addUpdateCallback(target);
     theEngine().run();

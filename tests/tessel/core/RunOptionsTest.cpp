@@ -6,9 +6,9 @@ using tessel::RunOptions;
 
 TEST(RunOptionsTest, ReadsTheHarnessSwitches)
 {
-    const auto options = RunOptions::parse({"grimvale", "-test", "001.lvl", "--frames", "120", "--fixed-step",
-                                            "--seed", "9", "--renderer", "empty", "--headless", "--report",
-                                            "r.json", "--no-vsync"});
+    const auto options =
+        RunOptions::parse({"grimvale", "-test", "001.lvl", "--frames", "120", "--fixed-step", "--seed", "9",
+                           "--renderer", "empty", "--headless", "--report", "r.json", "--no-vsync"});
     ASSERT_TRUE(options.frames.has_value());
     EXPECT_EQ(*options.frames, 120U);
     EXPECT_TRUE(options.fixedStep);
@@ -24,9 +24,12 @@ TEST(RunOptionsTest, ReadsTheHarnessSwitches)
 TEST(RunOptionsTest, MalformedValuesAreIgnored)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"grimvale", "--frames", "-5"},          {"grimvale", "--frames", "12x"},
-        {"grimvale", "--frames"},                {"grimvale", "--seed", "99999999999"},
-        {"grimvale", "--renderer", "vulkan"},    {"grimvale", "--frames", ""},
+        {"grimvale", "--frames", "-5"},
+        {"grimvale", "--frames", "12x"},
+        {"grimvale", "--frames"},
+        {"grimvale", "--seed", "99999999999"},
+        {"grimvale", "--renderer", "vulkan"},
+        {"grimvale", "--frames", ""},
     };
     for (const auto& args : cases)
     {

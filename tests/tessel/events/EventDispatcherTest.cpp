@@ -25,7 +25,8 @@ protected:
                                              std::function<void()> extra = {})
     {
         auto handler = std::make_shared<EventHandler>(priority);
-        handler->keyboardHandler = [this, name, result, extra](const auto& event, const Sender&) {
+        handler->keyboardHandler = [this, name, result, extra](const auto& event, const Sender&)
+        {
             seen.push_back(name + ":" + std::to_string(static_cast<int>(event->key)));
             if (extra)
                 extra();
@@ -70,7 +71,8 @@ TEST_F(EventDispatcherTest, HandlerAddedDuringDeliveryJoinsAfterTheCall)
 TEST_F(EventDispatcherTest, HandlerRemovedDuringDeliveryIsSkippedForTheRestOfTheCall)
 {
     auto victim = keyHandler("victim", 1);
-    dispatcher.addEventHandler(keyHandler("remover", 0, true, [&] { dispatcher.removeEventHandler(victim); }));
+    dispatcher.addEventHandler(
+        keyHandler("remover", 0, true, [&] { dispatcher.removeEventHandler(victim); }));
     dispatcher.addEventHandler(victim);
 
     dispatcher.dispatchEvent(keyEvent(KeyboardKey::A), nullptr);
@@ -83,11 +85,13 @@ TEST_F(EventDispatcherTest, HandlerRemovedDuringDeliveryIsSkippedForTheRestOfThe
 TEST_F(EventDispatcherTest, EventsPostedDuringDeliveryArriveInTheSameCall)
 {
     bool posted = false;
-    dispatcher.addEventHandler(keyHandler("echo", 0, true, [&] {
-        if (!posted)
-            dispatcher.dispatchEvent(keyEvent(KeyboardKey::Z), nullptr);
-        posted = true;
-    }));
+    dispatcher.addEventHandler(keyHandler("echo", 0, true,
+                                          [&]
+                                          {
+                                              if (!posted)
+                                                  dispatcher.dispatchEvent(keyEvent(KeyboardKey::Z), nullptr);
+                                              posted = true;
+                                          }));
     dispatcher.dispatchEvent(keyEvent(KeyboardKey::A), nullptr);
     dispatcher.dispatchEvent(keyEvent(KeyboardKey::B), nullptr);
     dispatcher.dispatchEvents();
@@ -125,10 +129,12 @@ TEST_F(EventDispatcherTest, EventsPostedFromOtherThreadsArrive)
 
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < 250; ++i)
-                dispatcher.dispatchEvent(keyEvent(KeyboardKey::SPACE), nullptr);
-        });
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 250; ++i)
+                    dispatcher.dispatchEvent(keyEvent(KeyboardKey::SPACE), nullptr);
+            });
     for (auto& thread : threads)
         thread.join();
     dispatcher.dispatchEvents();

@@ -1,9 +1,9 @@
+#include "tessel/scene/Node.h"
 #include "support/EngineFixture.h"
 #include "tessel/core/Engine.h"
 #include "tessel/math/MathConstants.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
-#include "tessel/scene/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,10 @@ namespace
 class ProbeNode : public Node
 {
 public:
-    ProbeNode(std::vector<std::string>& journal, std::string nodeName) : log(journal), name(std::move(nodeName)) {}
+    ProbeNode(std::vector<std::string>& journal, std::string nodeName)
+        : log(journal), name(std::move(nodeName))
+    {
+    }
 
     void drawSelf() override
     {

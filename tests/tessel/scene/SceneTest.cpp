@@ -1,9 +1,9 @@
+#include "tessel/scene/Scene.h"
 #include "support/EngineFixture.h"
 #include "tessel/core/Engine.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/Node.h"
-#include "tessel/scene/Scene.h"
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"
 
@@ -28,7 +28,6 @@ public:
     }
     std::function<void()> onDraw;
 };
-
 
 class SceneTest : public testing_support::EngineFixture
 {
@@ -76,7 +75,8 @@ TEST_F(SceneTest, SceneChangeRequestedDuringDrawTakesEffectAfterIt)
     auto node = std::make_shared<BoxNode>(10);
     bool sawFirstAfterRequest = false;
     const auto& sceneManager = theEngine().getSceneManager();
-    node->onDraw = [&] {
+    node->onDraw = [&]
+    {
         sceneManager->setScene(second);
         sawFirstAfterRequest = sceneManager->getScene() == first;
     };
@@ -93,7 +93,8 @@ TEST_F(SceneTest, LayerAddedOrRemovedDuringDrawChangesAfterTheDraw)
     auto scene = sceneWithLayers(1);
     auto extra = Layer::create();
     auto node = std::make_shared<BoxNode>(10);
-    node->onDraw = [&] {
+    node->onDraw = [&]
+    {
         scene->addLayer(extra);
         scene->removeLayer(scene->getLayers()[0]);
     };

@@ -1,7 +1,7 @@
+#include "tessel/video/Renderer.h"
 #include "support/EngineFixture.h"
 #include "tessel/core/Engine.h"
 #include "tessel/video/MeshBuffer.h"
-#include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
@@ -21,8 +21,8 @@ protected:
     {
         const std::vector<uint16_t> indices = {0, 1, 2, 1, 3, 2};
         const std::vector<VertexPCT> vertices(4);
-        return renderer().createMeshBuffer(indices.data(), 2, 6, false, vertices.data(), vertexSizeOf(attributes), 4,
-                                           true, attributes);
+        return renderer().createMeshBuffer(indices.data(), 2, 6, false, vertices.data(),
+                                           vertexSizeOf(attributes), 4, true, attributes);
     }
     Renderer& renderer() { return *theEngine().getRenderer(); }
 };
