@@ -1,0 +1,37 @@
+#pragma once
+
+#include "controllers/EventController.h"
+#include "tessel/events/GamepadButton.h"
+
+#include <memory>
+
+namespace tessel::input
+{
+class Gamepad;
+}
+
+namespace Grimvale
+{
+// One button of one gamepad; NONE stands for the default set, A and X.
+class GamepadController : public EventController
+{
+public:
+    static std::shared_ptr<GamepadController> create(const std::shared_ptr<tessel::input::Gamepad>& gamepad,
+                                                     tessel::GamepadButton button,
+                                                     const std::weak_ptr<GameScene>& owner);
+
+    GamepadController(const std::shared_ptr<tessel::input::Gamepad>& controllerGamepad,
+                      tessel::GamepadButton controllerButton, const std::weak_ptr<GameScene>& owner);
+
+    const std::shared_ptr<tessel::input::Gamepad>& getGamepad() const { return gamepad; }
+    tessel::GamepadButton getButton() const { return button; }
+
+private:
+    bool handleGamepad(const tessel::GamepadEvent& event);
+    bool isPressButton(tessel::GamepadButton pressed) const;
+
+    std::shared_ptr<tessel::input::Gamepad> gamepad;
+    tessel::GamepadButton button;
+    tessel::GamepadButton lastButton = tessel::GamepadButton::NONE;
+};
+} // namespace Grimvale
