@@ -1,12 +1,88 @@
 #include "app/Application.h"
 
+#include "app/SaveFile.h"
+#include "tessel/core/Args.h"
+#include "tessel/core/Cache.h"
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
+#include "tessel/events/EventDispatcher.h"
 
 namespace Grimvale
 {
+Application* theApplication = nullptr;
+
+Application::Application()
+{
+    theApplication = this;
+}
+
+Application::~Application()
+{
+    if (eventHandler)
+        if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
+            dispatcher->removeEventHandler(eventHandler);
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
 void Application::begin()
 {
     tessel::theEngine().getFileSystem()->addResourcePath("Resources");
+    loadSave();
+
+    eventHandler = std::make_shared<tessel::EventHandler>();
+    eventHandler->systemHandler = [this](const auto& event, const tessel::Sender& sender)
+    { return handleSystem(event, sender); };
+    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+}
+
+void Application::setMaxLevel(uint32_t level)
+{
+    if (level <= maxLevel)
+        return;
+    maxLevel = level;
+    writeSave();
+}
+
+std::string Application::getSavePath()
+{
+    const std::string& saveDir = tessel::theEngine().getRunOptions().saveDir;
+    const std::string folder =
+        saveDir.empty() ? tessel::FileSystem::getSaveDirectory("tallowick", "Grimvale") : saveDir;
+    return folder + tessel::DIRECTORY_SEPARATOR + SaveFile::FILE_NAME;
+}
+
+void Application::loadSave()
+{
+    if (const auto saved = SaveFile(getSavePath()).read())
+        maxLevel = *saved;
+}
+
+void Application::writeSave()
+{
+    const SaveFile saveFile(getSavePath());
+    if (saveFile.write(maxLevel) || saveFailureLogged)
+        return;
+    // Once per run: the progress still counts in memory, and the old save stays intact.
+    tessel::log("Failed to write save file %s", saveFile.getPath().c_str());
+    saveFailureLogged = true;
+}
+
+bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event,
+                               const tessel::Sender& /*sender*/)
+{
+    if (event->type == tessel::MEMORY_WARNING)
+        tessel::theEngine().getCache()->releaseTextures();
+    return true;
+}
+
+std::string Application::getTestLevel()
+{
+    const auto& args = tessel::getArgs();
+    for (std::size_t i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == "-test")
+            return args[i + 1];
+    return {};
 }
 } // namespace Grimvale

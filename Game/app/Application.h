@@ -1,13 +1,44 @@
 #pragma once
 
 #include "tessel/core/App.h"
+#include "tessel/events/EventHandler.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace Grimvale
 {
-// The game's application object: sets the game up once the engine runs.
+class Application;
+
+// The running application, for the scenes that read or raise the player's progress.
+extern Application* theApplication;
+
+// The game's application object: registers the game's resources, picks the first scene, and
+// owns the player's progress (the highest level finished), saved whenever it grows.
 class Application : public tessel::App
 {
 public:
+    Application();
+    ~Application() override;
+
     void begin() override;
+
+    void setMaxLevel(uint32_t level);
+    uint32_t getMaxLevel() const { return maxLevel; }
+
+    void loadSave();
+    void writeSave();
+    bool handleSystem(const std::shared_ptr<tessel::SystemEvent>& event, const tessel::Sender& sender);
+
+    // The argument after the first "-test", or "" when there is none.
+    static std::string getTestLevel();
+    // Where the save file lives: --save-dir when given, else the per-user data folder.
+    static std::string getSavePath();
+
+private:
+    uint32_t maxLevel = 0;
+    std::shared_ptr<tessel::EventHandler> eventHandler;
+    bool saveFailureLogged = false;
 };
 } // namespace Grimvale

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Grimvale
+{
+// The player's progress on disk: 8 bytes, little-endian, the version (always 1) then the highest
+// level finished. Writes go to a temporary file in the same folder that is then renamed over the
+// old one, so a crash or a full disk never leaves a torn or empty save behind.
+class SaveFile
+{
+public:
+    static constexpr uint32_t SAVE_VERSION = 1;
+    static constexpr const char* FILE_NAME = "save.dat";
+
+    explicit SaveFile(std::string filePath) : path(std::move(filePath)) {}
+
+    // The highest level finished, or nothing for a missing, short or foreign file.
+    std::optional<uint32_t> read() const;
+    // False when the progress could not be stored; the old file is then left as it was.
+    bool write(uint32_t maxLevel) const;
+
+    const std::string& getPath() const { return path; }
+
+private:
+    std::string path;
+};
+} // namespace Grimvale
