@@ -40,7 +40,8 @@ public:
     // Plays from the beginning, also when already playing.
     Result start();
     Result stop(int32_t mode);
-    // Frees the instance once it has stopped; a playing one plays to its end first.
+    // Frees the instance in the first `update` that finds it stopped; a playing one plays to
+    // its end first (or until a later `stop` through this handle).
     Result release();
     Result getPlaybackState(PlaybackState& state) const;
     Result getParameter(const std::string& name, ParameterInstance& parameter) const;

@@ -35,12 +35,20 @@ void Mixer::takeNotices(std::vector<MixerNotice>& taken)
     taken.swap(outbox);
 }
 
-void Mixer::exchangeMessages()
+void Mixer::takeCommands()
 {
     std::unique_lock<std::mutex> lock(exchangeMutex, std::try_to_lock);
-    if (!lock.owns_lock())
+    if (lock.owns_lock())
+        commands.swap(inbox);
+}
+
+void Mixer::publishNotices()
+{
+    if (notices.empty())
         return;
-    commands.swap(inbox);
+    std::unique_lock<std::mutex> lock(exchangeMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return; // kept for the next block
     outbox.insert(outbox.end(), notices.begin(), notices.end());
     notices.clear();
 }
@@ -48,7 +56,7 @@ void Mixer::exchangeMessages()
 void Mixer::mix(float* output, int32_t frames)
 {
     std::fill(output, output + 2 * static_cast<std::ptrdiff_t>(frames), 0.0F);
-    exchangeMessages();
+    takeCommands();
     for (const auto& command : commands)
         apply(command);
     commands.clear();
@@ -59,6 +67,7 @@ void Mixer::mix(float* output, int32_t frames)
             render(voice, output, frames);
     }
     limiter.process(output, frames);
+    publishNotices();
 }
 
 void Mixer::apply(const MixerCommand& command)
@@ -114,7 +123,7 @@ void Mixer::start(const MixerCommand& command)
     if (Voice* previous = findVoice(command.instanceId))
     {
         previous->reports = false;
-        previous->fadeStep = std::max(previous->fadeStep, 1.0F / RAMP_FRAMES);
+        fadeOut(*previous, RAMP_FRAMES);
     }
     Voice* voice = allocateVoice();
     if (!voice || !command.event)
@@ -143,10 +152,23 @@ void Mixer::stop(const MixerCommand& command)
         return;
     }
     voice->serial = command.serial;
-    const float fadeFrames = command.type == MixerCommand::STOP_FADE
-                                 ? voice->event->fadeOutSeconds * static_cast<float>(sampleRate)
-                                 : 0.0F;
-    voice->fadeStep = 1.0F / std::max(fadeFrames, static_cast<float>(RAMP_FRAMES));
+    const auto fadeFrames = command.type == MixerCommand::STOP_FADE
+                                ? std::llround(static_cast<double>(voice->event->fadeOutSeconds) * sampleRate)
+                                : 0LL;
+    fadeOut(*voice, std::max<int64_t>(fadeFrames, RAMP_FRAMES));
+}
+
+// Fades from the present level; a fade already shorter than the new one is left alone.
+void Mixer::fadeOut(Voice& voice, int64_t frames)
+{
+    if (voice.fadeFrames > 0)
+    {
+        if (voice.fadeLeft <= frames)
+            return;
+        voice.fadeFrom *= static_cast<float>(voice.fadeLeft) / static_cast<float>(voice.fadeFrames);
+    }
+    voice.fadeFrames = frames;
+    voice.fadeLeft = frames;
 }
 
 void Mixer::setGainPitch(const MixerCommand& command)
@@ -184,7 +206,10 @@ void Mixer::render(Voice& voice, float* accumulator, int32_t frames)
         const auto index = static_cast<int64_t>(voice.position);
         const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
         const int64_t nextIndex = index + 1 < length ? index + 1 : (event.loop ? 0 : -1);
-        const float level = voice.gain * voice.fade;
+        const float fade = voice.fadeFrames > 0 ? voice.fadeFrom * static_cast<float>(voice.fadeLeft) /
+                                                      static_cast<float>(voice.fadeFrames)
+                                                : 1.0F;
+        const float level = voice.gain * fade;
         for (int32_t channel = 0; channel < 2; ++channel)
         {
             const int32_t source = std::min(channel, channels - 1);
@@ -198,14 +223,10 @@ void Mixer::render(Voice& voice, float* accumulator, int32_t frames)
             voice.gain += voice.gainStep;
             --voice.gainRampLeft;
         }
-        if (voice.fadeStep > 0.0F)
+        if (voice.fadeFrames > 0 && --voice.fadeLeft == 0)
         {
-            voice.fade -= voice.fadeStep;
-            if (voice.fade <= 0.0F)
-            {
-                finish(voice);
-                return;
-            }
+            finish(voice);
+            return;
         }
         voice.position += step;
         if (voice.position >= static_cast<double>(length))

@@ -46,11 +46,13 @@ private:
         float gain = 0.0F;
         float gainStep = 0.0F;
         int32_t gainRampLeft = 0;
-        float fade = 1.0F;
-        float fadeStep = 0.0F;
+        float fadeFrom = 1.0F;     // level when the fade began
+        int64_t fadeFrames = 0;    // length of the fade; 0 while not fading
+        int64_t fadeLeft = 0;
     };
 
-    void exchangeMessages();
+    void takeCommands();
+    void publishNotices();
     void apply(const MixerCommand& command);
     void start(const MixerCommand& command);
     void stop(const MixerCommand& command);
@@ -59,6 +61,7 @@ private:
     Voice* allocateVoice();
     void finish(Voice& voice);
     void rampGain(Voice& voice, float target, int32_t frames);
+    static void fadeOut(Voice& voice, int64_t frames);
     void render(Voice& voice, float* accumulator, int32_t frames);
 
     int32_t sampleRate;

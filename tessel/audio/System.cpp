@@ -256,8 +256,6 @@ Result System::stopInstance(uint32_t id, int32_t mode)
         instance->state = PLAYBACK_STOPPING;
         post(MixerCommand::STOP_FADE, id, *instance);
     }
-    if (instance->released && instance->state == PLAYBACK_STOPPED)
-        instances.erase(id);
     return OK;
 }
 
@@ -266,9 +264,8 @@ Result System::releaseInstance(uint32_t id)
     Instance* instance = findInstance(id);
     if (!instance)
         return ERR_INVALID_HANDLE;
+    // Freed in the next `update`, so calls right after (a stop, say) still reach it.
     instance->released = true;
-    if (instance->state == PLAYBACK_STOPPED)
-        instances.erase(id);
     return OK;
 }
 
