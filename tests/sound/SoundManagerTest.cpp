@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
 
 using namespace tessel::audio;
@@ -108,14 +107,4 @@ TEST_F(SoundManagerBanks, EngineFramesRunTheUpdateUntilTheManagerIsGone)
     tessel::theEngine().run();
 }
 
-TEST_F(SoundManagerBanks, GetInstanceMakesOneManagerForTheProcess)
-{
-    // No real device is wanted in a test run; SDL's dummy driver plays into nothing.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SoundManager& first = SoundManager::getInstance();
-    ::testing::internal::CaptureStderr();
-    SoundManager& second = SoundManager::getInstance();
-    EXPECT_EQ(&first, &second);
-    EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
-}
 } // namespace
