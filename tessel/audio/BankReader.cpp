@@ -113,7 +113,8 @@ bool fits(uint64_t offset, uint64_t size, uint64_t limit)
 uint32_t checksumOf(const std::vector<uint8_t>& bytes)
 {
     const auto body = bytes.size() - fmt::HEADER_SIZE;
-    return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes.data() + fmt::HEADER_SIZE, static_cast<uInt>(body)));
+    return static_cast<uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), bytes.data() + fmt::HEADER_SIZE, static_cast<uInt>(body)));
 }
 
 Result readHeader(const std::vector<uint8_t>& bytes, Header& header)
@@ -171,8 +172,8 @@ bool readParameter(Cursor& cursor, ParameterDefinition& parameter)
     parameter.pitchAtMinimum = cursor.readF32();
     parameter.pitchAtMaximum = cursor.readF32();
     const float limit = 1.0e6F;
-    return cursor.ok() && inRange(parameter.minimum, -limit, limit) && inRange(parameter.maximum, -limit, limit) &&
-           parameter.minimum < parameter.maximum &&
+    return cursor.ok() && inRange(parameter.minimum, -limit, limit) &&
+           inRange(parameter.maximum, -limit, limit) && parameter.minimum < parameter.maximum &&
            inRange(parameter.defaultValue, parameter.minimum, parameter.maximum) &&
            inRange(parameter.volumeAtMinimum, 0.0F, fmt::MAX_VOLUME) &&
            inRange(parameter.volumeAtMaximum, 0.0F, fmt::MAX_VOLUME) &&
@@ -189,9 +190,11 @@ bool readAudioRecord(Cursor& cursor, AudioRecord& audio)
     audio.frameCount = cursor.readU32();
     audio.offset = cursor.readU32();
     audio.size = cursor.readU32();
-    return cursor.ok() && reserved == 0 && (audio.codec == fmt::CODEC_PCM16 || audio.codec == fmt::CODEC_VORBIS) &&
-           audio.channels >= 1 && audio.channels <= fmt::MAX_CHANNELS && audio.sampleRate >= fmt::MIN_SAMPLE_RATE &&
-           audio.sampleRate <= fmt::MAX_SAMPLE_RATE && audio.frameCount >= 1 && audio.frameCount <= fmt::MAX_FRAMES;
+    return cursor.ok() && reserved == 0 &&
+           (audio.codec == fmt::CODEC_PCM16 || audio.codec == fmt::CODEC_VORBIS) && audio.channels >= 1 &&
+           audio.channels <= fmt::MAX_CHANNELS && audio.sampleRate >= fmt::MIN_SAMPLE_RATE &&
+           audio.sampleRate <= fmt::MAX_SAMPLE_RATE && audio.frameCount >= 1 &&
+           audio.frameCount <= fmt::MAX_FRAMES;
 }
 
 Result readEventRecord(Cursor& cursor, EventData& event, AudioRecord& audio)
@@ -205,7 +208,8 @@ Result readEventRecord(Cursor& cursor, EventData& event, AudioRecord& audio)
     event.volume = cursor.readF32();
     event.fadeOutSeconds = cursor.readF32();
     if (!cursor.ok() || (flags & ~fmt::KNOWN_FLAGS) != 0 || parameterCount > fmt::MAX_PARAMETERS ||
-        !inRange(event.volume, 0.0F, fmt::MAX_VOLUME) || !inRange(event.fadeOutSeconds, 0.0F, fmt::MAX_FADE_SECONDS))
+        !inRange(event.volume, 0.0F, fmt::MAX_VOLUME) ||
+        !inRange(event.fadeOutSeconds, 0.0F, fmt::MAX_FADE_SECONDS))
         return ERR_FILE_BAD;
     event.loop = (flags & fmt::FLAG_LOOP) != 0;
     event.parameters.resize(parameterCount);
@@ -246,8 +250,8 @@ Result decodeVorbis(const uint8_t* data, const AudioRecord& audio, EventData& ev
     {
         const auto sampleCount = static_cast<std::size_t>(audio.frameCount) * audio.channels;
         event.samples.assign(sampleCount, 0.0F);
-        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, audio.channels, event.samples.data(),
-                                                                    static_cast<int>(sampleCount));
+        const int frames = stb_vorbis_get_samples_float_interleaved(
+            vorbis, audio.channels, event.samples.data(), static_cast<int>(sampleCount));
         if (frames != static_cast<int>(audio.frameCount))
             result = ERR_AUDIO_DATA;
     }
@@ -264,7 +268,8 @@ Result decodeAudio(const std::vector<uint8_t>& bytes, const Header& header, cons
     event.sampleRate = static_cast<int32_t>(audio.sampleRate);
     event.frameCount = audio.frameCount;
     const uint8_t* data = bytes.data() + header.dataOffset + audio.offset;
-    return audio.codec == fmt::CODEC_PCM16 ? decodePcm16(data, audio, event) : decodeVorbis(data, audio, event);
+    return audio.codec == fmt::CODEC_PCM16 ? decodePcm16(data, audio, event)
+                                           : decodeVorbis(data, audio, event);
 }
 
 Result readEvents(const std::vector<uint8_t>& bytes, const Header& header, std::vector<EventData>& events)

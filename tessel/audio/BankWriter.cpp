@@ -57,8 +57,9 @@ void writeEventRecord(ByteSink& sink, const BankEntry& entry, uint32_t dataOffse
     for (const auto& parameter : event.parameters)
     {
         sink.writeName(parameter.name);
-        for (const float value : {parameter.minimum, parameter.maximum, parameter.defaultValue, parameter.volumeAtMinimum,
-                                  parameter.volumeAtMaximum, parameter.pitchAtMinimum, parameter.pitchAtMaximum})
+        for (const float value :
+             {parameter.minimum, parameter.maximum, parameter.defaultValue, parameter.volumeAtMinimum,
+              parameter.volumeAtMaximum, parameter.pitchAtMinimum, parameter.pitchAtMaximum})
             sink.writeF32(value);
     }
     sink.writeU8(entry.codec);
@@ -126,7 +127,8 @@ BankEntry BankWriter::pcm16Entry(const EventData& event, const std::vector<int16
     entry.event = event;
     entry.event.samples.clear();
     entry.codec = fmt::CODEC_PCM16;
-    entry.frameCount = static_cast<uint32_t>(samples.size() / static_cast<std::size_t>(std::max(event.channels, 1)));
+    entry.frameCount =
+        static_cast<uint32_t>(samples.size() / static_cast<std::size_t>(std::max(event.channels, 1)));
     ByteSink sink(entry.data);
     for (const int16_t sample : samples)
         sink.writeU16(static_cast<uint16_t>(sample));

@@ -24,7 +24,8 @@ public:
 
 private:
     friend class System;
-    EventDescription(std::weak_ptr<System> system, const Guid& guid) : system(std::move(system)), guid(guid), valid(true)
+    EventDescription(std::weak_ptr<System> system, const Guid& guid)
+        : system(std::move(system)), guid(guid), valid(true)
     {
     }
 

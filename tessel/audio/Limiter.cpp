@@ -7,7 +7,8 @@ namespace tessel::audio
 {
 Limiter::Limiter(int32_t sampleRate, float ceiling, float releaseSeconds)
     : ceiling(ceiling),
-      releaseCoefficient(1.0F - std::exp(-1.0F / (releaseSeconds * static_cast<float>(std::max(sampleRate, 1)))))
+      releaseCoefficient(1.0F -
+                         std::exp(-1.0F / (releaseSeconds * static_cast<float>(std::max(sampleRate, 1)))))
 {
 }
 

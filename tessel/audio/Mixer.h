@@ -46,8 +46,8 @@ private:
         float gain = 0.0F;
         float gainStep = 0.0F;
         int32_t gainRampLeft = 0;
-        float fadeFrom = 1.0F;     // level when the fade began
-        int64_t fadeFrames = 0;    // length of the fade; 0 while not fading
+        float fadeFrom = 1.0F;  // level when the fade began
+        int64_t fadeFrames = 0; // length of the fade; 0 while not fading
         int64_t fadeLeft = 0;
     };
 
@@ -70,8 +70,8 @@ private:
     Limiter limiter;
 
     std::mutex exchangeMutex;
-    std::vector<MixerCommand> inbox;   // guarded
-    std::vector<MixerNotice> outbox;   // guarded
+    std::vector<MixerCommand> inbox;    // guarded
+    std::vector<MixerNotice> outbox;    // guarded
     std::vector<MixerCommand> commands; // audio thread only
     std::vector<MixerNotice> notices;   // audio thread only
 };

@@ -209,7 +209,8 @@ void System::gainAndPitch(const Instance& instance, float& gain, float& pitch) c
     for (std::size_t i = 0; i < instance.event->parameters.size(); ++i)
     {
         const auto& parameter = instance.event->parameters[i];
-        const float t = (instance.parameterValues[i] - parameter.minimum) / (parameter.maximum - parameter.minimum);
+        const float t =
+            (instance.parameterValues[i] - parameter.minimum) / (parameter.maximum - parameter.minimum);
         gain *= lerp(parameter.volumeAtMinimum, parameter.volumeAtMaximum, t);
         pitch *= lerp(parameter.pitchAtMinimum, parameter.pitchAtMaximum, t);
     }

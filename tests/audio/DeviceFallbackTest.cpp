@@ -37,7 +37,8 @@ TEST(DeviceFallback, WithoutADeviceSoundIsSilentSaysSoOnceAndStillAdvances)
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const char* const shot = "{00000000-0000-0000-0000-0000000000aa}";
     const auto bank = testing_support::writeScratchFile(
-        "fallback.bank", BankWriter::write({testing_support::pcmEvent(shot, testing_support::constantSamples(480, 0.5F))}));
+        "fallback.bank",
+        BankWriter::write({testing_support::pcmEvent(shot, testing_support::constantSamples(480, 0.5F))}));
 
     ::testing::internal::CaptureStderr();
     std::shared_ptr<System> first;

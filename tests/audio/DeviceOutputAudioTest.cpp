@@ -25,8 +25,8 @@ TEST(DeviceOutput, PlaysTheMixThroughTheSdlDevice)
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     const char* const tone = "{00000000-0000-0000-0000-0000000000bb}";
     const auto bank = testing_support::writeScratchFile(
-        "device.bank",
-        BankWriter::write({testing_support::pcmEvent(tone, testing_support::constantSamples(4800, 0.5F), true, 0.5F)}));
+        "device.bank", BankWriter::write({testing_support::pcmEvent(
+                           tone, testing_support::constantSamples(4800, 0.5F), true, 0.5F)}));
 
     std::shared_ptr<System> system;
     ASSERT_EQ(OK, System::create(system, INTERFACE_VERSION));

@@ -94,7 +94,8 @@ protected:
         return state;
     }
 
-    std::shared_ptr<OfflineOutput> output = std::make_shared<OfflineOutput>(testing_support::TEST_SAMPLE_RATE);
+    std::shared_ptr<OfflineOutput> output =
+        std::make_shared<OfflineOutput>(testing_support::TEST_SAMPLE_RATE);
     std::shared_ptr<System> system;
 };
 
@@ -208,7 +209,8 @@ TEST_F(EventPlayback, LoopingEventLoopsSeamlesslyUntilStopped)
     for (const int32_t frame : {100, 500, 999})
     {
         for (int32_t pass = 1; pass < 5; ++pass)
-            ASSERT_NEAR(block[2 * frame], block[2 * (frame + 1000 * pass)], 1e-4F) << frame << " pass " << pass;
+            ASSERT_NEAR(block[2 * frame], block[2 * (frame + 1000 * pass)], 1e-4F)
+                << frame << " pass " << pass;
     }
     EXPECT_GT(peak(render(1000)), 0.4F);
 }
@@ -258,8 +260,9 @@ TEST_F(EventPlayback, MoreStartsThanChannelsNeitherCrashNorClipAndSpareTheMusic)
     EXPECT_GT(peak(block, 1024), 0.5F) << "the limiter turns the crowd down, not off";
 
     EXPECT_EQ(PLAYBACK_PLAYING, stateOf(music));
-    const auto playing = std::count_if(crowd.begin(), crowd.end(),
-                                       [](const EventInstance& shot) { return stateOf(shot) == PLAYBACK_PLAYING; });
+    const auto playing =
+        std::count_if(crowd.begin(), crowd.end(),
+                      [](const EventInstance& shot) { return stateOf(shot) == PLAYBACK_PLAYING; });
     EXPECT_EQ(31, playing) << "32 channels: the music and the 31 newest effects";
     EXPECT_EQ(PLAYBACK_STOPPED, stateOf(crowd[0])) << "the oldest effect gave way";
 }

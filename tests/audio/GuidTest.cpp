@@ -50,10 +50,11 @@ TEST(Guid, FieldsFollowTheUsualLayoutWithLittleEndianBytes)
 
 TEST(Guid, MalformedTextIsRejected)
 {
-    for (const std::string text : {"", "{}", "30c6091b-9100-4948-ad9d-e558f9d31f7", "{30c6091b-9100-4948-ad9d-e558f9d31f73",
-                                   "30c6091b-9100-4948-ad9d-e558f9d31f73}", "30c6091b-9100-4948-ad9de-558f9d31f73",
-                                   "30c6091b-9100-4948-ad9d-e558f9d31g73", "30c6091b_9100-4948-ad9d-e558f9d31f73",
-                                   "{30c6091b-9100-4948-ad9d-e558f9d31f73}x", "+0c6091b-9100-4948-ad9d-e558f9d31f73"})
+    for (const std::string text :
+         {"", "{}", "30c6091b-9100-4948-ad9d-e558f9d31f7", "{30c6091b-9100-4948-ad9d-e558f9d31f73",
+          "30c6091b-9100-4948-ad9d-e558f9d31f73}", "30c6091b-9100-4948-ad9de-558f9d31f73",
+          "30c6091b-9100-4948-ad9d-e558f9d31g73", "30c6091b_9100-4948-ad9d-e558f9d31f73",
+          "{30c6091b-9100-4948-ad9d-e558f9d31f73}x", "+0c6091b-9100-4948-ad9d-e558f9d31f73"})
         EXPECT_FALSE(Guid::parse(text)) << text;
 }
 

@@ -33,7 +33,8 @@ constexpr std::size_t FLAGS_AT = fmt::HEADER_SIZE + 16 + 2 + 1;
 
 uint32_t readU32(const std::vector<uint8_t>& bytes, std::size_t at)
 {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
 void patch(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, std::size_t size = 4)
@@ -70,47 +71,58 @@ struct MalformedCase
 const MalformedCase CASES[] = {
     {"empty file", ERR_FILE_EOF, nullptr, [](auto& b) { b.clear(); }, false},
     {"cut inside the header", ERR_FILE_EOF, nullptr, [](auto& b) { b.resize(20); }, false},
-    {"cut inside the event table", ERR_FILE_EOF, nullptr, [](auto& b) { b.resize(fmt::HEADER_SIZE + 10); }, false},
+    {"cut inside the event table", ERR_FILE_EOF, nullptr, [](auto& b) { b.resize(fmt::HEADER_SIZE + 10); },
+     false},
     {"cut inside the audio data", ERR_FILE_EOF, nullptr, [](auto& b) { b.pop_back(); }, false},
     {"bytes after the declared end", ERR_FILE_BAD, nullptr, [](auto& b) { b.push_back(0); }, false},
     {"wrong magic", ERR_FORMAT, nullptr, [](auto& b) { b[0] = 'X'; }},
     {"unknown version", ERR_FORMAT, nullptr, [](auto& b) { patch(b, VERSION_AT, 2, 2); }},
     {"a flipped audio byte", ERR_CHECKSUM, nullptr, [](auto& b) { b.back() ^= 1; }, false},
-    {"declared size beyond the limit", ERR_FILE_TOO_LARGE, nullptr, [](auto& b) { patch(b, FILE_SIZE_AT, ~0U); }},
-    {"event count beyond the table", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, EVENT_COUNT_AT, 1000000); }},
+    {"declared size beyond the limit", ERR_FILE_TOO_LARGE, nullptr,
+     [](auto& b) { patch(b, FILE_SIZE_AT, ~0U); }},
+    {"event count beyond the table", ERR_FILE_BAD, nullptr,
+     [](auto& b) { patch(b, EVENT_COUNT_AT, 1000000); }},
     {"event count short of the records", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, EVENT_COUNT_AT, 1); }},
-    {"table past the end", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, TABLE_OFFSET_AT, static_cast<uint32_t>(b.size())); }},
+    {"table past the end", ERR_FILE_BAD, nullptr,
+     [](auto& b) { patch(b, TABLE_OFFSET_AT, static_cast<uint32_t>(b.size())); }},
     {"table over the header", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, TABLE_OFFSET_AT, 4); }},
     {"table size wrapping around", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, TABLE_SIZE_AT, ~0U - 8); }},
     {"data size wrapping around", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, DATA_SIZE_AT, ~0U - 16); }},
-    {"data over the table", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, DATA_OFFSET_AT, fmt::HEADER_SIZE); }},
+    {"data over the table", ERR_FILE_BAD, nullptr,
+     [](auto& b) { patch(b, DATA_OFFSET_AT, fmt::HEADER_SIZE); }},
     {"unknown flag", ERR_FILE_BAD, nullptr, [](auto& b) { b[FLAGS_AT] |= 0x80; }},
-    {"audio offset outside the data", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, recordEnd(b) - 8, 1U << 30); }},
+    {"audio offset outside the data", ERR_FILE_BAD, nullptr,
+     [](auto& b) { patch(b, recordEnd(b) - 8, 1U << 30); }},
     {"audio size wrapping around", ERR_FILE_BAD, nullptr, [](auto& b) { patch(b, recordEnd(b) - 4, ~0U); }},
     {"name longer than 255 bytes", ERR_FILE_BAD, [](auto& e) { e[0].event.name.assign(300, 'x'); }, nullptr},
-    {"too many parameters", ERR_FILE_BAD, [](auto& e) { e[0].event.parameters.resize(9, e[0].event.parameters[0]); },
-     nullptr},
+    {"too many parameters", ERR_FILE_BAD,
+     [](auto& e) { e[0].event.parameters.resize(9, e[0].event.parameters[0]); }, nullptr},
     {"volume not a number", ERR_FILE_BAD, [](auto& e) { e[0].event.volume = std::nanf(""); }, nullptr},
     {"infinite volume", ERR_FILE_BAD,
      [](auto& e) { e[0].event.volume = std::numeric_limits<float>::infinity(); }, nullptr},
     {"negative fade-out", ERR_FILE_BAD, [](auto& e) { e[0].event.fadeOutSeconds = -1.0F; }, nullptr},
-    {"parameter range reversed", ERR_FILE_BAD, [](auto& e) { e[0].event.parameters[0].maximum = -1.0F; }, nullptr},
+    {"parameter range reversed", ERR_FILE_BAD, [](auto& e) { e[0].event.parameters[0].maximum = -1.0F; },
+     nullptr},
     {"parameter default outside", ERR_FILE_BAD, [](auto& e) { e[0].event.parameters[0].defaultValue = 2.0F; },
      nullptr},
-    {"parameter pitch zero", ERR_FILE_BAD, [](auto& e) { e[0].event.parameters[0].pitchAtMaximum = 0.0F; }, nullptr},
-    {"parameter without a name", ERR_FILE_BAD, [](auto& e) { e[0].event.parameters[0].name.clear(); }, nullptr},
+    {"parameter pitch zero", ERR_FILE_BAD, [](auto& e) { e[0].event.parameters[0].pitchAtMaximum = 0.0F; },
+     nullptr},
+    {"parameter without a name", ERR_FILE_BAD, [](auto& e) { e[0].event.parameters[0].name.clear(); },
+     nullptr},
     {"unknown codec", ERR_FILE_BAD, [](auto& e) { e[0].codec = 7; }, nullptr},
     {"no channels", ERR_FILE_BAD, [](auto& e) { e[0].event.channels = 0; }, nullptr},
     {"three channels", ERR_FILE_BAD, [](auto& e) { e[0].event.channels = 3; }, nullptr},
     {"sample rate zero", ERR_FILE_BAD, [](auto& e) { e[0].event.sampleRate = 0; }, nullptr},
     {"frame count beyond the data", ERR_FILE_BAD, [](auto& e) { e[1].frameCount += 1; }, nullptr},
     {"no frames", ERR_FILE_BAD,
-     [](auto& e) {
+     [](auto& e)
+     {
          e[1].frameCount = 0;
          e[1].data.clear();
      },
      nullptr},
-    {"frame count beyond the limit", ERR_FILE_BAD, [](auto& e) { e[1].frameCount = fmt::MAX_FRAMES + 1; }, nullptr},
+    {"frame count beyond the limit", ERR_FILE_BAD, [](auto& e) { e[1].frameCount = fmt::MAX_FRAMES + 1; },
+     nullptr},
     {"Vorbis codec over PCM bytes", ERR_AUDIO_DATA, [](auto& e) { e[1].codec = fmt::CODEC_VORBIS; }, nullptr},
     {"one GUID twice", ERR_FILE_BAD, [](auto& e) { e[1].event.guid = e[0].event.guid; }, nullptr},
 };
@@ -132,14 +144,16 @@ TEST_P(MalformedBank, IsRefusedAndLoadsNothing)
         BankWriter::sealChecksum(bytes);
 
     std::vector<EventData> events;
-    EXPECT_EQ(malformed.expected, BankReader::parse(bytes, events)) << resultText(BankReader::parse(bytes, events));
+    EXPECT_EQ(malformed.expected, BankReader::parse(bytes, events))
+        << resultText(BankReader::parse(bytes, events));
     EXPECT_TRUE(events.empty());
 
     std::shared_ptr<System> system;
     ASSERT_EQ(OK, System::create(system, INTERFACE_VERSION));
     ASSERT_EQ(OK, system->initialize(4, std::make_shared<OfflineOutput>()));
     Bank bank;
-    EXPECT_EQ(malformed.expected, system->loadBankFile(testing_support::writeScratchFile("malformed.bank", bytes), &bank));
+    EXPECT_EQ(malformed.expected,
+              system->loadBankFile(testing_support::writeScratchFile("malformed.bank", bytes), &bank));
     EXPECT_FALSE(bank);
     for (const char* guid : {EVENT, OTHER})
     {

@@ -29,8 +29,8 @@ protected:
         testing_support::writeScratchFile("music/Master Bank.bank", BankWriter::write({}));
         testing_support::writeScratchFile("music/sounds.bank", BankWriter::write({}));
         // A slow rise: the level tells how far into the music playback is.
-        const auto music = testing_support::pcmEvent(MUSIC, testing_support::rampSamples(MUSIC_FRAMES, 0.5F), true,
-                                                     1.0F, FADE_SECONDS);
+        const auto music = testing_support::pcmEvent(MUSIC, testing_support::rampSamples(MUSIC_FRAMES, 0.5F),
+                                                     true, 1.0F, FADE_SECONDS);
         testing_support::writeScratchFile("music/background.bank", BankWriter::write({music}));
         tessel::theEngine().getFileSystem()->addResourcePath(folder);
     }

@@ -37,7 +37,8 @@ protected:
         mkdir(folder.c_str(), 0755);
         using testing_support::constantSamples;
         using testing_support::pcmEvent;
-        const auto write = [&](const std::string& name, const std::vector<BankEntry>& entries) {
+        const auto write = [&](const std::string& name, const std::vector<BankEntry>& entries)
+        {
             const auto bytes = BankWriter::write(entries);
             testing_support::writeScratchFile(folderName + "/" + name, bytes);
         };

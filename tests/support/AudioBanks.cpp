@@ -22,7 +22,8 @@ tessel::audio::BankEntry pcmEvent(const std::string& guidText, const std::vector
     event.sampleRate = TEST_SAMPLE_RATE;
     std::vector<int16_t> pcm;
     for (const float sample : samples)
-        pcm.push_back(static_cast<int16_t>(std::lround(std::fmax(-1.0F, std::fmin(sample, 32767.0F / 32768.0F)) * 32768.0F)));
+        pcm.push_back(static_cast<int16_t>(
+            std::lround(std::fmax(-1.0F, std::fmin(sample, 32767.0F / 32768.0F)) * 32768.0F)));
     return tessel::audio::BankWriter::pcm16Entry(event, pcm);
 }
 

@@ -12,8 +12,8 @@ namespace testing_support
 constexpr int32_t TEST_SAMPLE_RATE = 48000;
 
 // A mono 48 kHz 16-bit event; `samples` are in [-1, 1].
-tessel::audio::BankEntry pcmEvent(const std::string& guidText, const std::vector<float>& samples, bool loop = false,
-                                  float volume = 1.0F, float fadeOutSeconds = 0.0F);
+tessel::audio::BankEntry pcmEvent(const std::string& guidText, const std::vector<float>& samples,
+                                  bool loop = false, float volume = 1.0F, float fadeOutSeconds = 0.0F);
 // `frames` frames of one constant level: what goes in comes out exactly, so levels are easy to check.
 std::vector<float> constantSamples(int32_t frames, float level);
 // A sine of whole periods, so that it loops without a seam.

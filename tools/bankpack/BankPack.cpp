@@ -51,7 +51,8 @@ int failure(const std::string& message)
 
 bool hasExtension(const std::string& path, const std::string& extension)
 {
-    return path.size() >= extension.size() && path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
+    return path.size() >= extension.size() &&
+           path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
 }
 
 bool loadAudio(const std::string& path, BankEntry& entry)
@@ -62,7 +63,8 @@ bool loadAudio(const std::string& path, BankEntry& entry)
     if (hasExtension(path, ".ogg"))
     {
         int error = 0;
-        stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+        stb_vorbis* vorbis =
+            stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
         if (!vorbis)
             return fail(path + ": not an Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
         const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
@@ -92,8 +94,8 @@ float number(const rapidjson::Value& object, const char* key, float fallback)
 
 void readPair(const rapidjson::Value& object, const char* key, float& atMinimum, float& atMaximum)
 {
-    if (object.HasMember(key) && object[key].IsArray() && object[key].Size() == 2 && object[key][0].IsNumber() &&
-        object[key][1].IsNumber())
+    if (object.HasMember(key) && object[key].IsArray() && object[key].Size() == 2 &&
+        object[key][0].IsNumber() && object[key][1].IsNumber())
     {
         atMinimum = object[key][0].GetFloat();
         atMaximum = object[key][1].GetFloat();
@@ -102,8 +104,8 @@ void readPair(const rapidjson::Value& object, const char* key, float& atMinimum,
 
 bool readEvent(const rapidjson::Value& value, const std::string& inputDir, BankEntry& entry)
 {
-    if (!value.IsObject() || !value.HasMember("guid") || !value["guid"].IsString() || !value.HasMember("file") ||
-        !value["file"].IsString())
+    if (!value.IsObject() || !value.HasMember("guid") || !value["guid"].IsString() ||
+        !value.HasMember("file") || !value["file"].IsString())
         return fail("every event needs \"guid\" and \"file\" strings");
     const auto guid = Guid::parse(value["guid"].GetString());
     if (!guid)
@@ -118,7 +120,8 @@ bool readEvent(const rapidjson::Value& value, const std::string& inputDir, BankE
         for (const auto& item : value["parameters"].GetArray())
         {
             ParameterDefinition parameter;
-            parameter.name = item.HasMember("name") && item["name"].IsString() ? item["name"].GetString() : "";
+            parameter.name =
+                item.HasMember("name") && item["name"].IsString() ? item["name"].GetString() : "";
             parameter.minimum = number(item, "min", 0.0F);
             parameter.maximum = number(item, "max", 1.0F);
             parameter.defaultValue = number(item, "default", parameter.minimum);

@@ -17,7 +17,8 @@ uint16_t readU16(const uint8_t* p)
 
 bool WavFile::read(const std::vector<uint8_t>& bytes, WavFile& wav, std::string& error)
 {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     {
         error = "not a RIFF WAVE file";
         return false;

@@ -98,7 +98,8 @@ Samples trailLoop()
     for (std::size_t i = 0; i < out.size(); ++i)
     {
         const double t = static_cast<double>(i) / SAMPLE_RATE;
-        out[i] = static_cast<float>(0.3 * std::sin(2.0 * PI * 660.0 * t) * (0.6 + 0.4 * std::sin(2.0 * PI * 8.0 * t)));
+        out[i] = static_cast<float>(0.3 * std::sin(2.0 * PI * 660.0 * t) *
+                                    (0.6 + 0.4 * std::sin(2.0 * PI * 8.0 * t)));
     }
     return out;
 }
@@ -251,11 +252,13 @@ int main(int argc, char** argv)
         {"death.wav", [] { return sweep(0.5, 600.0, 100.0, 0.7F); }},
         {"wall_slide.wav", slideLoop},
         {"step.wav", [] { return noiseBurst(0.04, 0.4F, 0.5F); }},
-        {"checkpoint.wav", [] { return concat(sweep(0.15, 880.0, 880.0, 0.5F), sweep(0.25, 1320.0, 1320.0, 0.5F)); }},
+        {"checkpoint.wav",
+         [] { return concat(sweep(0.15, 880.0, 880.0, 0.5F), sweep(0.25, 1320.0, 1320.0, 0.5F)); }},
         {"lever_pull.wav", [] { return sweep(0.15, 200.0, 180.0, 0.6F); }},
         {"lever_trail.wav", trailLoop},
         {"break.wav", [] { return noiseBurst(0.3, 0.8F, 0.2F); }},
-        {"activate.wav", [] { return concat(sweep(0.12, 520.0, 520.0, 0.5F), sweep(0.18, 780.0, 780.0, 0.5F)); }},
+        {"activate.wav",
+         [] { return concat(sweep(0.12, 520.0, 520.0, 0.5F), sweep(0.18, 780.0, 780.0, 0.5F)); }},
         {"music.ogg", musicLoop},
     };
     for (const auto& tone : tones)
