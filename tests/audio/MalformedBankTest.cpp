@@ -127,6 +127,11 @@ const MalformedCase CASES[] = {
     {"one GUID twice", ERR_FILE_BAD, [](auto& e) { e[1].event.guid = e[0].event.guid; }, nullptr},
 };
 
+void PrintTo(const MalformedCase& malformed, std::ostream* out)
+{
+    *out << malformed.name;
+}
+
 class MalformedBank : public ::testing::TestWithParam<MalformedCase>
 {
 };
