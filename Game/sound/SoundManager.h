@@ -7,6 +7,7 @@
 #include "tessel/core/Noncopyable.h"
 #include "tessel/core/UpdateCallback.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 

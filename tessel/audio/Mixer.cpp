@@ -125,8 +125,8 @@ void Mixer::start(const MixerCommand& command)
         previous->reports = false;
         fadeOut(*previous, RAMP_FRAMES);
     }
-    Voice* voice = allocateVoice();
-    if (!voice || !command.event)
+    Voice* voice = command.event ? allocateVoice() : nullptr;
+    if (!voice)
     {
         notices.push_back({MixerNotice::FINISHED, command.instanceId, command.serial});
         return;

@@ -10,12 +10,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tessel::audio;
 
 namespace
 {
+off_t fileSize(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
+}
+
 // SDL's disk driver is a real audio device that writes what it plays into a file, so the whole
 // road through the platform output can be checked on the samples.
 TEST(DeviceOutput, PlaysTheMixThroughTheSdlDevice)
@@ -45,7 +54,10 @@ TEST(DeviceOutput, PlaysTheMixThroughTheSdlDevice)
         instance.getPlaybackState(state);
     }
     EXPECT_EQ(PLAYBACK_PLAYING, state);
-    usleep(100000);
+    // Let the device write a few more blocks (it runs at its own pace, slower on a busy machine).
+    const off_t playingFrom = fileSize(capture);
+    for (int wait = 0; wait < 5000 && fileSize(capture) < playingFrom + 64 * 1024; ++wait)
+        usleep(1000);
     ASSERT_EQ(OK, system->release());
 
     std::ifstream file(capture, std::ios::binary);
@@ -55,6 +67,6 @@ TEST(DeviceOutput, PlaysTheMixThroughTheSdlDevice)
     std::size_t atLevel = 0;
     for (std::size_t i = 0; i < count; ++i)
         atLevel += std::fabs(samples[i] - 0.25F) < 1e-4F ? 1 : 0;
-    EXPECT_GT(atLevel, 2000U) << "of " << count << " samples written by the device";
+    EXPECT_GT(atLevel, 8000U) << "of " << count << " samples written by the device";
 }
 } // namespace
