@@ -33,9 +33,9 @@ public:
     static Result create(std::shared_ptr<System>& system, uint32_t interfaceVersion);
     ~System();
 
-    // Opens `output`, or the platform's device when none is given; a device that cannot be
-    // opened is replaced by a silent output (logged once per process), so this only fails on
-    // bad arguments or a second call.
+    // Opens `output`, or the platform's device when none is given. A device that cannot be
+    // opened is replaced by a silent output (logged once per process); an output given by the
+    // caller that cannot be opened fails with ERR_OUTPUT_INIT.
     Result initialize(int32_t maxChannels, std::shared_ptr<Output> output = nullptr);
     // All or nothing: a bank that fails any check loads no event.
     Result loadBankFile(const std::string& path, Bank* bank = nullptr);
