@@ -9,8 +9,11 @@ if(TESSEL_PLATFORM STREQUAL "SDL")
        ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/window/sdl/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/input/sdl/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/audio/sdl/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/video/gl/*.cpp)
   target_sources(tessel PRIVATE ${platform_sources})
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  target_link_libraries(tessel PUBLIC PkgConfig::SDL2)
   target_compile_definitions(tessel PUBLIC TESSEL_PLATFORM_SDL=1)
   set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/Main.cpp)
 elseif(TESSEL_PLATFORM STREQUAL "WIN")

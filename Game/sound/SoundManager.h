@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tessel/audio/Bank.h"
+#include "tessel/audio/EventInstance.h"
+#include "tessel/audio/Guid.h"
+#include "tessel/audio/Result.h"
+#include "tessel/core/Noncopyable.h"
+#include "tessel/core/UpdateCallback.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tessel::audio
+{
+class Output;
+class System;
+} // namespace tessel::audio
+
+// The game's single access point to sound: the sound system, its three banks, the per-frame
+// update and the one music instance. Entities keep instances of their own and drive them
+// directly; a null instance (failed creation) answers every call with an error and plays nothing.
+class SoundManager : public tessel::Noncopyable
+{
+public:
+    // The one manager, made (and its update scheduled) on the first call.
+    static SoundManager& getInstance();
+    virtual ~SoundManager();
+
+    // A new, stopped instance, or a null one (logged) when the event is unknown.
+    tessel::audio::EventInstance createEventInstance(const tessel::audio::Guid& guid);
+    void playSound(const tessel::audio::Guid& guid);
+    // The current music fades out; the given event starts as the new music.
+    void playMusic(const tessel::audio::Guid& guid);
+    void update(float delta);
+
+    static constexpr int32_t MAX_CHANNELS = 32;
+
+protected:
+    // The game only ever uses getInstance; tests derive to make managers of their own over an
+    // offline output, so they never share or reset the process's manager.
+    explicit SoundManager(std::shared_ptr<tessel::audio::Output> output = nullptr);
+    void scheduleUpdate();
+    const std::shared_ptr<tessel::audio::System>& getSystem() const { return system; }
+
+private:
+    static void logFailure(tessel::audio::Result result);
+
+    std::shared_ptr<tessel::audio::System> system;
+    std::vector<tessel::audio::Bank> banks;
+    tessel::audio::EventInstance music;
+    std::shared_ptr<tessel::UpdateCallback> updateCallback;
+};

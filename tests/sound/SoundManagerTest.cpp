@@ -1,0 +1,111 @@
+#include "support/AudioBanks.h"
+#include "support/EngineFixture.h"
+#include "support/SoundManagerProbe.h"
+
+#include "tessel/core/Engine.h"
+#include "tessel/core/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace tessel::audio;
+using testing_support::SoundManagerProbe;
+
+namespace
+{
+const char* const JUMP = "{827f2b65-6464-45fd-992b-f749f91f8e2d}";
+const char* const MUSIC = "{30c6091b-9100-4948-ad9d-e558f9d31f73}";
+const char* const UNKNOWN = "{01234567-89ab-cdef-0123-456789abcdef}";
+const char* const FAILURE = "Failed to create FMO system: ";
+
+int countLines(const std::string& text, const std::string& start)
+{
+    int count = 0;
+    for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1))
+        ++count;
+    return count;
+}
+
+// Banks in a folder of their own, found through the engine's file system like the game's.
+class SoundManagerBanks : public testing_support::EngineFixture
+{
+protected:
+    void writeBanks(const std::string& folderName, bool withMaster)
+    {
+        const std::string folder = testing_support::scratchFolder() + "/" + folderName;
+        mkdir(folder.c_str(), 0755);
+        using testing_support::constantSamples;
+        using testing_support::pcmEvent;
+        const auto write = [&](const std::string& name, const std::vector<BankEntry>& entries)
+        {
+            const auto bytes = BankWriter::write(entries);
+            testing_support::writeScratchFile(folderName + "/" + name, bytes);
+        };
+        if (withMaster)
+            write("Master Bank.bank", {});
+        write("sounds.bank", {pcmEvent(JUMP, constantSamples(4800, 0.5F))});
+        write("background.bank", {pcmEvent(MUSIC, constantSamples(4800, 0.25F), true, 1.0F, 0.05F)});
+        tessel::theEngine().getFileSystem()->addResourcePath(folder);
+    }
+
+    static Guid guid(const char* text) { return *Guid::parse(text); }
+};
+
+TEST_F(SoundManagerBanks, MissingMasterBankLogsOnceAndLoadsNeitherLaterBank)
+{
+    writeBanks("no-master", false);
+    ::testing::internal::CaptureStderr();
+    SoundManagerProbe manager;
+    const std::string construction = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, countLines(construction, FAILURE)) << construction;
+    EXPECT_NE(std::string::npos, construction.find("Failed to create FMO system: File not found."));
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.createEventInstance(guid(JUMP))) << "sounds.bank must not have been loaded";
+    EXPECT_FALSE(manager.createEventInstance(guid(MUSIC))) << "background.bank must not have been loaded";
+    EXPECT_EQ(2, countLines(::testing::internal::GetCapturedStderr(), FAILURE));
+}
+
+TEST_F(SoundManagerBanks, UnknownEventLogsOnceAndGivesNull)
+{
+    writeBanks("all", true);
+    ::testing::internal::CaptureStderr();
+    SoundManagerProbe manager;
+    EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+
+    EXPECT_TRUE(manager.createEventInstance(guid(JUMP)));
+    ::testing::internal::CaptureStderr();
+    EventInstance unknown = manager.createEventInstance(guid(UNKNOWN));
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(1, countLines(logged, FAILURE)) << logged;
+    EXPECT_NE(std::string::npos, logged.find(resultText(ERR_EVENT_NOT_FOUND)));
+
+    ::testing::internal::CaptureStderr();
+    manager.playSound(guid(UNKNOWN));
+    manager.playMusic(guid(UNKNOWN));
+    EXPECT_EQ(2, countLines(::testing::internal::GetCapturedStderr(), FAILURE));
+    EXPECT_EQ(1U, manager.getSystem()->getInstanceCount()) << "only the jump made above";
+}
+
+TEST_F(SoundManagerBanks, EngineFramesRunTheUpdateUntilTheManagerIsGone)
+{
+    writeBanks("scheduled", true);
+    auto manager = std::make_unique<SoundManagerProbe>();
+    manager->scheduleUpdate();
+    manager->playSound(guid(JUMP));
+    EXPECT_EQ(1U, manager->getSystem()->getInstanceCount());
+
+    // The released one-shot lasts 0.1 s; the frame after it has played frees it.
+    manager->getOutput().render(4800 + 64);
+    EXPECT_EQ(1U, manager->getSystem()->getInstanceCount());
+    tessel::theEngine().run();
+    EXPECT_EQ(0U, manager->getSystem()->getInstanceCount());
+
+    manager.reset();
+    // A callback left scheduled would reach the freed manager here (the sanitizer run sees it).
+    tessel::theEngine().run();
+}
+
+} // namespace
