@@ -109,7 +109,8 @@ void Definitions::readEnemies(const rapidjson::Value& root, const std::string& f
         const std::string where = describeElement(fileName, "enemies", index++);
         JsonElementReader reader(element, where);
         auto enemy = std::make_shared<EnemyDefinition>();
-        enemy->imageOffset = {reader.optionalNumber("imageOffsetX", 0.0F), reader.optionalNumber("imageOffsetY", 0.0F)};
+        enemy->imageOffset = {reader.optionalNumber("imageOffsetX", 0.0F),
+                              reader.optionalNumber("imageOffsetY", 0.0F)};
         std::string bodyProblem;
         const bool bodyAccepted = readBody(
             reader, where, [&enemy](JsonElementReader& body) { readBodyShape(body, enemy->bodyDefinition); },
@@ -138,7 +139,8 @@ void Definitions::readObjects(const rapidjson::Value& root, const std::string& f
         const std::string where = describeElement(fileName, "objects", index++);
         JsonElementReader reader(element, where);
         auto object = std::make_shared<ObjectDefinition>();
-        object->imageOffset = {reader.optionalNumber("imageOffsetX", 0.0F), reader.optionalNumber("imageOffsetY", 0.0F)};
+        object->imageOffset = {reader.optionalNumber("imageOffsetX", 0.0F),
+                               reader.optionalNumber("imageOffsetY", 0.0F)};
         object->type = reader.optionalInt("type", object->type);
         object->collision = reader.optionalBool("collision", false);
         object->destructible = reader.optionalBool("destructible", false);
@@ -156,7 +158,8 @@ void Definitions::readObjects(const rapidjson::Value& root, const std::string& f
                 BodyDefinition& definition = object->bodyDefinition;
                 readBodyShape(body, definition);
                 definition.sensor = body.optionalBool("sensor", definition.sensor);
-                definition.mask = static_cast<uint32_t>(body.optionalInt("mask", static_cast<int32_t>(definition.mask)));
+                definition.mask =
+                    static_cast<uint32_t>(body.optionalInt("mask", static_cast<int32_t>(definition.mask)));
                 definition.friction = body.optionalNumber("friction", definition.friction);
             },
             bodyProblem);

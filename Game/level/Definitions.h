@@ -37,7 +37,8 @@ private:
     void readLayers(const rapidjson::Value& root, const std::string& fileName);
     void readEnemies(const rapidjson::Value& root, const std::string& fileName);
     void readObjects(const rapidjson::Value& root, const std::string& fileName);
-    const rapidjson::Value* requireArray(const rapidjson::Value& root, const char* key, const std::string& fileName);
+    const rapidjson::Value* requireArray(const rapidjson::Value& root, const char* key,
+                                         const std::string& fileName);
 
     Table<ObjectDefinition> objectDefinitions;
     Table<EnemyDefinition> enemyDefinitions;

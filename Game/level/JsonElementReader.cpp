@@ -96,7 +96,8 @@ std::optional<uint32_t> JsonElementReader::presentUnsigned(const char* key)
         return std::nullopt;
     if (!value->IsUint())
     {
-        refuse(key, value->IsNumber() && !value->IsDouble() ? "is out of range" : "is not an unsigned integer");
+        refuse(key,
+               value->IsNumber() && !value->IsDouble() ? "is out of range" : "is not an unsigned integer");
         return std::nullopt;
     }
     return value->GetUint();

@@ -20,7 +20,8 @@ std::string describe(const LevelFile& level, const char* array, uint32_t index)
 std::string formatPosition(const tessel::Vector2& position)
 {
     char text[64];
-    std::snprintf(text, sizeof(text), "(%g, %g)", static_cast<double>(position.x), static_cast<double>(position.y));
+    std::snprintf(text, sizeof(text), "(%g, %g)", static_cast<double>(position.x),
+                  static_cast<double>(position.y));
     return text;
 }
 
@@ -38,7 +39,8 @@ std::vector<Registration> registrationsOf(const LevelFile& level, const Definiti
 {
     std::vector<Registration> registrations;
     for (const auto& entry : level.finishPoints)
-        registrations.push_back({elementName("finishPoints", entry.index), entry.id, entry.connectedEntityId});
+        registrations.push_back(
+            {elementName("finishPoints", entry.index), entry.id, entry.connectedEntityId});
     for (const auto& entry : level.checkPoints)
         registrations.push_back({elementName("checkPoints", entry.index), entry.id, entry.connectedEntityId});
     for (const auto& entry : level.enemies)
@@ -92,8 +94,8 @@ void LevelChecker::checkConnections(const LevelFile& level, std::vector<std::str
         const auto found = byId.find(target);
         if (found == byId.end())
         {
- problems.push_back(level.fileName + ", " + registration.name + ": \"connectedEntityId\" " + std::to_string(target) +
-                               " names no entity");
+            problems.push_back(level.fileName + ", " + registration.name + ": \"connectedEntityId\" " +
+                               std::to_string(target) + " names no entity");
             continue;
         }
         const auto& holders = found->second;
@@ -101,8 +103,9 @@ void LevelChecker::checkConnections(const LevelFile& level, std::vector<std::str
         {
             shadowReported[target] = true;
             for (std::size_t i = 1; i < holders.size(); ++i)
-                problems.push_back(level.fileName + ", " + holders[i]->name + ": id " + std::to_string(target) + " is already taken by " +
-                                   holders.front()->name + ", which stays the connection target");
+                problems.push_back(level.fileName + ", " + holders[i]->name + ": id " +
+                                   std::to_string(target) + " is already taken by " + holders.front()->name +
+                                   ", which stays the connection target");
         }
     }
 }

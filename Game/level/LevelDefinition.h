@@ -9,7 +9,8 @@ namespace Grimvale
 class LevelDefinition
 {
 public:
-    LevelDefinition(int32_t initId, std::string initFileName, std::string initIcon, std::string initDisabledIcon)
+    LevelDefinition(int32_t initId, std::string initFileName, std::string initIcon,
+                    std::string initDisabledIcon)
         : id(initId), fileName(std::move(initFileName)), icon(std::move(initIcon)),
           disabledIcon(std::move(initDisabledIcon))
     {

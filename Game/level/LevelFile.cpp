@@ -29,7 +29,8 @@ public:
         rapidjson::SizeType index = 0;
         for (const auto& element : array->GetArray())
         {
-            JsonElementReader reader(element, level.fileName + ", \"" + key + "\" element " + std::to_string(index));
+            JsonElementReader reader(element,
+                                     level.fileName + ", \"" + key + "\" element " + std::to_string(index));
             readElement(reader, index++);
             if (!reader.isAccepted())
                 level.problems.report(reader.getProblem() + "; element skipped");
@@ -101,20 +102,21 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                         level.finishPoints.push_back(finishPoint);
                 });
 
-    level.hasCheckPoints = walker.walk(
-        "checkPoints", false,
-        [&level](JsonElementReader& reader, uint32_t index)
-        {
-            CheckPointEntry checkPoint;
-            checkPoint.index = index;
-            checkPoint.id = reader.optionalUnsigned("id", 0);
-            checkPoint.order = reader.optionalUnsigned("order", 0);
-            checkPoint.direction = reader.optionalBool("flipX", false) ? DIRECTION_LEFT : DIRECTION_RIGHT;
-            checkPoint.position = readPosition(reader);
-            checkPoint.connectedEntityId = reader.presentUnsigned("connectedEntityId");
-            if (reader.isAccepted())
-                level.checkPoints.push_back(checkPoint);
-        });
+    level.hasCheckPoints =
+        walker.walk("checkPoints", false,
+                    [&level](JsonElementReader& reader, uint32_t index)
+                    {
+                        CheckPointEntry checkPoint;
+                        checkPoint.index = index;
+                        checkPoint.id = reader.optionalUnsigned("id", 0);
+                        checkPoint.order = reader.optionalUnsigned("order", 0);
+                        checkPoint.direction =
+                            reader.optionalBool("flipX", false) ? DIRECTION_LEFT : DIRECTION_RIGHT;
+                        checkPoint.position = readPosition(reader);
+                        checkPoint.connectedEntityId = reader.presentUnsigned("connectedEntityId");
+                        if (reader.isAccepted())
+                            level.checkPoints.push_back(checkPoint);
+                    });
 
     walker.walk("wayPoints", true,
                 [&level](JsonElementReader& reader, uint32_t /*index*/)

@@ -23,7 +23,10 @@ public:
     explicit LevelManager(const std::string& fileName = LEVEL_LIST_FILE);
     virtual ~LevelManager() = default;
 
-    const std::vector<std::shared_ptr<LevelDefinition>>& getLevelDefinitions() const { return levelDefinitions; }
+    const std::vector<std::shared_ptr<LevelDefinition>>& getLevelDefinitions() const
+    {
+        return levelDefinitions;
+    }
     const ProblemList& getProblems() const { return problems; }
 
 private:

@@ -10,7 +10,10 @@ namespace Grimvale
 class WayPoint
 {
 public:
-    WayPoint(const tessel::Vector2& initPosition, uint32_t initOrder) : position(initPosition), order(initOrder) {}
+    WayPoint(const tessel::Vector2& initPosition, uint32_t initOrder)
+        : position(initPosition), order(initOrder)
+    {
+    }
     virtual ~WayPoint() = default;
 
     tessel::Vector2 position; // pixels

@@ -43,9 +43,9 @@ int32_t cellCoordinate(float position, float minimum)
 } // namespace
 
 Body::Body(const std::weak_ptr<Physics>& world, const BodyDefinition& definition)
-    : type(definition.type), sensor(definition.sensor), shape(definition.shape), position(definition.position),
-      width(definition.width), height(definition.height), radius(definition.radius),
-      density(definition.density), mass(definition.density * areaOf(definition)),
+    : type(definition.type), sensor(definition.sensor), shape(definition.shape),
+      position(definition.position), width(definition.width), height(definition.height),
+      radius(definition.radius), density(definition.density), mass(definition.density * areaOf(definition)),
       friction(definition.friction), owner(definition.owner), category(definition.category),
       mask(definition.mask), localBounds(localBoundsOf(definition)), physics(world)
 {

@@ -144,9 +144,10 @@ void Physics::collide(Body& a, tessel::Vector2& displacement)
 {
     collectCandidates(a);
     const tessel::Vector2 origin = a.position;
-    std::sort(candidates.begin(), candidates.end(),
-              [&origin](const std::shared_ptr<Body>& left, const std::shared_ptr<Body>& right)
-              { return manhattanDistance(origin, left->position) < manhattanDistance(origin, right->position); });
+    std::sort(
+        candidates.begin(), candidates.end(),
+        [&origin](const std::shared_ptr<Body>& left, const std::shared_ptr<Body>& right)
+        { return manhattanDistance(origin, left->position) < manhattanDistance(origin, right->position); });
     for (const auto& b : candidates)
         respond(a, b, displacement);
     candidates.clear();

@@ -1,0 +1,48 @@
+#include "level/LevelChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Grimvale;
+
+namespace
+{
+const std::string LEVELS = std::string(GRIMVALE_TEST_DATA) + "/levels/";
+
+class LevelCheckerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { definitions.load(LEVELS + "definitions.json"); }
+
+    Definitions definitions;
+};
+} // namespace
+
+TEST_F(LevelCheckerTest, TheFullFixtureIsClean)
+{
+    EXPECT_EQ(LevelChecker(definitions).check(LevelFile::read(LEVELS + "full.lvl")),
+              std::vector<std::string>{});
+}
+
+TEST_F(LevelCheckerTest, FindsEveryKindOfProblem)
+{
+    const std::string file = LEVELS + "broken/problems.lvl";
+    const std::vector<std::string> expected = {
+        file + ", \"checkPoints\" element 0: \"positionY\" is not a number; element skipped",
+        file + ", \"enemies\" element 0: enemy definition 99 does not exist",
+        file + ", \"objects\" element 2: id 8 is already taken by \"objects\" element 1, which stays the "
+               "connection target",
+        file + ", \"objects\" element 1: \"connectedEntityId\" 4 names no entity",
+        file + ", \"spawnPoints\" element 0: position (2000, 10) lies outside the bounds",
+        file + ": the level has no finish point",
+    };
+    EXPECT_EQ(LevelChecker(definitions).check(LevelFile::read(file)), expected);
+}
+
+TEST_F(LevelCheckerTest, FilesThatCannotBeReadAreProblems)
+{
+    const auto problems = LevelChecker(definitions).check(LevelFile::read("no-such-level.lvl"));
+    EXPECT_EQ(problems, std::vector<std::string>{"Failed to open no-such-level.lvl"});
+}
