@@ -45,18 +45,8 @@ template <typename T> void insertFirst(Definitions::Table<T>& table, std::shared
 void Definitions::load(const std::string& fileName)
 {
     rapidjson::Document document;
-    switch (readJsonFile(resolveDataFile(fileName), document))
-    {
-    case JsonFileStatus::OPEN_FAILED:
-        problems.report("Failed to open " + fileName);
+    if (readJsonFile(fileName, resolveDataFile(fileName), document, problems) != JsonFileStatus::LOADED)
         return;
-    case JsonFileStatus::PARSE_FAILED:
-        problems.report("Failed to parse " + fileName + ": " +
-                        std::to_string(static_cast<unsigned>(document.GetParseError())));
-        return;
-    case JsonFileStatus::LOADED:
-        break;
-    }
     if (!document.IsObject())
     {
         problems.report(fileName + ": the root is not an object");

@@ -41,6 +41,18 @@ JsonFileStatus readJsonFile(const std::string& path, rapidjson::Document& docume
     return document.HasParseError() ? JsonFileStatus::PARSE_FAILED : JsonFileStatus::LOADED;
 }
 
+JsonFileStatus readJsonFile(const std::string& fileName, const std::string& path,
+                            rapidjson::Document& document, ProblemList& problems)
+{
+    const JsonFileStatus status = readJsonFile(path, document);
+    if (status == JsonFileStatus::OPEN_FAILED)
+        problems.report("Failed to open " + fileName);
+    else if (status == JsonFileStatus::PARSE_FAILED)
+        problems.report("Failed to parse " + fileName + ": " +
+                        std::to_string(static_cast<unsigned>(document.GetParseError())));
+    return status;
+}
+
 const rapidjson::Value* findArray(const rapidjson::Value& object, const char* key)
 {
     if (!object.IsObject())

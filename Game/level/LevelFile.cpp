@@ -165,16 +165,14 @@ LevelFile LevelFile::read(const std::string& fileName)
     level.path = tessel::FileSystem::isRegularFile(fileName) ? fileName : resolveDataFile(fileName);
 
     rapidjson::Document document;
-    switch (readJsonFile(level.path, document))
+    switch (readJsonFile(fileName, level.path, document, level.problems))
     {
     case JsonFileStatus::OPEN_FAILED:
         level.status = Status::OPEN_FAILED;
-        level.problems.report("Failed to open " + fileName);
         return level;
     case JsonFileStatus::PARSE_FAILED:
         level.status = Status::PARSE_FAILED;
         level.parseError = static_cast<unsigned>(document.GetParseError());
-        level.problems.report("Failed to parse " + fileName + ": " + std::to_string(level.parseError));
         return level;
     case JsonFileStatus::LOADED:
         break;

@@ -18,9 +18,8 @@ LevelManager::LevelManager(const std::string& fileName)
 
 void LevelManager::readLevels(const std::string& fileName)
 {
-    // A missing or unparsable list is the documented "no levels" case and stays silent.
     rapidjson::Document document;
-    if (readJsonFile(resolveDataFile(fileName), document) != JsonFileStatus::LOADED)
+    if (readJsonFile(fileName, resolveDataFile(fileName), document, problems) != JsonFileStatus::LOADED)
         return;
 
     const rapidjson::Value* levels = findArray(document, "levels");

@@ -13,7 +13,7 @@ constexpr const char* LEVEL_LIST_FILE = "level_list.json";
 
 // The ordered list of levels, read once from the level list. File order is play order; entries
 // are neither sorted nor de-duplicated. A malformed entry is skipped with a log line; a file that
-// is missing, not JSON or of the wrong shape gives an empty list.
+// is missing, not JSON or of the wrong shape gives an empty list and one log line.
 class LevelManager
 {
 public:

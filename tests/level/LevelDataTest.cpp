@@ -90,9 +90,11 @@ TEST(LevelManagerTest, BrokenFilesGiveAnEmptyList)
     {
         const LevelManager manager(folder.write("level_list.json", content));
         EXPECT_TRUE(manager.getLevelDefinitions().empty()) << name;
-        EXPECT_LE(manager.getProblems().getMessages().size(), 1U) << name;
+        EXPECT_EQ(manager.getProblems().getMessages().size(), 1U) << name;
     }
-    EXPECT_TRUE(LevelManager(folder.getPath().string() + "/missing.json").getLevelDefinitions().empty());
+    const LevelManager missing(folder.getPath().string() + "/missing.json");
+    EXPECT_TRUE(missing.getLevelDefinitions().empty());
+    EXPECT_EQ(missing.getProblems().getMessages().size(), 1U);
     const LevelManager wrongShape(folder.write("level_list.json", "{\"levels\": {}}"));
     EXPECT_EQ(wrongShape.getProblems().getMessages().size(), 1U);
     const LevelManager empty(folder.write("level_list.json", "{\"levels\": []}"));
