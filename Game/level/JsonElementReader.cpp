@@ -12,11 +12,6 @@ JsonElementReader::JsonElementReader(const rapidjson::Value& initElement, std::s
         problem = where + ": is not an object";
 }
 
-bool JsonElementReader::has(const char* key) const
-{
-    return element.IsObject() && element.HasMember(key);
-}
-
 const rapidjson::Value* JsonElementReader::find(const char* key, bool required)
 {
     if (!isAccepted())

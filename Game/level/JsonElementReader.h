@@ -17,8 +17,6 @@ public:
     // `where` names the element in messages, e.g. `001.lvl, "objects" element 3`.
     JsonElementReader(const rapidjson::Value& element, std::string where);
 
-    bool has(const char* key) const;
-
     // Numbers accept integers and fractions and must fit a float.
     float requiredNumber(const char* key);
     float optionalNumber(const char* key, float fallback);
