@@ -81,7 +81,12 @@ void Body::updateCell()
     neighbourSpaces.clear();
     for (int32_t r = std::max(cellRow - 1, 0); r <= cellRow + 1; ++r)
         for (int32_t c = std::max(cellColumn - 1, 0); c <= cellColumn + 1; ++c)
-            neighbourSpaces.insert(world->getSpace(c + r * world->getColumns()));
+            neighbourSpaces.push_back(world->getSpace(c + r * world->getColumns()));
+    // Rows and columns beyond the grid's edge can name a cell twice.
+    const auto byIndex = [](const std::shared_ptr<Space>& left, const std::shared_ptr<Space>& right)
+    { return left->cellIndex < right->cellIndex; };
+    std::sort(neighbourSpaces.begin(), neighbourSpaces.end(), byIndex);
+    neighbourSpaces.erase(std::unique(neighbourSpaces.begin(), neighbourSpaces.end()), neighbourSpaces.end());
 }
 
 void Body::leaveGrid()

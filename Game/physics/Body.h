@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace Grimvale
@@ -32,7 +31,8 @@ public:
     int32_t getCellColumn() const { return cellColumn; }
     int32_t getCellRow() const { return cellRow; }
     int32_t getCellIndex() const { return cellIndex; }
-    const std::set<std::shared_ptr<Space>, SpaceOrder>& getNeighbourSpaces() const { return neighbourSpaces; }
+    // The spaces around the body's cell, its own included, ordered by cell index without duplicates.
+    const std::vector<std::shared_ptr<Space>>& getNeighbourSpaces() const { return neighbourSpaces; }
     bool isMoving() const { return moving; }
     bool isBox() const { return shape == SHAPE_BOX; }
     bool isCircle() const { return shape == SHAPE_CIRCLE; }
@@ -62,7 +62,8 @@ private:
     int32_t cellColumn = 0;
     int32_t cellRow = 0;
     int32_t cellIndex = -1;
-    std::set<std::shared_ptr<Space>, SpaceOrder> neighbourSpaces;
+    // A sorted vector rather than a tree: it is walked for every stepped body in every sub-step.
+    std::vector<std::shared_ptr<Space>> neighbourSpaces;
     bool moving = false;
 };
 } // namespace Grimvale
