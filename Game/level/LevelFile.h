@@ -23,6 +23,9 @@ struct Placement
     tessel::Vector2 scale{1.0F, 1.0F};
     bool flipX = false;
     bool flipY = false;
+
+    // The node rotation; levels are written in degrees.
+    float rotationInRadians() const { return rotation * 3.1415927F / 180.0F; }
 };
 
 struct SpawnPointEntry

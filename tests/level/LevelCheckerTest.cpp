@@ -1,4 +1,5 @@
 #include "level/LevelChecker.h"
+#include "support/TemporaryFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -45,4 +46,25 @@ TEST_F(LevelCheckerTest, FilesThatCannotBeReadAreProblems)
 {
     const auto problems = LevelChecker(definitions).check(LevelFile::read("no-such-level.lvl"));
     EXPECT_EQ(problems, std::vector<std::string>{"Failed to open no-such-level.lvl"});
+}
+
+TEST_F(LevelCheckerTest, ChecksPlacementsAgainstTheBounds)
+{
+    const testing_support::TemporaryFolder folder;
+    const std::string finish = R"("finishPoints": [{"positionX": 5, "positionY": 5}], "wayPoints": [])";
+    const std::string object = R"({"objectDefinitionId": 1, "positionX": -1, "positionY": 5, "rotation": 0,
+        "scaleX": 1, "scaleY": 1, "flipX": false, "flipY": false, "zOrder": 0})";
+    const LevelChecker checker(definitions);
+
+    const auto unboundedPath =
+        folder.write("unbounded.lvl", "{\"spawnPoints\": [], " + finish + ", \"objects\": []}");
+    EXPECT_EQ(checker.check(LevelFile::read(unboundedPath)),
+              std::vector<std::string>{unboundedPath + ": the bounds enclose nothing"});
+
+    const auto outsidePath =
+        folder.write("outside.lvl", R"({"rightBound": 10, "topBound": 10, "spawnPoints": [], )" + finish +
+                                        ", \"objects\": [" + object + "]}");
+    EXPECT_EQ(checker.check(LevelFile::read(outsidePath)),
+              std::vector<std::string>{outsidePath +
+                                       ", \"objects\" element 0: position (-1, 5) lies outside the bounds"});
 }

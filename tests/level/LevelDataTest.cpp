@@ -332,6 +332,7 @@ TEST(LevelFileTest, ReadsEveryKeyOfTheFixture)
     EXPECT_EQ(lever.depth, 1.5F);
     EXPECT_EQ(lever.placement.position, Vector2(4000.0F, 100.0F));
     EXPECT_EQ(lever.placement.rotation, 90.0F);
+    EXPECT_EQ(lever.placement.rotationInRadians(), 90.0F * 3.1415927F / 180.0F);
     EXPECT_EQ(lever.zOrder, 4.0F);
     EXPECT_EQ(lever.connectedEntityId, 11U);
     EXPECT_TRUE(level.objects[1].physicsEnabled);
