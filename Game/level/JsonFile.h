@@ -1,0 +1,32 @@
+#pragma once
+
+#include "level/ProblemList.h"
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+namespace Grimvale
+{
+enum class JsonFileStatus
+{
+    LOADED,
+    OPEN_FAILED,
+    PARSE_FAILED
+};
+
+// Resolves a data-file name the way every loader of the game does (through the engine's file
+// system; before the engine is initialised, relative to the working directory). "" when not found.
+std::string resolveDataFile(const std::string& fileName);
+
+// Reads a whole file into `document`. The parse is iterative, so deeply nested input cannot
+// exhaust the stack; on PARSE_FAILED the document holds the parse error.
+JsonFileStatus readJsonFile(const std::string& path, rapidjson::Document& document);
+
+// As readJsonFile, reporting a failure as "Failed to open <name>" or "Failed to parse <name>: <code>".
+JsonFileStatus readJsonFile(const std::string& fileName, const std::string& path,
+                            rapidjson::Document& document, ProblemList& problems);
+
+// The array under `key` of an object, or null when the key is absent or holds something else.
+const rapidjson::Value* findArray(const rapidjson::Value& object, const char* key);
+} // namespace Grimvale

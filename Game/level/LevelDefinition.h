@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Grimvale
+{
+// One entry of the level list: the level's number, its file and its two button pictures.
+class LevelDefinition
+{
+public:
+    LevelDefinition(int32_t initId, std::string initFileName, std::string initIcon,
+                    std::string initDisabledIcon)
+        : id(initId), fileName(std::move(initFileName)), icon(std::move(initIcon)),
+          disabledIcon(std::move(initDisabledIcon))
+    {
+    }
+    virtual ~LevelDefinition() = default;
+
+    int32_t getId() const { return id; }
+    const std::string& getFileName() const { return fileName; }
+    const std::string& getIcon() const { return icon; }
+    const std::string& getDisabledIcon() const { return disabledIcon; }
+
+private:
+    const int32_t id;
+    const std::string fileName;
+    const std::string icon;
+    const std::string disabledIcon;
+};
+} // namespace Grimvale

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "level/LevelDefinition.h"
+#include "level/ProblemList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Grimvale
+{
+constexpr const char* LEVEL_LIST_FILE = "level_list.json";
+
+// The ordered list of levels, read once from the level list. File order is play order; entries
+// are neither sorted nor de-duplicated. A malformed entry is skipped with a log line; a file that
+// is missing, not JSON or of the wrong shape gives an empty list and one log line.
+class LevelManager
+{
+public:
+    // The one manager of the process, reading the level list on the first call.
+    static const std::shared_ptr<LevelManager>& getInstance();
+
+    explicit LevelManager(const std::string& fileName = LEVEL_LIST_FILE);
+    virtual ~LevelManager() = default;
+
+    const std::vector<std::shared_ptr<LevelDefinition>>& getLevelDefinitions() const
+    {
+        return levelDefinitions;
+    }
+    const ProblemList& getProblems() const { return problems; }
+
+private:
+    void readLevels(const std::string& fileName);
+
+    std::vector<std::shared_ptr<LevelDefinition>> levelDefinitions;
+    ProblemList problems;
+};
+} // namespace Grimvale

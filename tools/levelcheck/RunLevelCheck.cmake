@@ -1,0 +1,16 @@
+# Runs levelcheck over every *.lvl in LEVEL_DIR (not below it); a folder without levels passes.
+# -DLEVELCHECK=<program> -DLEVEL_DIR=<folder> [-DDEFINITIONS=<file>]
+file(GLOB level_files ${LEVEL_DIR}/*.lvl)
+if(NOT level_files)
+  message(STATUS "No level files in ${LEVEL_DIR}")
+  return()
+endif()
+list(SORT level_files)
+set(definitions_option)
+if(DEFINITIONS)
+  set(definitions_option --definitions ${DEFINITIONS})
+endif()
+execute_process(COMMAND ${LEVELCHECK} ${definitions_option} ${level_files} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "levelcheck found problems (exit status ${result})")
+endif()
