@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/GhostShader.h"
 
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
@@ -7,6 +8,7 @@ namespace Grimvale
 {
 void Application::begin()
 {
+    registerGhostShader();
     tessel::theEngine().getFileSystem()->addResourcePath("Resources");
 }
 } // namespace Grimvale
