@@ -60,8 +60,9 @@ std::vector<uint8_t> picture(int index)
         for (int x = 0; x < TEXTURE_SIZE; ++x)
         {
             const bool inside = (x - 32) * (x - 32) + (y - 32) * (y - 32) < 30 * 30;
-            pixels.insert(pixels.end(), {static_cast<uint8_t>(index * 15), static_cast<uint8_t>(x * 4),
-                                         static_cast<uint8_t>(y * 4), static_cast<uint8_t>(inside ? 255 : 0)});
+            pixels.insert(pixels.end(),
+                          {static_cast<uint8_t>(index * 15), static_cast<uint8_t>(x * 4),
+                           static_cast<uint8_t>(y * 4), static_cast<uint8_t>(inside ? 255 : 0)});
         }
     return pixels;
 }
@@ -108,8 +109,8 @@ private:
         for (int i = 0; i < MAX_TEXTURES; ++i)
         {
             const auto pixels = picture(i);
-            SDL_Texture* texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                                     TEXTURE_SIZE, TEXTURE_SIZE);
+            SDL_Texture* texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888,
+                                                     SDL_TEXTUREACCESS_STATIC, TEXTURE_SIZE, TEXTURE_SIZE);
             SDL_UpdateTexture(texture, nullptr, pixels.data(), TEXTURE_SIZE * 4);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -169,7 +170,8 @@ void rendererGL(benchmark::State& state)
         glFinish();
         spin += 0.01F;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void sdlRenderer(benchmark::State& state)
@@ -195,14 +197,15 @@ void sdlRenderer(benchmark::State& state)
             const SDL_FRect target{p.x - SPRITE_SIZE * 0.5F, HEIGHT - p.y - SPRITE_SIZE * 0.5F, SPRITE_SIZE,
                                    SPRITE_SIZE};
             const double degrees = -static_cast<double>(p.angle + spin) * 180.0 / PI;
-            SDL_RenderCopyExF(contexts.sdlRenderer, contexts.sdlTextures[i % textureCount], nullptr, &target, degrees,
-                              nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(contexts.sdlRenderer, contexts.sdlTextures[i % textureCount], nullptr, &target,
+                              degrees, nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(contexts.sdlRenderer);
         glFinish(); // SDL's context is current after its present
         spin += 0.01F;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void sceneSizes(benchmark::internal::Benchmark* benchmark)

@@ -34,7 +34,8 @@ bool registerGhostShader()
     if (!renderer || !cache)
         return false;
     const auto shader = renderer->loadShaderFromMemory(
-        reinterpret_cast<const uint8_t*>(GHOST_PIXEL_PROGRAM), static_cast<uint32_t>(std::strlen(GHOST_PIXEL_PROGRAM)),
+        reinterpret_cast<const uint8_t*>(GHOST_PIXEL_PROGRAM),
+        static_cast<uint32_t>(std::strlen(GHOST_PIXEL_PROGRAM)),
         reinterpret_cast<const uint8_t*>(GHOST_VERTEX_PROGRAM),
         static_cast<uint32_t>(std::strlen(GHOST_VERTEX_PROGRAM)), tessel::video::VertexPCT::ATTRIBUTES);
     if (!shader)

@@ -36,9 +36,8 @@ std::string demangledClassName(const std::type_info& type)
 uint32_t modifiersOf(const input::Input& input)
 {
     uint32_t modifiers = 0;
-    const auto down = [&input](KeyboardKey a, KeyboardKey b, KeyboardKey c) {
-        return input.isKeyboardKeyDown(a) || input.isKeyboardKeyDown(b) || input.isKeyboardKeyDown(c);
-    };
+    const auto down = [&input](KeyboardKey a, KeyboardKey b, KeyboardKey c)
+    { return input.isKeyboardKeyDown(a) || input.isKeyboardKeyDown(b) || input.isKeyboardKeyDown(c); };
     if (down(KeyboardKey::SHIFT, KeyboardKey::LSHIFT, KeyboardKey::RSHIFT))
         modifiers |= SHIFT_DOWN;
     if (down(KeyboardKey::MENU, KeyboardKey::LMENU, KeyboardKey::RMENU))
@@ -137,7 +136,8 @@ void Harness::play(const ReplayAction& action)
         input->mouseMove(position, modifiersOf(*input));
         break;
     case ReplayActionType::GAMEPAD_CONNECT:
-        input->connectGamepad(action.gamepad, std::make_shared<input::Gamepad>(static_cast<int32_t>(action.gamepad)));
+        input->connectGamepad(action.gamepad,
+                              std::make_shared<input::Gamepad>(static_cast<int32_t>(action.gamepad)));
         break;
     case ReplayActionType::GAMEPAD_DISCONNECT:
         input->disconnectGamepad(action.gamepad);

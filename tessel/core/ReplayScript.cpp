@@ -131,7 +131,8 @@ bool ReplayScript::parseLine(const std::string& text, uint32_t line)
     switch (action.type)
     {
     case ReplayActionType::KEY_DOWN:
-    case ReplayActionType::KEY_UP: {
+    case ReplayActionType::KEY_UP:
+    {
         const auto key = keyboardKeyFromName(args[0]);
         if (!key || *key == KeyboardKey::NONE)
             return fail(line, "unknown key '" + args[0] + "'");
@@ -139,7 +140,8 @@ bool ReplayScript::parseLine(const std::string& text, uint32_t line)
         break;
     }
     case ReplayActionType::MOUSE_DOWN:
-    case ReplayActionType::MOUSE_UP: {
+    case ReplayActionType::MOUSE_UP:
+    {
         const auto button = mouseButtonFromName(args[0]);
         if (!button || *button == MouseButton::NONE)
             return fail(line, "unknown mouse button '" + args[0] + "'");
@@ -154,7 +156,8 @@ bool ReplayScript::parseLine(const std::string& text, uint32_t line)
         break;
     case ReplayActionType::GAMEPAD_CONNECT:
     case ReplayActionType::GAMEPAD_DISCONNECT:
-    case ReplayActionType::GAMEPAD_BUTTON: {
+    case ReplayActionType::GAMEPAD_BUTTON:
+    {
         uint64_t index = 0;
         if (!toUnsigned(args[0], index) || index >= input::GAMEPAD_SLOTS)
             return fail(line, "gamepad index must be 0 to 3");

@@ -8,8 +8,8 @@
 namespace tessel::input
 {
 // The rules that turn raw controller values into button reports, shared by every platform.
-constexpr uint8_t TRIGGER_THRESHOLD = 30;   // a trigger byte above this is pressed
-constexpr int32_t STICK_THRESHOLD = 8689;   // a stick beyond this, either way, is pressed
+constexpr uint8_t TRIGGER_THRESHOLD = 30; // a trigger byte above this is pressed
+constexpr int32_t STICK_THRESHOLD = 8689; // a stick beyond this, either way, is pressed
 constexpr int32_t STICK_POSITIVE_RANGE = 32767;
 constexpr int32_t STICK_NEGATIVE_RANGE = 32768;
 

@@ -52,11 +52,13 @@ TEST_F(HarnessTest, ActionsTakeTheRoadOfRealInputAtTheStartOfTheirFrame)
 {
     ASSERT_TRUE(prepare("2 key-down SPACE\n2 mouse-down LEFT 0 0\n3 key-up SPACE\n"));
     std::vector<std::pair<EventType, Sender>> seen;
-    handler->keyboardHandler = [&](const std::shared_ptr<KeyboardEvent>& event, const Sender& sender) {
+    handler->keyboardHandler = [&](const std::shared_ptr<KeyboardEvent>& event, const Sender& sender)
+    {
         seen.emplace_back(event->type, sender);
         return true;
     };
-    handler->mouseHandler = [&](const std::shared_ptr<MouseEvent>& event, const Sender& sender) {
+    handler->mouseHandler = [&](const std::shared_ptr<MouseEvent>& event, const Sender& sender)
+    {
         seen.emplace_back(event->type, sender);
         EXPECT_FLOAT_EQ(event->position.x, -1.0F); // the window's top-left corner
         EXPECT_FLOAT_EQ(event->position.y, 1.0F);
@@ -116,12 +118,14 @@ TEST_F(HarnessTest, ReportNamesTheSceneMeasuresFramesAndLetsTheGameAddKeys)
     EXPECT_FALSE(report.HasMember("level"));
 
     theEngine().getSceneManager()->setScene(std::make_shared<TitleScene>());
-    harness.setReportHook([](ReportWriter& writer) {
-        writer.Key("level");
-        writer.Null();
-        writer.Key("maxLevel");
-        writer.Int(3);
-    });
+    harness.setReportHook(
+        [](ReportWriter& writer)
+        {
+            writer.Key("level");
+            writer.Null();
+            writer.Key("maxLevel");
+            writer.Int(3);
+        });
     report.Parse(harness.buildReport(100).c_str());
     ASSERT_FALSE(report.HasParseError());
     EXPECT_STREQ(report["scene"].GetString(), "TitleScene");

@@ -1,6 +1,6 @@
+#include "tessel/input/sdl/EventTranslationSDL.h"
 #include "tessel/events/Event.h"
 #include "tessel/events/EventNames.h"
-#include "tessel/input/sdl/EventTranslationSDL.h"
 
 #include <SDL2/SDL_mouse.h>
 #include <gtest/gtest.h>
@@ -111,7 +111,8 @@ TEST(EventTranslationSDL, ModifiersAndMouseButtonFlags)
     EXPECT_EQ(translateModifiers(KMOD_LALT, 0), ALT_DOWN);
     // Lock keys and the Windows key are no modifiers of the engine.
     EXPECT_EQ(translateModifiers(KMOD_CAPS | KMOD_NUM | KMOD_GUI, 0), 0U);
-    EXPECT_EQ(translateModifiers(0, SDL_BUTTON_LMASK | SDL_BUTTON_MMASK), LEFT_MOUSE_DOWN | MIDDLE_MOUSE_DOWN);
+    EXPECT_EQ(translateModifiers(0, SDL_BUTTON_LMASK | SDL_BUTTON_MMASK),
+              LEFT_MOUSE_DOWN | MIDDLE_MOUSE_DOWN);
     EXPECT_EQ(translateModifiers(0, SDL_BUTTON_RMASK | SDL_BUTTON_X1MASK), RIGHT_MOUSE_DOWN);
 }
 

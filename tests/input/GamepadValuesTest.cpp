@@ -66,7 +66,8 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        handler->gamepadHandler = [this](const std::shared_ptr<GamepadEvent>& event, const Sender&) {
+        handler->gamepadHandler = [this](const std::shared_ptr<GamepadEvent>& event, const Sender&)
+        {
             reports.push_back({event->button, event->pressed, event->value});
             return true;
         };

@@ -52,7 +52,8 @@ Color GLFixture::pixel(int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
-std::shared_ptr<MeshBuffer> GLFixture::quad(float width, float height, const Color& color, bool flipX, bool flipY)
+std::shared_ptr<MeshBuffer> GLFixture::quad(float width, float height, const Color& color, bool flipX,
+                                            bool flipY)
 {
     const float halfW = width * 0.5F;
     const float halfH = height * 0.5F;
@@ -67,8 +68,8 @@ std::shared_ptr<MeshBuffer> GLFixture::quad(float width, float height, const Col
         {{halfW, -halfH, 0.0F}, color, {right, bottom}},
     };
     const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
-    return renderer().createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT), 4, true,
-                                       VertexPCT::ATTRIBUTES);
+    return renderer().createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT), 4,
+                                       true, VertexPCT::ATTRIBUTES);
 }
 
 bool GLFixture::draw(const std::shared_ptr<MeshBuffer>& mesh, const std::shared_ptr<Shader>& shader,
@@ -88,7 +89,8 @@ std::shared_ptr<Shader> GLFixture::cachedShader(const std::string& name)
     return theEngine().getCache()->getShader(name);
 }
 
-std::string GLFixture::writePng(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba)
+std::string GLFixture::writePng(const std::string& name, int width, int height,
+                                const std::vector<uint8_t>& rgba)
 {
     const std::string path = ::testing::TempDir() + name;
     EXPECT_NE(stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4), 0);
@@ -102,9 +104,9 @@ std::string GLFixture::writePng(const std::string& name, int width, int height, 
     if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
         close(actual.a, expected.a))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ", " << int(actual.a) << "), expected ("
-                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-                                         << ", " << int(expected.a) << ") within " << tolerance;
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+           << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ", " << int(expected.a) << ") within " << tolerance;
 }
 } // namespace testing_support

@@ -50,5 +50,6 @@ protected:
 };
 
 // Colours equal within a tolerance per channel.
-::testing::AssertionResult near(const tessel::Color& actual, const tessel::Color& expected, int tolerance = 2);
+::testing::AssertionResult near(const tessel::Color& actual, const tessel::Color& expected,
+                                int tolerance = 2);
 } // namespace testing_support

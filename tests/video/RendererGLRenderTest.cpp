@@ -45,7 +45,8 @@ protected:
         GLFixture::SetUp();
         renderer().setClearColor(CLEAR);
         renderer().clear();
-        texture = renderer().loadTextureFromFile(writePng("quadrants.png", 8, 8, quadrantPixels()), false, true);
+        texture =
+            renderer().loadTextureFromFile(writePng("quadrants.png", 8, 8, quadrantPixels()), false, true);
         ASSERT_TRUE(texture);
         shader = cachedShader("shaderTexture");
         ASSERT_TRUE(shader);
@@ -54,7 +55,8 @@ protected:
     // The 8 x 8 picture magnified to 160 x 160 pixels around window point (cx, cy), y up.
     Matrix4 placed(float cx, float cy, float angle = 0.0F) const
     {
-        return Matrix4::createTranslation(cx, cy, 0.0F) * Matrix4::createRotation(Vector3(0.0F, 0.0F, 1.0F), angle);
+        return Matrix4::createTranslation(cx, cy, 0.0F) *
+               Matrix4::createRotation(Vector3(0.0F, 0.0F, 1.0F), angle);
     }
 
     // Quadrant probes 40 pixels off the centre (cx, 600 - cy in window rows).
@@ -113,14 +115,16 @@ TEST_F(RendererGLTest, OpacityBlendsOverTheClearColour)
     renderer().setClearColor(Color(0, 0, 255, 255));
     renderer().clear();
     // Vertex alpha 128 on white texels: colour = src * a + dst * (1 - a); alpha written = src alpha.
-    ASSERT_TRUE(draw(quad(160.0F, 160.0F, Color(255, 255, 255, 128)), shader, texture, placed(400.0F, 300.0F)));
+    ASSERT_TRUE(
+        draw(quad(160.0F, 160.0F, Color(255, 255, 255, 128)), shader, texture, placed(400.0F, 300.0F)));
     const int row = 300;
-    EXPECT_TRUE(near(pixel(440, row + 40), Color(128, 128, 255, 128)));      // white texel
-    EXPECT_TRUE(near(pixel(360, row - 40), Color(128, 0, 127, 128)));        // red texel
+    EXPECT_TRUE(near(pixel(440, row + 40), Color(128, 128, 255, 128))); // white texel
+    EXPECT_TRUE(near(pixel(360, row - 40), Color(128, 0, 127, 128)));   // red texel
 
     // A texel's own alpha blends the same way.
     const std::vector<uint8_t> halfWhite = {255, 255, 255, 64};
-    const auto translucent = renderer().loadTextureFromData(halfWhite.data(), Size2(1.0F, 1.0F), false, false);
+    const auto translucent =
+        renderer().loadTextureFromData(halfWhite.data(), Size2(1.0F, 1.0F), false, false);
     ASSERT_TRUE(translucent);
     ASSERT_TRUE(draw(quad(50.0F, 50.0F, WHITE), shader, translucent, placed(100.0F, 100.0F)));
     EXPECT_TRUE(near(pixel(100, 500), Color(64, 64, 255, 64)));
@@ -165,7 +169,8 @@ TEST_F(RendererGLTest, TheGhostProgramTurnsOpaqueRedIntoLiftedGrey)
     // A fully transparent texel keeps alpha 0: the colour underneath shows unchanged, and the
     // blend writes the source's alpha.
     const std::vector<uint8_t> clearTexel = {0, 0, 0, 0};
-    const auto transparent = renderer().loadTextureFromData(clearTexel.data(), Size2(1.0F, 1.0F), false, true);
+    const auto transparent =
+        renderer().loadTextureFromData(clearTexel.data(), Size2(1.0F, 1.0F), false, true);
     ASSERT_TRUE(draw(quad(40.0F, 40.0F, WHITE), ghost, transparent, placed(600.0F, 300.0F)));
     EXPECT_TRUE(near(pixel(600, 300), Color(CLEAR.r, CLEAR.g, CLEAR.b, 0), 0));
 }
@@ -187,7 +192,8 @@ TEST_F(RendererGLTest, ScreenshotsAreTopRowFirst)
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
-    const auto at = [&](int x, int y) {
+    const auto at = [&](int x, int y)
+    {
         const stbi_uc* p = pixels + (y * width + x) * 4;
         return Color(p[0], p[1], p[2], p[3]);
     };

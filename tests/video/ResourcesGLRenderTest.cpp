@@ -103,8 +103,8 @@ TEST_F(ResourcesGLTest, MipLevelsWeighColourByAlpha)
     // Left column opaque red, right column transparent green: the 1 x 1 level must not turn
     // olive, because a transparent texel brings no colour.
     const std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 0};
-    const auto texture =
-        std::dynamic_pointer_cast<TextureGL>(renderer().loadTextureFromData(pixels.data(), Size2(2, 1), false, true));
+    const auto texture = std::dynamic_pointer_cast<TextureGL>(
+        renderer().loadTextureFromData(pixels.data(), Size2(2, 1), false, true));
     ASSERT_TRUE(texture);
     const auto last = levelPixels(*texture, 1, 1);
     EXPECT_TRUE(near(Color(last[0], last[1], last[2], last[3]), Color(255, 0, 0, 128), 2));
@@ -159,7 +159,8 @@ TEST_F(ResourcesGLTest, MalformedMeshBuffersAreRefused)
     EXPECT_FALSE(renderer().createMeshBuffer(indices, 3, 6, false, vertices, sizeof(VertexPCT), 4, false,
                                              VertexPCT::ATTRIBUTES))
         << "index size 3";
-    EXPECT_FALSE(renderer().createMeshBuffer(indices, 2, 6, false, vertices, 24, 4, false, VertexPC::ATTRIBUTES))
+    EXPECT_FALSE(
+        renderer().createMeshBuffer(indices, 2, 6, false, vertices, 24, 4, false, VertexPC::ATTRIBUTES))
         << "24-byte vertices for a 16-byte set";
 }
 
@@ -187,10 +188,9 @@ TEST_F(ResourcesGLTest, ConstantBlocksGrowAndKeepTheirBytes)
 TEST_F(ResourcesGLTest, BrokenProgramsAreRefused)
 {
     const char* broken = "#version 330 core\nvoid main() { this is not glsl }\n";
-    const auto shader = renderer().loadShaderFromMemory(reinterpret_cast<const uint8_t*>(broken),
-                                                        static_cast<uint32_t>(std::strlen(broken)),
-                                                        reinterpret_cast<const uint8_t*>(broken),
-                                                        static_cast<uint32_t>(std::strlen(broken)), 11);
+    const auto shader = renderer().loadShaderFromMemory(
+        reinterpret_cast<const uint8_t*>(broken), static_cast<uint32_t>(std::strlen(broken)),
+        reinterpret_cast<const uint8_t*>(broken), static_cast<uint32_t>(std::strlen(broken)), 11);
     EXPECT_FALSE(shader);
     EXPECT_FALSE(renderer().loadShaderFromFiles("missing.ps", "missing.vs", 11));
 }

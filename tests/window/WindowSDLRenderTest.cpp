@@ -40,7 +40,8 @@ public:
         auto& renderer = *theEngine().getRenderer();
         renderer.bindTexture(texture, 0);
         renderer.bindShader(shader);
-        shader->setVertexShaderConstant(0, std::vector<Matrix4>{layer->getCamera()->getViewProjection() * getTransform()});
+        shader->setVertexShaderConstant(
+            0, std::vector<Matrix4>{layer->getCamera()->getViewProjection() * getTransform()});
         renderer.drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST);
     }
 };
@@ -51,7 +52,8 @@ protected:
     void SetUp() override
     {
         GLFixture::SetUp();
-        handler->windowHandler = [this](const std::shared_ptr<WindowEvent>& event, const Sender&) {
+        handler->windowHandler = [this](const std::shared_ptr<WindowEvent>& event, const Sender&)
+        {
             windowEvents.push_back(*event);
             return true;
         };

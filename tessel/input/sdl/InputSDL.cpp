@@ -99,7 +99,8 @@ void InputSDL::handleMouseMotion(const SDL_MouseMotionEvent& event)
 
 void InputSDL::handleMouseWheel(const SDL_MouseWheelEvent& event)
 {
-    const Vector2 scroll = translateWheel(event.preciseX, event.preciseY, event.direction == SDL_MOUSEWHEEL_FLIPPED);
+    const Vector2 scroll =
+        translateWheel(event.preciseX, event.preciseY, event.direction == SDL_MOUSEWHEEL_FLIPPED);
     const uint32_t modifiers = translateModifiers(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
     mouseScroll(scroll, cursorPosition, modifiers);
 }

@@ -53,12 +53,12 @@ void MeshBufferGL::release()
     vertexBufferSize = 0;
 }
 
-bool MeshBufferGL::init(const void* indices, uint32_t newIndexSize, uint32_t newIndexCount, bool dynamicIndices,
-                        const void* vertices, uint32_t newVertexSize, uint32_t newVertexCount, bool dynamicVertices,
-                        uint32_t attributes)
+bool MeshBufferGL::init(const void* indices, uint32_t newIndexSize, uint32_t newIndexCount,
+                        bool dynamicIndices, const void* vertices, uint32_t newVertexSize,
+                        uint32_t newVertexCount, bool dynamicVertices, uint32_t attributes)
 {
-    MeshBuffer::init(indices, newIndexSize, newIndexCount, dynamicIndices, vertices, newVertexSize, newVertexCount,
-                     dynamicVertices, attributes);
+    MeshBuffer::init(indices, newIndexSize, newIndexCount, dynamicIndices, vertices, newVertexSize,
+                     newVertexCount, dynamicVertices, attributes);
     release();
     if (newIndexSize != 2 && newIndexSize != 4)
     {

@@ -170,7 +170,8 @@ void RendererGL::registerBuiltInShaders()
                                    VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
         texture && cache)
         cache->setShader("shaderTexture", texture);
-    if (auto colour = makeProgram(*this, shaders::ColorPS_GLSL, shaders::ColorVS_GLSL, VERTEX_POSITION | VERTEX_COLOR);
+    if (auto colour =
+            makeProgram(*this, shaders::ColorPS_GLSL, shaders::ColorVS_GLSL, VERTEX_POSITION | VERTEX_COLOR);
         colour && cache)
         cache->setShader("shaderColor", colour);
 }
@@ -255,8 +256,10 @@ bool RendererGL::bindShader(const std::shared_ptr<Shader>& shader)
         glUseProgram(0);
         return true;
     }
-    glBindBufferBase(GL_UNIFORM_BUFFER, ShaderGL::PIXEL_CONSTANTS_BINDING, shaderGL->getPixelConstantBuffer());
-    glBindBufferBase(GL_UNIFORM_BUFFER, ShaderGL::VERTEX_CONSTANTS_BINDING, shaderGL->getVertexConstantBuffer());
+    glBindBufferBase(GL_UNIFORM_BUFFER, ShaderGL::PIXEL_CONSTANTS_BINDING,
+                     shaderGL->getPixelConstantBuffer());
+    glBindBufferBase(GL_UNIFORM_BUFFER, ShaderGL::VERTEX_CONSTANTS_BINDING,
+                     shaderGL->getVertexConstantBuffer());
     glUseProgram(shaderGL->getProgramId());
     return true;
 }
@@ -273,7 +276,8 @@ bool RendererGL::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTar
     return true;
 }
 
-bool RendererGL::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode)
+bool RendererGL::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                          DrawMode drawMode)
 {
     GLenum primitive = GL_TRIANGLES;
     const auto* meshGL = dynamic_cast<const MeshBufferGL*>(meshBuffer.get());
@@ -310,7 +314,8 @@ std::vector<uint8_t> RendererGL::readPixels(uint32_t& width, uint32_t& height) c
     // OpenGL reads the bottom row first; pictures are top row first.
     std::vector<uint8_t> topDown(bottomUp.size());
     for (uint32_t row = 0; row < height; ++row)
-        std::memcpy(topDown.data() + row * rowBytes, bottomUp.data() + (height - 1 - row) * rowBytes, rowBytes);
+        std::memcpy(topDown.data() + row * rowBytes, bottomUp.data() + (height - 1 - row) * rowBytes,
+                    rowBytes);
     return topDown;
 }
 

@@ -11,7 +11,7 @@ namespace tessel::video
 namespace
 {
 constexpr std::size_t INITIAL_CONSTANT_BYTES = 64; // one 4x4 float matrix
-constexpr std::size_t CONSTANT_ALIGNMENT = 16;    // uniform blocks come in 16-byte rows
+constexpr std::size_t CONSTANT_ALIGNMENT = 16;     // uniform blocks come in 16-byte rows
 
 std::string infoLog(GLuint object, bool isProgram)
 {
@@ -54,7 +54,8 @@ void fillBuffer(GLuint buffer, const std::vector<uint8_t>& data)
 {
     glBindBuffer(GL_UNIFORM_BUFFER, buffer);
     // A whole new store each time: the driver need not wait for draws still reading the old one.
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(roundUpToRows(data.size())), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(roundUpToRows(data.size())), nullptr,
+                 GL_DYNAMIC_DRAW);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(data.size()), data.data());
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
 }
@@ -99,8 +100,8 @@ bool ShaderGL::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentSize
         return false;
     }
 
-    const GLuint pixelShader =
-        compileStage(GL_FRAGMENT_SHADER, fragmentData, fragmentSize, "Failed to create an OpenGL pixel shader");
+    const GLuint pixelShader = compileStage(GL_FRAGMENT_SHADER, fragmentData, fragmentSize,
+                                            "Failed to create an OpenGL pixel shader");
     if (!pixelShader)
         return false;
     const GLuint vertexShader =

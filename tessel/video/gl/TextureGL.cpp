@@ -32,8 +32,8 @@ private:
 
 void writeLevel(GLint level, uint32_t levelWidth, uint32_t levelHeight, const uint8_t* pixels)
 {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, static_cast<GLsizei>(levelWidth), static_cast<GLsizei>(levelHeight),
-                 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, static_cast<GLsizei>(levelWidth),
+                 static_cast<GLsizei>(levelHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 } // namespace
 
@@ -117,7 +117,8 @@ void TextureGL::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint32_
     if (mipmaps)
     {
         // Each level is resampled from the one before it, alternating between two scratch blocks.
-        std::vector<uint8_t> previous(pixels, pixels + static_cast<std::size_t>(levelWidth) * levelHeight * 4);
+        std::vector<uint8_t> previous(pixels,
+                                      pixels + static_cast<std::size_t>(levelWidth) * levelHeight * 4);
         std::vector<uint8_t> next;
         uint32_t w = levelWidth;
         uint32_t h = levelHeight;
@@ -130,10 +131,10 @@ void TextureGL::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint32_
             nextW = nextW ? nextW : 1;
             nextH = nextH ? nextH : 1;
             next.resize(static_cast<std::size_t>(nextW) * nextH * 4);
-            stbir_resize_uint8_generic(previous.data(), static_cast<int>(w), static_cast<int>(h),
-                                       static_cast<int>(w * 4), next.data(), static_cast<int>(nextW),
-                                       static_cast<int>(nextH), static_cast<int>(nextW * 4), 4, 3, 0,
-                                       STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
+            stbir_resize_uint8_generic(
+                previous.data(), static_cast<int>(w), static_cast<int>(h), static_cast<int>(w * 4),
+                next.data(), static_cast<int>(nextW), static_cast<int>(nextH), static_cast<int>(nextW * 4), 4,
+                3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
             writeLevel(static_cast<GLint>(mipLevels), nextW, nextH, next.data());
             ++mipLevels;
             std::swap(previous, next);

@@ -49,8 +49,8 @@ bool WindowSDL::init()
         flags |= SDL_WINDOW_RESIZABLE;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, toPixels(size.width),
-                              toPixels(size.height), flags);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              toPixels(size.width), toPixels(size.height), flags);
     if (!window)
     {
         log("Failed to create window: %s", SDL_GetError());
