@@ -1,5 +1,4 @@
 #include "app/Application.h"
-#include "app/GhostShader.h"
 
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
@@ -8,7 +7,6 @@ namespace Grimvale
 {
 void Application::begin()
 {
-    registerGhostShader();
     tessel::theEngine().getFileSystem()->addResourcePath("Resources");
 }
 } // namespace Grimvale
