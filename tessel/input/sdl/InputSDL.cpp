@@ -80,6 +80,9 @@ void InputSDL::handleKey(const SDL_KeyboardEvent& event)
 
 void InputSDL::handleMouseButton(const SDL_MouseButtonEvent& event)
 {
+    // SDL mirrors touches as mouse events; the touch events already report them.
+    if (event.which == SDL_TOUCH_MOUSEID)
+        return;
     const MouseButton button = translateMouseButton(event.button);
     if (button == MouseButton::NONE)
         return;
@@ -93,12 +96,16 @@ void InputSDL::handleMouseButton(const SDL_MouseButtonEvent& event)
 
 void InputSDL::handleMouseMotion(const SDL_MouseMotionEvent& event)
 {
+    if (event.which == SDL_TOUCH_MOUSEID)
+        return;
     const Vector2 position = toClipSpace(static_cast<float>(event.x), static_cast<float>(event.y));
     mouseMove(position, translateModifiers(SDL_GetModState(), event.state));
 }
 
 void InputSDL::handleMouseWheel(const SDL_MouseWheelEvent& event)
 {
+    if (event.which == SDL_TOUCH_MOUSEID)
+        return;
     const Vector2 scroll =
         translateWheel(event.preciseX, event.preciseY, event.direction == SDL_MOUSEWHEEL_FLIPPED);
     const uint32_t modifiers = translateModifiers(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
