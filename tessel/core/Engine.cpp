@@ -30,6 +30,13 @@ Engine::~Engine() = default;
 bool Engine::init(Settings& settings)
 {
     runOptions = RunOptions::parse(getArgs());
+    // A malformed replay stops the run before anything opens.
+    if (!harness.prepare(runOptions))
+    {
+        setExitStatus(EXIT_BAD_INPUT);
+        active = false;
+        return false;
+    }
     if (runOptions.seed)
         seedRandom(*runOptions.seed);
     if (runOptions.fullscreen)
@@ -84,17 +91,23 @@ bool Engine::run()
 {
     const float delta = measureFrameTime();
     currentFPS = 1.0F / delta;
+    const uint64_t workStart = nowMicroseconds();
 
+    ++frameCount;
+    harness.beginFrame(frameCount);
     if (input)
         input->update();
     if (eventDispatcher)
         eventDispatcher->dispatchEvents();
     runUpdateCallbacks(delta);
-    drawFrame();
+    drawScene();
 
-    ++frameCount;
     if (runOptions.frames && frameCount >= *runOptions.frames)
         active = false;
+    // Screenshots read the frame before it is presented; the time excludes the vsync wait.
+    harness.endFrame(frameCount, !active, nowMicroseconds() - workStart);
+    if (renderer)
+        renderer->present();
     return active;
 }
 
@@ -111,7 +124,7 @@ void Engine::runUpdateCallbacks(float delta)
     unlockUpdateCallbacks();
 }
 
-void Engine::drawFrame()
+void Engine::drawScene()
 {
     if (!renderer)
         return;
@@ -124,11 +137,17 @@ void Engine::drawFrame()
         scene->draw();
         sceneManager->unlock();
     }
-    renderer->present();
 }
 
 void Engine::end()
 {
+    if (harness.owesFinalScreenshot() && frameCount > 0)
+    {
+        // The run ended between frames (window closed, signal): draw the last picture again.
+        drawScene();
+        harness.takeFinalScreenshot();
+    }
+    harness.finish(frameCount);
     app.reset();
     if (window)
         window->close();

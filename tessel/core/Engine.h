@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/core/DeferredChanges.h"
+#include "tessel/core/Harness.h"
 #include "tessel/core/Noncopyable.h"
 #include "tessel/core/RunOptions.h"
 #include "tessel/core/Settings.h"
@@ -46,8 +47,13 @@ public:
     bool run();
     void end();
     void exit() { active = false; }
-    // The process's exit status; a run that fails before or during its frames sets it.
-    void setExitStatus(int status) { exitStatus = status; }
+    // The process's exit status; a run that fails before or during its frames sets it. The
+    // first failure stands: a later, more general one does not hide its reason.
+    void setExitStatus(int status)
+    {
+        if (exitStatus == 0)
+            exitStatus = status;
+    }
     int getExitStatus() const { return exitStatus; }
 
     void addUpdateCallback(const std::shared_ptr<UpdateCallback>& callback);
@@ -63,6 +69,7 @@ public:
     const std::shared_ptr<App>& getApp() const { return app; }
     Platform* getPlatform() const { return platform.get(); }
     const RunOptions& getRunOptions() const { return runOptions; }
+    Harness& getHarness() { return harness; }
     float getTargetFPS() const { return targetFPS; }
     float getFPS() const { return currentFPS; }
     uint64_t getFrameCount() const { return frameCount; }
@@ -71,15 +78,18 @@ public:
 
     // Seconds every frame lasts under --fixed-step.
     static constexpr float FIXED_FRAME_TIME = 1.0F / 60.0F;
+    // Exit status of a run whose command line or replay is malformed.
+    static constexpr int EXIT_BAD_INPUT = 2;
 
 private:
     float measureFrameTime();
     void runUpdateCallbacks(float delta);
-    void drawFrame();
+    void drawScene();
     void unlockUpdateCallbacks();
 
     std::unique_ptr<Platform> platform;
     RunOptions runOptions;
+    Harness harness;
     std::shared_ptr<App> app;
     std::shared_ptr<EventDispatcher> eventDispatcher;
     std::shared_ptr<Cache> cache;

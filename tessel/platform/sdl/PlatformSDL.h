@@ -2,19 +2,30 @@
 
 #include "tessel/platform/Platform.h"
 
+#include <SDL2/SDL_events.h>
+
 namespace tessel
 {
-// The Linux platform. Until the SDL window and renderer exist it runs on the base window,
-// input manager and renderer, and quits on SIGINT or SIGTERM.
+// The Linux platform: an SDL window with an OpenGL 3.3 core context, SDL input and game
+// controllers, and the OpenGL renderer. Quits on the window's close, SIGINT or SIGTERM.
 class PlatformSDL : public Platform
 {
 public:
     PlatformSDL();
+    ~PlatformSDL() override;
 
-    int32_t getNativeDriver() const override { return DRIVER_EMPTY; }
+    int32_t getNativeDriver() const override { return DRIVER_OPENGL; }
     std::shared_ptr<Window> createWindow(const Settings& settings) override;
     std::shared_ptr<input::Input> createInput(const Settings& settings) override;
     std::shared_ptr<video::Renderer> createRenderer(const Settings& settings) override;
     bool pollEvents() override;
+
+private:
+    bool startSDL();
+    // F11 and Alt+Enter toggle full screen; true when the key was taken for that.
+    bool handleFullscreenKey(const SDL_KeyboardEvent& event);
+
+    bool started = false;
+    bool quit = false;
 };
 } // namespace tessel

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Grimvale
+{
+// Makes the ghost program (a grey, lifted copy of a sprite) and registers it in the cache as
+// "shaderGhost"; false (logged by the renderer) when it cannot be made.
+bool registerGhostShader();
+} // namespace Grimvale

@@ -1,0 +1,15 @@
+# Carries text files (shader sources) inside the program: each file becomes a generated header
+# `<prefix>/<Name>.glsl.h` holding `constexpr char <Name>_GLSL[]` in the given namespace.
+function(embed_glsl target prefix namespace)
+  set(EMBED_TEXT_TEMPLATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbeddedText.h.in)
+  set(EMBED_TEXT_ROOT ${CMAKE_BINARY_DIR}/generated)
+  foreach(file ${ARGN})
+    get_filename_component(name ${file} NAME_WE)
+    file(READ ${file} EMBED_CONTENT)
+    set(EMBED_NAMESPACE ${namespace})
+    set(EMBED_SYMBOL ${name}_GLSL)
+    configure_file(${EMBED_TEXT_TEMPLATE} ${EMBED_TEXT_ROOT}/${prefix}/${name}.glsl.h @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  endforeach()
+  target_include_directories(${target} PUBLIC ${EMBED_TEXT_ROOT})
+endfunction()

@@ -1,0 +1,337 @@
+#include "tessel/video/gl/RendererGL.h"
+
+#include "tessel/core/Cache.h"
+#include "tessel/core/Engine.h"
+#include "tessel/core/Log.h"
+#include "tessel/core/Settings.h"
+#include "tessel/shaders/ColorPS.glsl.h"
+#include "tessel/shaders/ColorVS.glsl.h"
+#include "tessel/shaders/TexturePS.glsl.h"
+#include "tessel/shaders/TextureVS.glsl.h"
+#include "tessel/video/gl/GLContext.h"
+#include "tessel/video/gl/MeshBufferGL.h"
+#include "tessel/video/gl/RenderTargetGL.h"
+#include "tessel/video/gl/ShaderGL.h"
+#include "tessel/video/gl/TextureGL.h"
+#include "tessel/window/sdl/WindowSDL.h"
+
+#include <SDL2/SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <cfloat>
+#include <cstring>
+
+namespace tessel::video
+{
+namespace
+{
+constexpr int32_t MINIMUM_GL_VERSION = 33;
+
+GLsizei toPixels(float extent)
+{
+    return extent > 0.0F ? static_cast<GLsizei>(extent) : 0;
+}
+
+bool primitiveFor(DrawMode mode, GLenum& primitive)
+{
+    switch (mode)
+    {
+    case DrawMode::POINT_LIST:
+        primitive = GL_POINTS;
+        return true;
+    case DrawMode::LINE_LIST:
+        primitive = GL_LINES;
+        return true;
+    case DrawMode::LINE_STRIP:
+        primitive = GL_LINE_STRIP;
+        return true;
+    case DrawMode::TRIANGLE_LIST:
+        primitive = GL_TRIANGLES;
+        return true;
+    case DrawMode::TRIANGLE_STRIP:
+        primitive = GL_TRIANGLE_STRIP;
+        return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Shader> makeProgram(Renderer& renderer, const char* pixelSource, const char* vertexSource,
+                                    uint32_t attributes)
+{
+    return renderer.loadShaderFromMemory(reinterpret_cast<const uint8_t*>(pixelSource),
+                                         static_cast<uint32_t>(std::strlen(pixelSource)),
+                                         reinterpret_cast<const uint8_t*>(vertexSource),
+                                         static_cast<uint32_t>(std::strlen(vertexSource)), attributes);
+}
+} // namespace
+
+RendererGL::RendererGL()
+{
+    driver = DRIVER_OPENGL;
+}
+
+RendererGL::~RendererGL()
+{
+    // Bound resources go first, while the context that owns them still exists.
+    activeTextures = {};
+    activeShader.reset();
+    activeRenderTarget.reset();
+    if (samplerState && hasCurrentGLContext())
+        glDeleteSamplers(1, &samplerState);
+}
+
+std::shared_ptr<Texture> RendererGL::newTexture()
+{
+    return std::make_shared<TextureGL>();
+}
+
+std::shared_ptr<Shader> RendererGL::newShader()
+{
+    return std::make_shared<ShaderGL>();
+}
+
+std::shared_ptr<MeshBuffer> RendererGL::newMeshBuffer()
+{
+    return std::make_shared<MeshBufferGL>();
+}
+
+std::shared_ptr<RenderTarget> RendererGL::newRenderTarget()
+{
+    return std::make_shared<RenderTargetGL>();
+}
+
+bool RendererGL::init(const Size2& newSize, bool isFullscreen)
+{
+    Renderer::init(newSize, isFullscreen);
+    const auto windowSDL = std::dynamic_pointer_cast<WindowSDL>(theEngine().getWindow());
+    window = windowSDL ? windowSDL->getNativeWindow() : nullptr;
+    if (!window || !hasCurrentGLContext())
+    {
+        log("Failed to create the OpenGL context");
+        return false;
+    }
+    if (epoxy_gl_version() < MINIMUM_GL_VERSION)
+    {
+        log("OpenGL 3.3 is not available (found %d.%d)", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return false;
+    }
+
+    // Vsync paces real play; deterministic and measured runs go as fast as they can.
+    const RunOptions& options = theEngine().getRunOptions();
+    SDL_GL_SetSwapInterval(options.fixedStep || options.noVsync ? 0 : 1);
+
+    setFixedStates();
+    if (!samplerState)
+    {
+        log("Failed to create OpenGL sampler state");
+        return false;
+    }
+    registerBuiltInShaders();
+    activeTextures = {};
+    activeShader.reset();
+    activeRenderTarget.reset();
+    applyViewport();
+    return true;
+}
+
+void RendererGL::setFixedStates()
+{
+    if (!samplerState)
+        glGenSamplers(1, &samplerState);
+    glSamplerParameteri(samplerState, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(samplerState, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(samplerState, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplerState, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplerState, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glSamplerParameterf(samplerState, GL_TEXTURE_LOD_BIAS, 0.0F);
+    glSamplerParameterf(samplerState, GL_TEXTURE_MIN_LOD, 0.0F);
+    glSamplerParameterf(samplerState, GL_TEXTURE_MAX_LOD, FLT_MAX);
+    for (GLuint unit = 0; unit < TEXTURE_UNIT_COUNT; ++unit)
+        glBindSampler(unit, samplerState);
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_CLAMP); // no depth clipping
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void RendererGL::registerBuiltInShaders()
+{
+    const auto& cache = theEngine().getCache();
+    if (auto texture = makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureVS_GLSL,
+                                   VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
+        texture && cache)
+        cache->setShader("shaderTexture", texture);
+    if (auto colour =
+            makeProgram(*this, shaders::ColorPS_GLSL, shaders::ColorVS_GLSL, VERTEX_POSITION | VERTEX_COLOR);
+        colour && cache)
+        cache->setShader("shaderColor", colour);
+}
+
+void RendererGL::applyViewport()
+{
+    const Size2& target = activeRenderTarget ? activeRenderTarget->getSize() : size;
+    glViewport(0, 0, toPixels(target.width), toPixels(target.height));
+}
+
+void RendererGL::setSize(const Size2& newSize)
+{
+    Renderer::setSize(newSize);
+    if (window)
+        applyViewport();
+}
+
+void RendererGL::setFullscreen(bool isFullscreen)
+{
+    Renderer::setFullscreen(isFullscreen);
+    // Desktop full screen: the display keeps its mode and the window covers it; the size change
+    // that follows reaches the window and from there setSize.
+    if (window && SDL_SetWindowFullscreen(window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log("Failed to switch full screen: %s", SDL_GetError());
+}
+
+void RendererGL::clear()
+{
+    Renderer::clear();
+    glClearColor(clearColor.r / 255.0F, clearColor.g / 255.0F, clearColor.b / 255.0F, clearColor.a / 255.0F);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void RendererGL::present()
+{
+    if (window)
+        SDL_GL_SwapWindow(window);
+}
+
+std::vector<Size2> RendererGL::getSupportedResolutions() const
+{
+    std::vector<Size2> resolutions;
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    const int count = display >= 0 ? SDL_GetNumDisplayModes(display) : -1;
+    if (count < 0)
+    {
+        log("Failed to get display mode list");
+        return resolutions;
+    }
+    // A size offered at several refresh rates is listed once for each of them.
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(display, i, &mode) == 0)
+            resolutions.emplace_back(static_cast<float>(mode.w), static_cast<float>(mode.h));
+    }
+    return resolutions;
+}
+
+bool RendererGL::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer)
+{
+    if (layer >= TEXTURE_UNIT_COUNT)
+        return false;
+    if (activeTextures[layer] == texture)
+        return true;
+    activeTextures[layer] = texture;
+    const auto* textureGL = dynamic_cast<const TextureGL*>(texture.get());
+    glActiveTexture(GL_TEXTURE0 + layer);
+    glBindTexture(GL_TEXTURE_2D, textureGL ? textureGL->getTextureId() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+bool RendererGL::bindShader(const std::shared_ptr<Shader>& shader)
+{
+    if (activeShader == shader)
+        return true;
+    activeShader = shader;
+    const auto* shaderGL = dynamic_cast<const ShaderGL*>(shader.get());
+    if (!shaderGL)
+    {
+        glUseProgram(0);
+        return true;
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, ShaderGL::PIXEL_CONSTANTS_BINDING,
+                     shaderGL->getPixelConstantBuffer());
+    glBindBufferBase(GL_UNIFORM_BUFFER, ShaderGL::VERTEX_CONSTANTS_BINDING,
+                     shaderGL->getVertexConstantBuffer());
+    glUseProgram(shaderGL->getProgramId());
+    return true;
+}
+
+bool RendererGL::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget)
+{
+    if (activeRenderTarget == renderTarget)
+        return true;
+    activeRenderTarget = renderTarget;
+    const auto* targetGL = dynamic_cast<const RenderTargetGL*>(renderTarget.get());
+    // An empty target draws into the back buffer again.
+    glBindFramebuffer(GL_FRAMEBUFFER, targetGL ? targetGL->getFramebuffer() : 0);
+    applyViewport();
+    return true;
+}
+
+bool RendererGL::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                          DrawMode drawMode)
+{
+    GLenum primitive = GL_TRIANGLES;
+    const auto* meshGL = dynamic_cast<const MeshBufferGL*>(meshBuffer.get());
+    if (!meshGL || !primitiveFor(drawMode, primitive) || !acceptDraw(meshBuffer, indexCount))
+        return false;
+
+    uint32_t count = indexCount ? indexCount : meshGL->getIndexCount();
+    // A count recorded by a refused upload may exceed what the buffer really holds.
+    const uint32_t held = meshGL->getIndexBufferSize() / meshGL->getIndexSize();
+    if (count > held)
+        count = held;
+    glBindVertexArray(meshGL->getVertexArray());
+    glDrawElements(primitive, static_cast<GLsizei>(count), meshGL->getIndexType(), nullptr);
+    return true;
+}
+
+std::vector<uint8_t> RendererGL::readPixels(uint32_t& width, uint32_t& height) const
+{
+    width = static_cast<uint32_t>(toPixels(size.width));
+    height = static_cast<uint32_t>(toPixels(size.height));
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * height);
+    if (bottomUp.empty())
+        return bottomUp;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                 bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+
+    // OpenGL reads the bottom row first; pictures are top row first.
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (uint32_t row = 0; row < height; ++row)
+        std::memcpy(topDown.data() + row * rowBytes, bottomUp.data() + (height - 1 - row) * rowBytes,
+                    rowBytes);
+    return topDown;
+}
+
+bool RendererGL::saveScreenshot(const std::string& filename)
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::vector<uint8_t> pixels = readPixels(width, height);
+    if (pixels.empty())
+        return false;
+    if (!stbi_write_png(filename.c_str(), static_cast<int>(width), static_cast<int>(height), 4, pixels.data(),
+                        static_cast<int>(width * 4)))
+    {
+        log("Failed to write screenshot %s", filename.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace tessel::video

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tessel/video/Renderer.h"
+
+#include <epoxy/gl.h>
+
+struct SDL_Window;
+
+namespace tessel::video
+{
+// The renderer on OpenGL 3.3 core, drawing into the SDL window's context. Fixed states: linear
+// filtering with mips, clamped addressing, no culling, no depth, alpha blending of colour
+// (source alpha, one minus source alpha) with the source's alpha written as it is.
+class RendererGL : public Renderer
+{
+public:
+    RendererGL();
+    ~RendererGL() override;
+
+    void clear() override;
+    void present() override;
+    std::vector<Size2> getSupportedResolutions() const override;
+
+    bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer) override;
+    bool bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget) override;
+    bool bindShader(const std::shared_ptr<Shader>& shader) override;
+    bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                  DrawMode drawMode) override;
+
+    // PNG of the back buffer, top row first.
+    bool saveScreenshot(const std::string& filename) override;
+
+    bool init(const Size2& newSize, bool isFullscreen) override;
+    void setSize(const Size2& newSize) override;
+    void setFullscreen(bool isFullscreen) override;
+
+    // Reads the back buffer as RGBA rows, top row first.
+    std::vector<uint8_t> readPixels(uint32_t& width, uint32_t& height) const;
+
+protected:
+    std::shared_ptr<Texture> newTexture() override;
+    std::shared_ptr<Shader> newShader() override;
+    std::shared_ptr<MeshBuffer> newMeshBuffer() override;
+    std::shared_ptr<RenderTarget> newRenderTarget() override;
+
+private:
+    void setFixedStates();
+    void registerBuiltInShaders();
+    void applyViewport();
+
+    SDL_Window* window = nullptr;
+    GLuint samplerState = 0;
+};
+} // namespace tessel::video

@@ -1,0 +1,148 @@
+#include "tessel/video/gl/TextureGL.h"
+
+#include "tessel/core/Log.h"
+#include "tessel/video/gl/GLContext.h"
+
+#include <stb/stb_image_resize.h>
+
+#include <utility>
+#include <vector>
+
+namespace tessel::video
+{
+namespace
+{
+uint32_t toPixels(float extent)
+{
+    return extent > 0.0F ? static_cast<uint32_t>(extent) : 0;
+}
+
+// Creating or refilling a texture must not disturb what the renderer believes is bound.
+class KeepTextureBinding
+{
+public:
+    KeepTextureBinding() { glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous); }
+    ~KeepTextureBinding() { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous)); }
+    KeepTextureBinding(const KeepTextureBinding&) = delete;
+    KeepTextureBinding& operator=(const KeepTextureBinding&) = delete;
+
+private:
+    GLint previous = 0;
+};
+
+void writeLevel(GLint level, uint32_t levelWidth, uint32_t levelHeight, const uint8_t* pixels)
+{
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, static_cast<GLsizei>(levelWidth),
+                 static_cast<GLsizei>(levelHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+} // namespace
+
+TextureGL::~TextureGL()
+{
+    release();
+}
+
+void TextureGL::release()
+{
+    if (textureId && hasCurrentGLContext())
+        glDeleteTextures(1, &textureId);
+    textureId = 0;
+}
+
+bool TextureGL::init(const Size2& newSize, bool isDynamic, bool withMipmaps)
+{
+    Texture::init(newSize, isDynamic, withMipmaps);
+    release();
+    return createTexture(nullptr, toPixels(newSize.width), toPixels(newSize.height));
+}
+
+bool TextureGL::initFromData(const uint8_t* pixels, const Size2& newSize, bool isDynamic, bool withMipmaps)
+{
+    Texture::initFromData(pixels, newSize, isDynamic, withMipmaps);
+    release();
+    return createTexture(pixels, toPixels(newSize.width), toPixels(newSize.height));
+}
+
+bool TextureGL::upload(const uint8_t* pixels, const Size2& newSize)
+{
+    if (!Texture::upload(pixels, newSize))
+        return false;
+    const uint32_t newWidth = toPixels(newSize.width);
+    const uint32_t newHeight = toPixels(newSize.height);
+    if (textureId && newWidth == width && newHeight == height)
+    {
+        const KeepTextureBinding keep;
+        glBindTexture(GL_TEXTURE_2D, textureId);
+        uploadPixels(pixels, width, height);
+        return true;
+    }
+    release();
+    return createTexture(pixels, newWidth, newHeight);
+}
+
+bool TextureGL::createTexture(const uint8_t* pixels, uint32_t newWidth, uint32_t newHeight)
+{
+    if (newWidth == 0 || newHeight == 0)
+    {
+        log("Failed to create OpenGL texture");
+        return false;
+    }
+    glGenTextures(1, &textureId);
+    if (!textureId)
+    {
+        log("Failed to create OpenGL texture");
+        return false;
+    }
+    const KeepTextureBinding keep;
+    glBindTexture(GL_TEXTURE_2D, textureId);
+
+    std::vector<uint8_t> blank;
+    if (!pixels)
+    {
+        blank.assign(static_cast<std::size_t>(newWidth) * newHeight * 4, 0);
+        pixels = blank.data();
+    }
+    uploadPixels(pixels, newWidth, newHeight);
+    width = newWidth;
+    height = newHeight;
+    return true;
+}
+
+void TextureGL::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint32_t levelHeight)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    writeLevel(0, levelWidth, levelHeight, pixels);
+    mipLevels = 1;
+
+    if (mipmaps)
+    {
+        // Each level is resampled from the one before it, alternating between two scratch blocks.
+        std::vector<uint8_t> previous(pixels,
+                                      pixels + static_cast<std::size_t>(levelWidth) * levelHeight * 4);
+        std::vector<uint8_t> next;
+        uint32_t w = levelWidth;
+        uint32_t h = levelHeight;
+        while (true)
+        {
+            uint32_t nextW = w / 2;
+            uint32_t nextH = h / 2;
+            if (nextW == 0 && nextH == 0)
+                break;
+            nextW = nextW ? nextW : 1;
+            nextH = nextH ? nextH : 1;
+            next.resize(static_cast<std::size_t>(nextW) * nextH * 4);
+            stbir_resize_uint8_generic(
+                previous.data(), static_cast<int>(w), static_cast<int>(h), static_cast<int>(w * 4),
+                next.data(), static_cast<int>(nextW), static_cast<int>(nextH), static_cast<int>(nextW * 4), 4,
+                3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
+            writeLevel(static_cast<GLint>(mipLevels), nextW, nextH, next.data());
+            ++mipLevels;
+            std::swap(previous, next);
+            w = nextW;
+            h = nextH;
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mipLevels - 1));
+}
+} // namespace tessel::video

@@ -1,0 +1,112 @@
+#include "support/GLFixture.h"
+
+#include "tessel/core/Args.h"
+#include "tessel/core/Cache.h"
+#include "tessel/core/Engine.h"
+#include "tessel/video/MeshBuffer.h"
+#include "tessel/video/Shader.h"
+#include "tessel/video/Texture.h"
+#include "tessel/video/VertexFormat.h"
+#include "tessel/video/gl/RendererGL.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace tessel;
+using namespace tessel::video;
+
+namespace testing_support
+{
+void GLFixture::SetUp()
+{
+    setArgs({"tests", "--headless", "--no-vsync"});
+    settings.size = Size2(800.0F, 600.0F);
+    settings.resizable = true;
+    settings.title = "Grimvale tests";
+    ASSERT_TRUE(theEngine().init(settings)) << "no OpenGL 3.3 context off screen";
+    ASSERT_NE(dynamic_cast<RendererGL*>(theEngine().getRenderer().get()), nullptr);
+}
+
+void GLFixture::TearDown()
+{
+    theEngine().end();
+    for (const std::string& file : temporaryFiles)
+        std::remove(file.c_str());
+}
+
+RendererGL& GLFixture::renderer()
+{
+    return static_cast<RendererGL&>(*theEngine().getRenderer());
+}
+
+Color GLFixture::pixel(int x, int y)
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::vector<uint8_t> pixels = renderer().readPixels(width, height);
+    if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height)
+        return {};
+    const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+std::shared_ptr<MeshBuffer> GLFixture::quad(float width, float height, const Color& color, bool flipX,
+                                            bool flipY)
+{
+    const float halfW = width * 0.5F;
+    const float halfH = height * 0.5F;
+    const float left = flipX ? 1.0F : 0.0F;
+    const float right = 1.0F - left;
+    const float top = flipY ? 1.0F : 0.0F;
+    const float bottom = 1.0F - top;
+    const VertexPCT vertices[] = {
+        {{-halfW, halfH, 0.0F}, color, {left, top}},
+        {{halfW, halfH, 0.0F}, color, {right, top}},
+        {{-halfW, -halfH, 0.0F}, color, {left, bottom}},
+        {{halfW, -halfH, 0.0F}, color, {right, bottom}},
+    };
+    const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
+    return renderer().createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT), 4,
+                                       true, VertexPCT::ATTRIBUTES);
+}
+
+bool GLFixture::draw(const std::shared_ptr<MeshBuffer>& mesh, const std::shared_ptr<Shader>& shader,
+                     const std::shared_ptr<Texture>& texture, const Matrix4& transform)
+{
+    const Size2& size = renderer().getSize();
+    const Matrix4 projection =
+        Matrix4::createOrthographicOffCenter(0.0F, size.width, 0.0F, size.height, -1.0F, 1.0F);
+    renderer().bindTexture(texture, 0);
+    renderer().bindShader(shader);
+    shader->setVertexShaderConstant(0, std::vector<Matrix4>{projection * transform});
+    return renderer().drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST);
+}
+
+std::shared_ptr<Shader> GLFixture::cachedShader(const std::string& name)
+{
+    return theEngine().getCache()->getShader(name);
+}
+
+std::string GLFixture::writePng(const std::string& name, int width, int height,
+                                const std::vector<uint8_t>& rgba)
+{
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_NE(stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4), 0);
+    temporaryFiles.push_back(path);
+    return path;
+}
+
+::testing::AssertionResult near(const Color& actual, const Color& expected, int tolerance)
+{
+    const auto close = [tolerance](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= tolerance; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
+        close(actual.a, expected.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+           << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ", " << int(expected.a) << ") within " << tolerance;
+}
+} // namespace testing_support

@@ -1,0 +1,224 @@
+#include "support/GLFixture.h"
+
+#include "tessel/core/Engine.h"
+#include "tessel/math/MathConstants.h"
+#include "tessel/video/MeshBuffer.h"
+#include "tessel/video/Shader.h"
+#include "tessel/video/Texture.h"
+#include "tessel/video/VertexFormat.h"
+#include "tessel/video/gl/RendererGL.h"
+
+#include <app/GhostShader.h>
+#include <stb/stb_image.h>
+
+using namespace tessel;
+using namespace tessel::video;
+using testing_support::near;
+
+namespace
+{
+const Color RED{255, 0, 0};
+const Color GREEN{0, 255, 0};
+const Color BLUE{0, 0, 255};
+const Color WHITE{255, 255, 255};
+const Color CLEAR{20, 40, 60, 255};
+
+// An 8 x 8 picture in four flat quadrants: red top-left, green top-right, blue bottom-left,
+// white bottom-right (rows top first, as files hold them).
+std::vector<uint8_t> quadrantPixels()
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const Color& c = y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE);
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    return pixels;
+}
+
+class RendererGLTest : public testing_support::GLFixture
+{
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        renderer().setClearColor(CLEAR);
+        renderer().clear();
+        texture =
+            renderer().loadTextureFromFile(writePng("quadrants.png", 8, 8, quadrantPixels()), false, true);
+        ASSERT_TRUE(texture);
+        shader = cachedShader("shaderTexture");
+        ASSERT_TRUE(shader);
+    }
+
+    // The 8 x 8 picture magnified to 160 x 160 pixels around window point (cx, cy), y up.
+    Matrix4 placed(float cx, float cy, float angle = 0.0F) const
+    {
+        return Matrix4::createTranslation(cx, cy, 0.0F) *
+               Matrix4::createRotation(Vector3(0.0F, 0.0F, 1.0F), angle);
+    }
+
+    // Quadrant probes 40 pixels off the centre (cx, 600 - cy in window rows).
+    void expectQuadrants(int cx, int cy, const Color& topLeft, const Color& topRight, const Color& bottomLeft,
+                         const Color& bottomRight)
+    {
+        const int row = 600 - cy;
+        EXPECT_TRUE(near(pixel(cx - 40, row - 40), topLeft)) << "top left";
+        EXPECT_TRUE(near(pixel(cx + 40, row - 40), topRight)) << "top right";
+        EXPECT_TRUE(near(pixel(cx - 40, row + 40), bottomLeft)) << "bottom left";
+        EXPECT_TRUE(near(pixel(cx + 40, row + 40), bottomRight)) << "bottom right";
+    }
+
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Shader> shader;
+};
+} // namespace
+
+TEST_F(RendererGLTest, ClearsToTheClearColour)
+{
+    EXPECT_TRUE(near(pixel(0, 0), CLEAR, 0));
+    EXPECT_TRUE(near(pixel(799, 599), CLEAR, 0));
+}
+
+TEST_F(RendererGLTest, ATexturedQuadLandsWhereItsTransformSaysTopRowUp)
+{
+    ASSERT_TRUE(draw(quad(160.0F, 160.0F, WHITE), shader, texture, placed(200.0F, 300.0F)));
+    expectQuadrants(200, 300, RED, GREEN, BLUE, WHITE);
+    // Just outside the quad the clear colour remains.
+    EXPECT_TRUE(near(pixel(200 - 85, 300), CLEAR, 0));
+    EXPECT_TRUE(near(pixel(200 + 85, 300), CLEAR, 0));
+    EXPECT_EQ(renderer().getDrawCallCount(), 1U);
+}
+
+TEST_F(RendererGLTest, TintFlipAndRotation)
+{
+    // Tint: the texel times the vertex colour.
+    ASSERT_TRUE(draw(quad(160.0F, 160.0F, Color(255, 128, 0)), shader, texture, placed(120.0F, 480.0F)));
+    expectQuadrants(120, 480, RED, Color(0, 128, 0), Color(0, 0, 0), Color(255, 128, 0));
+
+    // Flipped on x: left and right swap.
+    ASSERT_TRUE(draw(quad(160.0F, 160.0F, WHITE, true, false), shader, texture, placed(400.0F, 480.0F)));
+    expectQuadrants(400, 480, GREEN, RED, WHITE, BLUE);
+
+    // Flipped on y: top and bottom swap.
+    ASSERT_TRUE(draw(quad(160.0F, 160.0F, WHITE, false, true), shader, texture, placed(680.0F, 480.0F)));
+    expectQuadrants(680, 480, BLUE, WHITE, RED, GREEN);
+
+    // A quarter turn anticlockwise (y up): the top-left quadrant moves to the bottom left.
+    ASSERT_TRUE(draw(quad(160.0F, 160.0F, WHITE), shader, texture, placed(400.0F, 150.0F, PI * 0.5F)));
+    expectQuadrants(400, 150, GREEN, WHITE, RED, BLUE);
+}
+
+TEST_F(RendererGLTest, OpacityBlendsOverTheClearColour)
+{
+    renderer().setClearColor(Color(0, 0, 255, 255));
+    renderer().clear();
+    // Vertex alpha 128 on white texels: colour = src * a + dst * (1 - a); alpha written = src alpha.
+    ASSERT_TRUE(
+        draw(quad(160.0F, 160.0F, Color(255, 255, 255, 128)), shader, texture, placed(400.0F, 300.0F)));
+    const int row = 300;
+    EXPECT_TRUE(near(pixel(440, row + 40), Color(128, 128, 255, 128))); // white texel
+    EXPECT_TRUE(near(pixel(360, row - 40), Color(128, 0, 127, 128)));   // red texel
+
+    // A texel's own alpha blends the same way.
+    const std::vector<uint8_t> halfWhite = {255, 255, 255, 64};
+    const auto translucent =
+        renderer().loadTextureFromData(halfWhite.data(), Size2(1.0F, 1.0F), false, false);
+    ASSERT_TRUE(translucent);
+    ASSERT_TRUE(draw(quad(50.0F, 50.0F, WHITE), shader, translucent, placed(100.0F, 100.0F)));
+    EXPECT_TRUE(near(pixel(100, 500), Color(64, 64, 255, 64)));
+}
+
+TEST_F(RendererGLTest, TheColourProgramDrawsVertexColours)
+{
+    const auto colour = cachedShader("shaderColor");
+    ASSERT_TRUE(colour);
+    const VertexPC vertices[] = {{{-10.0F, 10.0F, 0.0F}, GREEN},
+                                 {{10.0F, 10.0F, 0.0F}, GREEN},
+                                 {{-10.0F, -10.0F, 0.0F}, GREEN},
+                                 {{10.0F, -10.0F, 0.0F}, GREEN}};
+    const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
+    const auto mesh = renderer().createMeshBuffer(indices, 2, 6, false, vertices, sizeof(VertexPC), 4, false,
+                                                  VertexPC::ATTRIBUTES);
+    ASSERT_TRUE(mesh);
+    // The wrong program for these vertices is refused without a draw.
+    EXPECT_FALSE(draw(mesh, shader, nullptr, placed(50.0F, 50.0F)));
+    EXPECT_EQ(renderer().getDrawCallCount(), 0U);
+    ASSERT_TRUE(draw(mesh, colour, nullptr, placed(50.0F, 50.0F)));
+    EXPECT_TRUE(near(pixel(50, 550), GREEN, 0));
+}
+
+TEST_F(RendererGLTest, TheGhostProgramTurnsOpaqueRedIntoLiftedGrey)
+{
+    ASSERT_TRUE(Grimvale::registerGhostShader());
+    const auto ghost = cachedShader("shaderGhost");
+    ASSERT_TRUE(ghost);
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    const auto redTexture = renderer().loadTextureFromData(red.data(), Size2(1.0F, 1.0F), false, true);
+    ASSERT_TRUE(draw(quad(40.0F, 40.0F, WHITE), ghost, redTexture, placed(400.0F, 300.0F)));
+    // (1 + 0 + 0) / 3 + 1 * 0.5 = 0.8333 -> 212.5
+    const Color grey = pixel(400, 300);
+    for (const uint8_t channel : {grey.r, grey.g, grey.b})
+    {
+        EXPECT_GE(channel, 212);
+        EXPECT_LE(channel, 213);
+    }
+    EXPECT_EQ(grey.a, 255);
+
+    // A fully transparent texel keeps alpha 0: the colour underneath shows unchanged, and the
+    // blend writes the source's alpha.
+    const std::vector<uint8_t> clearTexel = {0, 0, 0, 0};
+    const auto transparent =
+        renderer().loadTextureFromData(clearTexel.data(), Size2(1.0F, 1.0F), false, true);
+    ASSERT_TRUE(draw(quad(40.0F, 40.0F, WHITE), ghost, transparent, placed(600.0F, 300.0F)));
+    EXPECT_TRUE(near(pixel(600, 300), Color(CLEAR.r, CLEAR.g, CLEAR.b, 0), 0));
+}
+
+TEST_F(RendererGLTest, ScreenshotsAreTopRowFirst)
+{
+    // Red fills the window's top 100 rows only.
+    const std::vector<uint8_t> white = {255, 255, 255, 255};
+    const auto whiteTexture = renderer().loadTextureFromData(white.data(), Size2(1.0F, 1.0F), false, false);
+    ASSERT_TRUE(draw(quad(800.0F, 100.0F, RED), shader, whiteTexture, placed(400.0F, 550.0F)));
+
+    const std::string path = ::testing::TempDir() + "screenshot_orientation.png";
+    temporaryFiles.push_back(path);
+    ASSERT_TRUE(renderer().saveScreenshot(path));
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    const auto at = [&](int x, int y)
+    {
+        const stbi_uc* p = pixels + (y * width + x) * 4;
+        return Color(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_TRUE(near(at(400, 10), RED, 0));
+    EXPECT_TRUE(near(at(400, 590), CLEAR, 0));
+    stbi_image_free(pixels);
+
+    EXPECT_FALSE(renderer().saveScreenshot("/nonexistent-folder/shot.png"));
+}
+
+TEST_F(RendererGLTest, BindersSkipWhatIsAlreadyBoundAndTheDrawValidates)
+{
+    EXPECT_TRUE(renderer().bindShader(nullptr));
+    const auto mesh = quad(10.0F, 10.0F, WHITE);
+    EXPECT_FALSE(renderer().drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST)) << "no program";
+    ASSERT_TRUE(renderer().bindShader(shader));
+    EXPECT_TRUE(renderer().bindShader(shader));
+    EXPECT_FALSE(renderer().drawMesh(mesh, 7, DrawMode::TRIANGLE_LIST)) << "more indices than held";
+    EXPECT_FALSE(renderer().drawMesh(mesh, 0, static_cast<DrawMode>(9))) << "no such primitive";
+    EXPECT_EQ(renderer().getDrawCallCount(), 0U);
+    EXPECT_TRUE(renderer().drawMesh(mesh, 3, DrawMode::TRIANGLE_LIST));
+    EXPECT_EQ(renderer().getDrawCallCount(), 1U);
+    EXPECT_FALSE(renderer().bindTexture(texture, 2));
+    EXPECT_TRUE(renderer().bindTexture(texture, 1));
+    EXPECT_EQ(renderer().getActiveTexture(1), texture);
+    EXPECT_FALSE(renderer().getSupportedResolutions().empty());
+    EXPECT_EQ(renderer().getDriver(), DRIVER_OPENGL);
+}
