@@ -230,6 +230,15 @@ Canvas Canvas::mirrored() const
     return out;
 }
 
+Canvas Canvas::crop(int x, int y, int cw, int ch) const
+{
+    Canvas out(cw, ch);
+    for (int j = 0; j < ch; ++j)
+        for (int i = 0; i < cw; ++i)
+            out.set(i, j, get(x + i, y + j));
+    return out;
+}
+
 Canvas Canvas::scaled(int factor) const
 {
     Canvas out(w * factor, h * factor);

@@ -52,6 +52,7 @@ public:
     // Draws src with its top-left corner at (x, y), blending.
     void draw(const Canvas& src, int x, int y);
     Canvas mirrored() const;
+    Canvas crop(int x, int y, int cw, int ch) const;
     // Every pixel becomes factor x factor pixels.
     Canvas scaled(int factor) const;
     // Box-filtered reduction, for thumbnails.

@@ -320,18 +320,18 @@ Canvas ObjectPainter::gem()
 Canvas ObjectPainter::stopSign()
 {
     Canvas c(T, 30);
-    c.fillRect(9, 8, 3, 22, Palette::WOOD[1]);
-    // A red-painted board with a bony hand held up, and a skull on the post: halt.
+    c.fillRect(9, 14, 3, 16, Palette::WOOD[1]);
+    c.fillRect(9, 14, 1, 16, Palette::WOOD[2]);
+    // A red octagon with a white bar: the one sign every runner knows.
     Canvas board(T, 30);
-    board.fillPolygon({{4, 9}, {7, 6}, {13, 6}, {16, 9}, {16, 15}, {13, 18}, {7, 18}, {4, 15}}, Palette::BLOOD[1]);
-    board.bevel(Palette::FIRE[2], Palette::BLOOD[0]);
+    board.fillPolygon({{3.5f, 5}, {7, 1.5f}, {13, 1.5f}, {16.5f, 5}, {16.5f, 11}, {13, 14.5f}, {7, 14.5f}, {3.5f, 11}},
+                      Palette::BONE[2]);
+    board.fillPolygon({{5, 5.5f}, {7.5f, 3}, {12.5f, 3}, {15, 5.5f}, {15, 10.5f}, {12.5f, 13}, {7.5f, 13}, {5, 10.5f}},
+                      Palette::BLOOD[1]);
+    board.fillRect(6, 7, 8, 2, Palette::BONE[2]);
+    board.set(7, 4, Palette::FIRE[2]);
+    board.set(6, 5, Palette::FIRE[2]);
     c.draw(board, 0, 0);
-    c.fillRect(8, 10, 4, 5, Palette::BONE[2]);
-    for (int f = 0; f < 4; ++f)
-        c.fillRect(8 + f, 8 + (f == 0 || f == 3 ? 1 : 0), 1, 2, Palette::BONE[2]);
-    c.fillCircle(10, 3, 2.5f, Palette::BONE[1]);
-    c.set(9, 3, Palette::INK);
-    c.set(11, 3, Palette::INK);
     c.outline(Palette::INK);
     return c.scaled(P);
 }

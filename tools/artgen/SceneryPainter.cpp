@@ -122,9 +122,10 @@ Canvas SceneryPainter::cliff(int width, int height, uint32_t seed)
     }
     pts.push_back({static_cast<float>(w), static_cast<float>(h)});
     c.fillPolygon(pts, Palette::NIGHT[2]);
-    static constexpr Rgba RAMP[5] = {Palette::NIGHT[0], Palette::NIGHT[1], Palette::NIGHT[2], Palette::NIGHT[2],
-                                     Palette::NIGHT[4]};
-    Masonry::paint(c, {RAMP, 12, 0.08f, true}, seed);
+    // Darker and flatter than any foreground rock, so it never reads as something to stand on.
+    static constexpr Rgba RAMP[5] = {Palette::NIGHT[0], Palette::NIGHT[1], Palette::NIGHT[1], Palette::NIGHT[2],
+                                     Palette::NIGHT[3]};
+    Masonry::paint(c, {RAMP, 14, 0.06f, true}, seed);
     return c.scaled(P);
 }
 

@@ -77,15 +77,15 @@ Canvas TerrainPainter::groundBlock(int widthTiles, int heightTiles, uint32_t see
         }
     // Stones buried in the soil, each lit from the top left.
     Canvas stones(w, h);
-    int count = w * h / 70;
+    int count = w * h / 150;
     for (int i = 0; i < count; ++i)
     {
         float sx = noise.range(3, w - 3);
-        float sy = noise.range(5, h - 3);
-        float r = noise.range(1.2f, 2.8f);
-        stones.fillEllipse(sx, sy, r * 1.3f, r, Palette::STONE[2]);
+        float sy = noise.range(6, h - 3);
+        float r = noise.range(1.0f, 2.2f);
+        stones.fillEllipse(sx, sy, r * 1.3f, r, Palette::STONE[1]);
     }
-    stones.bevel(Palette::STONE[4], Palette::STONE[0]);
+    stones.bevel(Palette::STONE[3], Palette::STONE[0]);
     c.draw(stones, 0, 0);
     // Packed, trodden top: the surface a runner stands on must read at a glance.
     for (int x = 1; x < w - 1; ++x)
@@ -97,7 +97,17 @@ Canvas TerrainPainter::groundBlock(int widthTiles, int heightTiles, uint32_t see
             c.set(x, 2, Palette::STONE[3]);
     }
     darkenTowardsBottom(c, 0.35f);
-    c.outline(Palette::INK);
+    // Ink above and below, but only dark soil at the sides, so ground pieces laid end to end show no seam.
+    for (int x = 0; x < w; ++x)
+    {
+        c.set(x, 0, Palette::INK);
+        c.set(x, h - 1, Palette::INK);
+    }
+    for (int y = 1; y < h - 1; ++y)
+    {
+        c.set(0, y, Palette::scale(c.get(1, y), 0.8f));
+        c.set(w - 1, y, Palette::scale(c.get(w - 2, y), 0.8f));
+    }
     return c.scaled(Grid::PIXEL);
 }
 

@@ -1,12 +1,14 @@
 // artgen: paints every picture and sprite sheet of the game from fixed seeds.
 //   artgen --out FOLDER [--contact-sheet FILE]
 //   artgen --contact-sheet FILE [--only TEXT] [--zoom N]   (TEXT picks pictures by name)
+//   artgen --preview FILE FONTFOLDER   (a made-up level scene with the baked fonts from FONTFOLDER)
 #include "AssetSet.h"
 #include "CharacterPainter.h"
 #include "ContactSheet.h"
 #include "EffectPainter.h"
 #include "MenuPainter.h"
 #include "ObjectPainter.h"
+#include "PreviewScene.h"
 #include "SceneryPainter.h"
 #include "TerrainPainter.h"
 
@@ -24,7 +26,7 @@ const char* const TITLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSerifCond
 
 int usage()
 {
-    std::fprintf(stderr, "usage: artgen [--out FOLDER] [--contact-sheet FILE [--only TEXT] [--zoom N]]\n");
+    std::fprintf(stderr, "usage: artgen [--out FOLDER] [--contact-sheet FILE [--only TEXT] [--zoom N]] [--preview FILE FONTFOLDER]\n");
     return 2;
 }
 } // namespace
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
     std::string outFolder;
     std::string contactSheet;
     std::string filter;
+    std::string preview;
+    std::string fontFolder;
     int zoom = 1;
     for (int i = 1; i < argc; ++i)
     {
@@ -41,6 +45,11 @@ int main(int argc, char** argv)
             outFolder = argv[++i];
         else if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc)
             contactSheet = argv[++i];
+        else if (std::strcmp(argv[i], "--preview") == 0 && i + 2 < argc)
+        {
+            preview = argv[++i];
+            fontFolder = argv[++i];
+        }
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             filter = argv[++i];
         else if (std::strcmp(argv[i], "--zoom") == 0 && i + 1 < argc)
@@ -48,7 +57,7 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (outFolder.empty() && contactSheet.empty())
+    if (outFolder.empty() && contactSheet.empty() && preview.empty())
         return usage();
 
     auto start = std::chrono::steady_clock::now();
@@ -65,6 +74,8 @@ int main(int argc, char** argv)
         ok = assets.writeAll(outFolder) && ok;
     if (!contactSheet.empty())
         ok = artgen::ContactSheet::write(assets, contactSheet, LABEL_FONT, filter, zoom) && ok;
+    if (!preview.empty())
+        ok = artgen::PreviewScene::write(assets, preview, fontFolder) && ok;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::printf("artgen: %zu pictures, %zu sheets in %lld ms\n", assets.pictures().size(), assets.sheets().size(),
                 static_cast<long long>(ms));
