@@ -1,5 +1,6 @@
-// Every file name the game, its data and its generated assets mention must exist in the built Resources folder,
-// and the generated files must agree with each other (sheet sizes, font pages, bodies against pictures).
+// Every file name the game, its data and its generated assets mention must exist in the built Resources
+// folder, and the generated files must agree with each other (sheet sizes, font pages, bodies against
+// pictures).
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -21,34 +22,148 @@ namespace
 const std::string RESOURCES = GRIMVALE_RESOURCES;
 
 // The pictures the loading screen preloads, in its order.
-const char* const PRELOADED[] = {
-    "arrow-bounce.png", "arrow.png", "back-grass01.png", "back-grass02.png", "back-stone01.png", "back-stone02.png",
-    "bat-flying.png", "bat.png", "bg-bush01.png", "bg-bush02.png", "bg-bush03.png", "bg-cliff01.png",
-    "bg-forest01.png", "bg-forest02.png", "bg-forest03.png", "bg-forest04.png", "bg-forest05.png", "bg-forest06.png",
-    "bg-forest07.png", "bg-forest08.png", "bg-lapotne01.png", "bg-lapotne02.png", "bg-lapotne03.png",
-    "bg-lapotne04.png", "bg-lapotne05.png", "bg-lapotne06.png", "bg-lapotne07.png", "bg-tile-black.png", "blood.png",
-    "bouncepad_particles.png", "bouncepad_trigger.png", "bouncepad-bounce.png", "bouncepad.png", "box.png",
-    "collision_green.png", "collision.png", "debris1.png", "debris2.png", "debris3.png", "destroyable-state1.png",
-    "destroyable-state2.png", "destroyable-state3.png", "diamond.png", "door-anim.png", "door.png", "dust.png",
-    "eye-hit.png", "eye.png", "eyes01.png", "eyes02.png", "eyes03.png", "finish_sparkles.png", "fire-sparkles.png",
-    "fire.png", "grassless02.png", "grassless03.png", "grassless10.png", "grassless13.png", "jump_green.png",
-    "jump.png", "land_dust.png", "lever_sparkles.png", "lever-anim.png", "lever.png", "light01.png", "obstacle01.png",
-    "obstacle02.png", "overlay-forest01.png", "overlay01.png", "overlay02.png", "overlay03.png", "overlay04.png",
-    "portal1_animation.png", "portal1.png", "portal2_animation.png", "portal2.png", "ritual-place.png",
-    "rock_green.png", "rock.png", "rock01.png", "rock02.png", "rock03.png", "rock3x3.png", "rock04.png", "rock05.png",
-    "rock06.png", "rock07.png", "rock08.png", "rock09.png", "rock10.png", "rock11.png", "rock12.png", "rock13.png",
-    "run_green.png", "run.png", "sand-melt.png", "sand.png", "skeleton-idle.png", "skeleton.png", "sparkles.png",
-    "stand_green.png", "stand.png", "sticky.png", "torch.png", "trigger_sparkles.png", "wallslide_green.png",
-    "wallslide.png", "witch-hit.png", "witch.png"};
+const char* const PRELOADED[] = {"arrow-bounce.png",
+                                 "arrow.png",
+                                 "back-grass01.png",
+                                 "back-grass02.png",
+                                 "back-stone01.png",
+                                 "back-stone02.png",
+                                 "bat-flying.png",
+                                 "bat.png",
+                                 "bg-bush01.png",
+                                 "bg-bush02.png",
+                                 "bg-bush03.png",
+                                 "bg-cliff01.png",
+                                 "bg-forest01.png",
+                                 "bg-forest02.png",
+                                 "bg-forest03.png",
+                                 "bg-forest04.png",
+                                 "bg-forest05.png",
+                                 "bg-forest06.png",
+                                 "bg-forest07.png",
+                                 "bg-forest08.png",
+                                 "bg-lapotne01.png",
+                                 "bg-lapotne02.png",
+                                 "bg-lapotne03.png",
+                                 "bg-lapotne04.png",
+                                 "bg-lapotne05.png",
+                                 "bg-lapotne06.png",
+                                 "bg-lapotne07.png",
+                                 "bg-tile-black.png",
+                                 "blood.png",
+                                 "bouncepad_particles.png",
+                                 "bouncepad_trigger.png",
+                                 "bouncepad-bounce.png",
+                                 "bouncepad.png",
+                                 "box.png",
+                                 "collision_green.png",
+                                 "collision.png",
+                                 "debris1.png",
+                                 "debris2.png",
+                                 "debris3.png",
+                                 "destroyable-state1.png",
+                                 "destroyable-state2.png",
+                                 "destroyable-state3.png",
+                                 "diamond.png",
+                                 "door-anim.png",
+                                 "door.png",
+                                 "dust.png",
+                                 "eye-hit.png",
+                                 "eye.png",
+                                 "eyes01.png",
+                                 "eyes02.png",
+                                 "eyes03.png",
+                                 "finish_sparkles.png",
+                                 "fire-sparkles.png",
+                                 "fire.png",
+                                 "grassless02.png",
+                                 "grassless03.png",
+                                 "grassless10.png",
+                                 "grassless13.png",
+                                 "jump_green.png",
+                                 "jump.png",
+                                 "land_dust.png",
+                                 "lever_sparkles.png",
+                                 "lever-anim.png",
+                                 "lever.png",
+                                 "light01.png",
+                                 "obstacle01.png",
+                                 "obstacle02.png",
+                                 "overlay-forest01.png",
+                                 "overlay01.png",
+                                 "overlay02.png",
+                                 "overlay03.png",
+                                 "overlay04.png",
+                                 "portal1_animation.png",
+                                 "portal1.png",
+                                 "portal2_animation.png",
+                                 "portal2.png",
+                                 "ritual-place.png",
+                                 "rock_green.png",
+                                 "rock.png",
+                                 "rock01.png",
+                                 "rock02.png",
+                                 "rock03.png",
+                                 "rock3x3.png",
+                                 "rock04.png",
+                                 "rock05.png",
+                                 "rock06.png",
+                                 "rock07.png",
+                                 "rock08.png",
+                                 "rock09.png",
+                                 "rock10.png",
+                                 "rock11.png",
+                                 "rock12.png",
+                                 "rock13.png",
+                                 "run_green.png",
+                                 "run.png",
+                                 "sand-melt.png",
+                                 "sand.png",
+                                 "skeleton-idle.png",
+                                 "skeleton.png",
+                                 "sparkles.png",
+                                 "stand_green.png",
+                                 "stand.png",
+                                 "sticky.png",
+                                 "torch.png",
+                                 "trigger_sparkles.png",
+                                 "wallslide_green.png",
+                                 "wallslide.png",
+                                 "witch-hit.png",
+                                 "witch.png"};
 
 // Names the code itself asks for: the runners, checkpoints, finish, debris, menus, fonts and data files.
-const char* const NAMED_BY_CODE[] = {
-    "run.json", "run_green.json", "jump.png", "jump_green.png", "wallslide.png", "wallslide_green.png", "rock.png",
-    "rock_green.png", "stand.png", "stand_green.png", "fire.json", "debris1.png", "debris2.png", "debris3.png",
-    "sparkles.json", "fire-sparkles.json", "land_dust.json", "dust.json", "spawn_sparkles.json",
-    "bouncepad_trigger.json", "bouncepad_particles.json", "finish_sparkles.json", "lever_sparkles.json",
-    "trigger_sparkles.json", "main_menu.png", "level_menu.png", "level_outline.png", "level_outline_disabled.png",
-    "font.fnt", "AmericanPatriot.fnt", "definitions.json"};
+const char* const NAMED_BY_CODE[] = {"run.json",
+                                     "run_green.json",
+                                     "jump.png",
+                                     "jump_green.png",
+                                     "wallslide.png",
+                                     "wallslide_green.png",
+                                     "rock.png",
+                                     "rock_green.png",
+                                     "stand.png",
+                                     "stand_green.png",
+                                     "fire.json",
+                                     "debris1.png",
+                                     "debris2.png",
+                                     "debris3.png",
+                                     "sparkles.json",
+                                     "fire-sparkles.json",
+                                     "land_dust.json",
+                                     "dust.json",
+                                     "spawn_sparkles.json",
+                                     "bouncepad_trigger.json",
+                                     "bouncepad_particles.json",
+                                     "finish_sparkles.json",
+                                     "lever_sparkles.json",
+                                     "trigger_sparkles.json",
+                                     "main_menu.png",
+                                     "level_menu.png",
+                                     "level_outline.png",
+                                     "level_outline_disabled.png",
+                                     "font.fnt",
+                                     "AmericanPatriot.fnt",
+                                     "definitions.json"};
 
 // Effects that play once and must end, so the particle system removes itself.
 const char* const ONE_OFF_EFFECTS[] = {"land_dust.json", "dust.json", "spawn_sparkles.json"};
@@ -57,7 +172,9 @@ constexpr int LEVEL_COUNT = 7;
 
 bool exists(const std::string& name)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return stat((RESOURCES + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -77,7 +194,8 @@ std::vector<std::string> filesEndingWith(const std::string& suffix)
         while (dirent* entry = readdir(dir))
         {
             std::string name = entry->d_name;
-            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (name.size() > suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
                 names.push_back(name);
         }
         closedir(dir);
@@ -108,7 +226,10 @@ protected:
             missing.insert(name + " (from " + mentionedBy + ")");
     }
 
-    void TearDown() override { EXPECT_TRUE(missing.empty()) << "missing from " << RESOURCES << ":" << join(missing); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(missing.empty()) << "missing from " << RESOURCES << ":" << join(missing);
+    }
 
     std::set<std::string> missing;
 };
@@ -255,7 +376,8 @@ TEST_F(ResourcesTest, DefinitionsNamePresentPicturesAndSolidsFillTheirTiles)
 {
     rapidjson::Document definitions;
     ASSERT_TRUE(parse("definitions.json", definitions));
-    ASSERT_TRUE(definitions.HasMember("layers") && definitions.HasMember("enemies") && definitions.HasMember("objects"));
+    ASSERT_TRUE(definitions.HasMember("layers") && definitions.HasMember("enemies") &&
+                definitions.HasMember("objects"));
     for (const auto& enemy : definitions["enemies"].GetArray())
     {
         expectPresent(enemy["texture"].GetString(), "definitions.json");
@@ -271,7 +393,8 @@ TEST_F(ResourcesTest, DefinitionsNamePresentPicturesAndSolidsFillTheirTiles)
         types.insert(object.HasMember("type") ? object["type"].GetInt() : 1);
 
         // A solid's body is its whole picture, so tiles on the grid join without gaps or overlaps.
-        bool solid = object.HasMember("collision") && object["collision"].GetBool() && object.HasMember("body") &&
+        bool solid = object.HasMember("collision") && object["collision"].GetBool() &&
+                     object.HasMember("body") &&
                      !(object["body"].HasMember("sensor") && object["body"]["sensor"].GetBool());
         int width = 0, height = 0;
         if (!solid || !pictureSize(texture, width, height))

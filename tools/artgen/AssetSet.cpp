@@ -26,9 +26,13 @@ void writeSize(rapidjson::PrettyWriter<rapidjson::StringBuffer>& out, const char
 }
 } // namespace
 
-void AssetSet::addPicture(const std::string& name, Canvas canvas) { pictureList.push_back({name, std::move(canvas)}); }
+void AssetSet::addPicture(const std::string& name, Canvas canvas)
+{
+    pictureList.push_back({name, std::move(canvas)});
+}
 
-void AssetSet::addSheet(const std::string& baseName, const std::vector<Canvas>& frames, float pivotX, float pivotY)
+void AssetSet::addSheet(const std::string& baseName, const std::vector<Canvas>& frames, float pivotX,
+                        float pivotY)
 {
     if (frames.empty())
         return;

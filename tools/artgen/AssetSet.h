@@ -7,7 +7,8 @@
 
 namespace artgen
 {
-// Every picture and sprite sheet a run produces, kept in memory until written, so the contact sheet can show them all.
+// Every picture and sprite sheet a run produces, kept in memory until written, so the contact sheet can show
+// them all.
 class AssetSet
 {
 public:

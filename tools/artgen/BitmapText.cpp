@@ -82,8 +82,9 @@ void BitmapText::draw(Canvas& target, const std::string& text, int cx, int cy, R
             for (int x = 0; x < gw; ++x)
             {
                 Rgba p = page.get(g.x + static_cast<int>(x / scale), g.y + static_cast<int>(y / scale));
-                Rgba tinted{static_cast<uint8_t>(p.r * color.r / 255), static_cast<uint8_t>(p.g * color.g / 255),
-                            static_cast<uint8_t>(p.b * color.b / 255), static_cast<uint8_t>(p.a * color.a / 255)};
+                Rgba tinted{
+                    static_cast<uint8_t>(p.r * color.r / 255), static_cast<uint8_t>(p.g * color.g / 255),
+                    static_cast<uint8_t>(p.b * color.b / 255), static_cast<uint8_t>(p.a * color.a / 255)};
                 target.blend(static_cast<int>(cursor + g.xOffset * scale) + x,
                              static_cast<int>(top + g.yOffset * scale) + y, tinted);
             }

@@ -7,7 +7,10 @@
 
 namespace artgen
 {
-Canvas::Canvas(int width, int height) : w(width), h(height), pixels(static_cast<size_t>(width) * height * 4, 0) {}
+Canvas::Canvas(int width, int height)
+    : w(width), h(height), pixels(static_cast<size_t>(width) * height * 4, 0)
+{
+}
 
 Rgba Canvas::get(int x, int y) const
 {
@@ -41,10 +44,11 @@ void Canvas::blend(int x, int y, Rgba c)
     float sa = c.a / 255.0f;
     float da = d.a / 255.0f;
     float oa = sa + da * (1 - sa);
-    auto channel = [&](uint8_t s, uint8_t t) {
-        return static_cast<uint8_t>(std::lround((s * sa + t * da * (1 - sa)) / oa));
-    };
-    set(x, y, {channel(c.r, d.r), channel(c.g, d.g), channel(c.b, d.b), static_cast<uint8_t>(std::lround(oa * 255))});
+    auto channel = [&](uint8_t s, uint8_t t)
+    { return static_cast<uint8_t>(std::lround((s * sa + t * da * (1 - sa)) / oa)); };
+    set(x, y,
+        {channel(c.r, d.r), channel(c.g, d.g), channel(c.b, d.b),
+         static_cast<uint8_t>(std::lround(oa * 255))});
 }
 
 void Canvas::clear(Rgba c)
@@ -169,7 +173,8 @@ void Canvas::outline(Rgba c)
         {
             if (copy.get(x, y).a > 0)
                 continue;
-            if (copy.opaque(x - 1, y) || copy.opaque(x + 1, y) || copy.opaque(x, y - 1) || copy.opaque(x, y + 1))
+            if (copy.opaque(x - 1, y) || copy.opaque(x + 1, y) || copy.opaque(x, y - 1) ||
+                copy.opaque(x, y + 1))
                 set(x, y, c);
         }
 }
@@ -272,8 +277,9 @@ Canvas Canvas::shrunk(int targetWidth, int targetHeight) const
                     ++n;
                 }
             if (a > 0)
-                out.set(x, y, {static_cast<uint8_t>(r / a), static_cast<uint8_t>(g / a), static_cast<uint8_t>(b / a),
-                               static_cast<uint8_t>(a / n * 255)});
+                out.set(x, y,
+                        {static_cast<uint8_t>(r / a), static_cast<uint8_t>(g / a),
+                         static_cast<uint8_t>(b / a), static_cast<uint8_t>(a / n * 255)});
         }
     return out;
 }

@@ -27,9 +27,10 @@ void limb(Canvas& c, float x0, float y0, float x1, float y1, Rgba tone)
 }
 } // namespace
 
-const CharacterPainter::Look CharacterPainter::RED{
-    {Palette::FIRE[0], Palette::FIRE[1], Palette::mix(Palette::FIRE[1], Palette::FIRE[2], 0.55f), Palette::FIRE[2]},
-    ""};
+const CharacterPainter::Look CharacterPainter::RED{{Palette::FIRE[0], Palette::FIRE[1],
+                                                    Palette::mix(Palette::FIRE[1], Palette::FIRE[2], 0.55f),
+                                                    Palette::FIRE[2]},
+                                                   ""};
 const CharacterPainter::Look CharacterPainter::GREEN{
     {Palette::GREEN[0], Palette::GREEN[1], Palette::GREEN[2], Palette::GREEN[3]}, "_green"};
 
@@ -58,7 +59,9 @@ Canvas CharacterPainter::runner(const Look& look, const Pose& pose)
     cloak.fillPolygon(body, look.cloak[2]);
     // The hood, with its point falling back.
     cloak.fillCircle(bx + 1 + tilt, 9 + by, 6.2f, look.cloak[2]);
-    cloak.fillPolygon({{bx - 3 + tilt, 4.5f + by}, {bx - 9 + tilt - pose.hemSwing * 0.5f, 8 + by}, {bx - 4 + tilt, 11 + by}},
+    cloak.fillPolygon({{bx - 3 + tilt, 4.5f + by},
+                       {bx - 9 + tilt - pose.hemSwing * 0.5f, 8 + by},
+                       {bx - 4 + tilt, 11 + by}},
                       look.cloak[2]);
     // A fold down the back and the shadow under the arm.
     cloak.line(bx - 2, 14 + by, bx - 3 - pose.hemSwing * 0.6f, hem - 1, look.cloak[1]);
@@ -89,7 +92,8 @@ void CharacterPainter::paintRunner(AssetSet& assets, const Look& look)
     Pose stand;
     assets.addPicture("stand" + s + ".png", runner(look, stand).scaled(P));
 
-    // Eight frames of a run: contact, down, pass, up for each leg. The body dips at contact and rises on the push.
+    // Eight frames of a run: pass, push, contact, down for each leg. The body dips on contact and rises as
+    // the legs pass under it.
     std::vector<Canvas> frames;
     for (int i = 0; i < 8; ++i)
     {
@@ -97,7 +101,7 @@ void CharacterPainter::paintRunner(AssetSet& assets, const Look& look)
         Pose run;
         run.lean = 1.5f;
         run.bodyX = 15;
-        run.bodyY = std::round(-std::abs(std::sin(phase)) * 1.5f + 0.5f);
+        run.bodyY = std::round(std::abs(std::sin(phase)) * 1.5f - 0.5f);
         run.frontFootX = 15 + 6 * std::sin(phase);
         run.frontFootY = 29 - std::max(0.0f, std::cos(phase)) * 3.5f;
         run.backFootX = 15 + 6 * std::sin(phase + PI);
@@ -148,7 +152,8 @@ Canvas CharacterPainter::statue(const Look& look)
     crouch.handX = 20;
     crouch.handY = 17;
     Canvas figure = runner(look, crouch);
-    // Turned to stone: same silhouette, stone tones and cracks; a little of the cloak's colour stays in the moss.
+    // Turned to stone: same silhouette, stone tones and cracks; a little of the cloak's colour stays in the
+    // moss.
     Canvas stone(30, 30);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x)
@@ -354,8 +359,12 @@ Canvas CharacterPainter::batFlying(int frame)
     {
         float tipX = 15 + side * 14;
         float tipY = 9 + lift;
-        c.fillPolygon({{15, 8}, {15 + side * 6.0f, 7 + lift * 0.5f}, {tipX, tipY}, {15 + side * 10.0f, 12 + lift * 0.3f},
-                       {15 + side * 7.0f, 10 + lift * 0.3f}, {15 + side * 4.0f, 13}},
+        c.fillPolygon({{15, 8},
+                       {15 + side * 6.0f, 7 + lift * 0.5f},
+                       {tipX, tipY},
+                       {15 + side * 10.0f, 12 + lift * 0.3f},
+                       {15 + side * 7.0f, 10 + lift * 0.3f},
+                       {15 + side * 4.0f, 13}},
                       wing);
     }
     c.fillEllipse(15, 10, 3, 4, Palette::VIOLET[0]);
@@ -373,7 +382,8 @@ Canvas CharacterPainter::eyesInTheDark(int variant)
     Canvas c(30, 15);
     // A darker patch of shadow, then the eyes: the only thing that shows of whatever watches.
     c.fillEllipse(15, 7.5f, 14, 7, Palette::withAlpha(Palette::INK, 150));
-    auto eyePair = [&](float x, float y, Rgba tone, float gap, bool slit) {
+    auto eyePair = [&](float x, float y, Rgba tone, float gap, bool slit)
+    {
         for (float dx : {-gap / 2, gap / 2})
         {
             c.glow(x + dx, y, 3, Palette::withAlpha(tone, 110), 1.5f);

@@ -55,6 +55,10 @@ bool ContactSheet::write(const AssetSet& assets, const std::string& path, const 
         if (matches(p.name, filter))
             pictures.push_back({p.name, zoom > 1 ? p.canvas.scaled(zoom) : p.canvas});
     int cellSize = CELL * std::max(1, zoom);
+    // Zoomed looks at a few pictures get cells big enough to show them whole.
+    if (zoom > 1)
+        for (const auto& p : pictures)
+            cellSize = std::min(2048, std::max(cellSize, std::max(p.canvas.width(), p.canvas.height()) + 8));
     const int COLUMNS = std::max(1, std::min(MAX_COLUMNS, static_cast<int>(pictures.size())));
     int rows = (static_cast<int>(pictures.size()) + COLUMNS - 1) / COLUMNS;
     Canvas sheet(COLUMNS * cellSize, std::max(1, rows) * (cellSize + LABEL));

@@ -2,8 +2,8 @@
 
 namespace artgen
 {
-// Sizes every picture agrees on. Solids are whole multiples of TILE, so levels snap together on an 80 px grid;
-// every picture is painted at one logical pixel per PIXEL screen pixels, so all share one grain.
+// Sizes every picture agrees on. Solids are whole multiples of TILE, so levels snap together on an 80 px
+// grid; every picture is painted at one logical pixel per PIXEL screen pixels, so all share one grain.
 struct Grid
 {
     static constexpr int PIXEL = 4;

@@ -20,7 +20,8 @@ void Masonry::paint(Canvas& canvas, const Style& style, uint32_t seed)
         for (int gx = 0; gx < gw; ++gx)
         {
             // Stones are wider than tall, as stacked stone is.
-            sites[gy * gw + gx] = {(gx + noise.range(0.1f, 0.9f)) * cs * 1.3f, (gy + noise.range(0.15f, 0.85f)) * cs};
+            sites[gy * gw + gx] = {(gx + noise.range(0.1f, 0.9f)) * cs * 1.3f,
+                                   (gy + noise.range(0.15f, 0.85f)) * cs};
             tone[gy * gw + gx] = noise.rangeInt(1, 3);
         }
 
@@ -58,9 +59,8 @@ void Masonry::paint(Canvas& canvas, const Style& style, uint32_t seed)
             mortar[y * w + x] = second - best < 1.1f;
         }
 
-    auto same = [&](int x, int y, int id) {
-        return x >= 0 && y >= 0 && x < w && y < h && cell[y * w + x] == id && !mortar[y * w + x];
-    };
+    auto same = [&](int x, int y, int id)
+    { return x >= 0 && y >= 0 && x < w && y < h && cell[y * w + x] == id && !mortar[y * w + x]; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {

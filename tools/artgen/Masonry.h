@@ -13,8 +13,8 @@ class Masonry
 public:
     struct Style
     {
-        const Rgba* ramp;   // five tones, dark to light: mortar, shade, two faces, highlight
-        int cellSize = 7;   // average stone size in logical pixels
+        const Rgba* ramp;      // five tones, dark to light: mortar, shade, two faces, highlight
+        int cellSize = 7;      // average stone size in logical pixels
         float speckle = 0.12f; // fraction of pixels that get a grain of a neighbouring tone
         bool rimLight = true;
     };

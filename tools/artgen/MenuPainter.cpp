@@ -23,7 +23,10 @@ constexpr int ICON_H = 75;
 constexpr int RING = 3;
 
 // Back to logical pixels: every painter hands out pictures already enlarged by PIXEL.
-Canvas logical(const Canvas& c) { return c.shrunk(c.width() / P, c.height() / P); }
+Canvas logical(const Canvas& c)
+{
+    return c.shrunk(c.width() / P, c.height() / P);
+}
 
 // Night sky in bands, with an ordered dither at each seam, as a limited palette would have it.
 void sky(Canvas& c, int horizon, int firstStep, int lastStep)
@@ -124,9 +127,15 @@ Canvas title(const TextPainter& text, const std::string& words, float height)
 }
 } // namespace
 
-std::string MenuPainter::levelIconName(int level) { return "level" + std::to_string(level) + ".png"; }
+std::string MenuPainter::levelIconName(int level)
+{
+    return "level" + std::to_string(level) + ".png";
+}
 
-std::string MenuPainter::lockedLevelIconName(int level) { return "level" + std::to_string(level) + "_locked.png"; }
+std::string MenuPainter::lockedLevelIconName(int level)
+{
+    return "level" + std::to_string(level) + "_locked.png";
+}
 
 Canvas MenuPainter::mainMenu(const TextPainter& text)
 {
@@ -168,7 +177,8 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
 
     // Foreground: a cliff on the left where the two runners look out over the valley.
     Canvas cliff(190, 140);
-    cliff.fillPolygon({{0, 36}, {60, 32}, {118, 36}, {146, 48}, {164, 88}, {186, 140}, {0, 140}}, Palette::STONE[2]);
+    cliff.fillPolygon({{0, 36}, {60, 32}, {118, 36}, {146, 48}, {164, 88}, {186, 140}, {0, 140}},
+                      Palette::STONE[2]);
     Masonry::paint(cliff, {Palette::STONE, 9, 0.12f, true}, 2005);
     for (int x = 0; x < 150; ++x)
         for (int y = 0; y < 140; ++y)
@@ -189,8 +199,8 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
     ridge(c, n, 356, 6, 0.05f, Palette::INK, Palette::CLEAR);
     Canvas slab(124, 40);
     slab.fillRect(1, 1, 122, 38, Palette::STONE[3]);
-    static constexpr Rgba PALE[5] = {Palette::STONE[2], Palette::STONE[3], Palette::STONE[4], Palette::STONE[4],
-                                     Palette::BONE[2]};
+    static constexpr Rgba PALE[5] = {Palette::STONE[2], Palette::STONE[3], Palette::STONE[4],
+                                     Palette::STONE[4], Palette::BONE[2]};
     Masonry::paint(slab, {PALE, 16, 0.04f, true}, 2006);
     slab.outline(Palette::INK);
     c.draw(slab, 256 - 62, 334);
@@ -239,7 +249,8 @@ Canvas MenuPainter::levelIcon(int level, const TextPainter& text)
     Noise n(2200 + level);
     sky(c, ICON_H - 10, level == 7 ? 0 : 1, level == 7 ? 2 : 3);
     stars(c, n, 25, 40);
-    auto put = [&](const Canvas& picture, int x, int groundY) {
+    auto put = [&](const Canvas& picture, int x, int groundY)
+    {
         Canvas l = logical(picture);
         c.draw(l, x, groundY - l.height());
     };
@@ -346,7 +357,8 @@ Canvas MenuPainter::outline(bool enabled)
     for (int y = 0; y < c.height(); ++y)
         c.set(c.width() - 1, y, ramp[0]);
     // Studs at the corners.
-    for (auto [x, y] : {std::pair{1, 1}, {c.width() - 4, 1}, {1, c.height() - 4}, {c.width() - 4, c.height() - 4}})
+    for (auto [x, y] :
+         {std::pair{1, 1}, {c.width() - 4, 1}, {1, c.height() - 4}, {c.width() - 4, c.height() - 4}})
     {
         c.fillRect(x, y, 3, 3, ramp[0]);
         c.set(x + 1, y + 1, ramp[2]);

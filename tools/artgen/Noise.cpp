@@ -14,7 +14,10 @@ uint32_t Noise::next()
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-float Noise::uniform() { return (next() >> 8) * (1.0f / 16777216.0f); }
+float Noise::uniform()
+{
+    return (next() >> 8) * (1.0f / 16777216.0f);
+}
 
 int Noise::rangeInt(int lo, int hiInclusive)
 {

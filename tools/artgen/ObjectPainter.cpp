@@ -16,10 +16,10 @@ constexpr int T = Grid::TILE_LOGICAL;
 constexpr float PI = 3.14159265f;
 
 // Breakable blocks are brick-red so they stand apart from solid rock at a glance.
-constexpr Rgba BRICK[5] = {{40, 22, 26, 255}, {84, 38, 36, 255}, {116, 56, 46, 255}, {140, 72, 54, 255},
-                           {184, 116, 84, 255}};
-constexpr Rgba SAND[5] = {{92, 66, 40, 255}, {150, 112, 62, 255}, {186, 146, 84, 255}, {212, 176, 108, 255},
-                          {240, 214, 150, 255}};
+constexpr Rgba BRICK[5] = {
+    {40, 22, 26, 255}, {84, 38, 36, 255}, {116, 56, 46, 255}, {140, 72, 54, 255}, {184, 116, 84, 255}};
+constexpr Rgba SAND[5] = {
+    {92, 66, 40, 255}, {150, 112, 62, 255}, {186, 146, 84, 255}, {212, 176, 108, 255}, {240, 214, 150, 255}};
 
 // Rotates (x, y) about (cx, cy); y grows downwards, so a positive angle turns clockwise on screen.
 Point turn(float x, float y, float cx, float cy, float angle)
@@ -145,7 +145,8 @@ Canvas ObjectPainter::sticky()
                 c.set(x, y, v < 0.1f ? Palette::GREEN[3] : Palette::withAlpha(Palette::GREEN[1], 255));
         }
         if (n.chance(0.2f))
-            c.fillCircle(static_cast<float>(x), static_cast<float>(std::min(h - 3, depth)), 1.2f, Palette::GREEN[2]);
+            c.fillCircle(static_cast<float>(x), static_cast<float>(std::min(h - 3, depth)), 1.2f,
+                         Palette::GREEN[2]);
     }
     // Strands of web across the top corner.
     for (int i = 0; i < 4; ++i)
@@ -173,7 +174,8 @@ Canvas ObjectPainter::door(float raised)
     }
     gate.bevel(Palette::WOOD[3], Palette::INK);
     for (int x = 2; x < T - 2; x += 5)
-        gate.fillPolygon({{x - 0.5f, h - 2.0f}, {x + 2.5f, h - 2.0f}, {x + 1.0f, h + 1.0f}}, Palette::IRON[2]);
+        gate.fillPolygon({{x - 0.5f, h - 2.0f}, {x + 2.5f, h - 2.0f}, {x + 1.0f, h + 1.0f}},
+                         Palette::IRON[2]);
     gate.outline(Palette::INK);
     for (int y = 0; y < h - lift; ++y)
         for (int x = 0; x < T; ++x)
@@ -225,7 +227,8 @@ Canvas ObjectPainter::portal(const Rgba* ramp, float spin, float flare)
             c.set(x, y, ramp[t]);
         }
     if (flare > 0)
-        c.glow(cx, cy, 10 + flare * 12, Palette::withAlpha(Palette::WHITE, static_cast<uint8_t>(flare * 200)), 1.2f);
+        c.glow(cx, cy, 10 + flare * 12, Palette::withAlpha(Palette::WHITE, static_cast<uint8_t>(flare * 200)),
+               1.2f);
     // The stone arch around it.
     Canvas arch(w, h);
     for (int y = 0; y < h; ++y)
@@ -254,7 +257,8 @@ Canvas ObjectPainter::arrowSign(float tilt, float lift)
     c.fillRect(9, 10, 3, 19, Palette::WOOD[1]);
     Canvas sign(T, 30);
     float y = 6 - lift;
-    std::vector<Point> plank{{2, y}, {13, y}, {13, y - 3}, {19, y + 3.5f}, {13, y + 10}, {13, y + 7}, {2, y + 7}};
+    std::vector<Point> plank{{2, y},       {13, y},     {13, y - 3}, {19, y + 3.5f},
+                             {13, y + 10}, {13, y + 7}, {2, y + 7}};
     for (auto& p : plank)
         p = turn(p.first, p.second, 10, y + 3.5f, tilt);
     sign.fillPolygon(plank, Palette::WOOD[2]);
@@ -324,10 +328,12 @@ Canvas ObjectPainter::stopSign()
     c.fillRect(9, 14, 1, 16, Palette::WOOD[2]);
     // A red octagon with a white bar: the one sign every runner knows.
     Canvas board(T, 30);
-    board.fillPolygon({{3.5f, 5}, {7, 1.5f}, {13, 1.5f}, {16.5f, 5}, {16.5f, 11}, {13, 14.5f}, {7, 14.5f}, {3.5f, 11}},
-                      Palette::BONE[2]);
-    board.fillPolygon({{5, 5.5f}, {7.5f, 3}, {12.5f, 3}, {15, 5.5f}, {15, 10.5f}, {12.5f, 13}, {7.5f, 13}, {5, 10.5f}},
-                      Palette::BLOOD[1]);
+    board.fillPolygon(
+        {{3.5f, 5}, {7, 1.5f}, {13, 1.5f}, {16.5f, 5}, {16.5f, 11}, {13, 14.5f}, {7, 14.5f}, {3.5f, 11}},
+        Palette::BONE[2]);
+    board.fillPolygon(
+        {{5, 5.5f}, {7.5f, 3}, {12.5f, 3}, {15, 5.5f}, {15, 10.5f}, {12.5f, 13}, {7.5f, 13}, {5, 10.5f}},
+        Palette::BLOOD[1]);
     board.fillRect(6, 7, 8, 2, Palette::BONE[2]);
     board.set(7, 4, Palette::FIRE[2]);
     board.set(6, 5, Palette::FIRE[2]);
@@ -342,7 +348,9 @@ Canvas ObjectPainter::debris(int width, int height, uint32_t seed)
     Canvas c(width / P, height / P);
     int w = c.width();
     int h = c.height();
-    c.fillPolygon({{0.5f, n.range(0.5f, 1.5f)}, {w - n.range(0.5f, 1.0f), 0.5f}, {w - 0.5f, h - 0.5f},
+    c.fillPolygon({{0.5f, n.range(0.5f, 1.5f)},
+                   {w - n.range(0.5f, 1.0f), 0.5f},
+                   {w - 0.5f, h - 0.5f},
                    {n.range(0.5f, 1.5f), h - 0.5f}},
                   BRICK[2]);
     c.bevel(BRICK[4], BRICK[0]);
@@ -354,8 +362,9 @@ void ObjectPainter::paint(AssetSet& assets)
     assets.addPicture("box.png", box());
     for (int s = 1; s <= 3; ++s)
         assets.addPicture("destroyable-state" + std::to_string(s) + ".png", breakable(s, 0));
-    std::vector<Canvas> crumble{breakable(1, 0),    breakable(2, 0),    breakable(3, 0),
-                                breakable(3, 0.2f), breakable(3, 0.45f), breakable(3, 0.7f), Canvas(T * P, T * P)};
+    std::vector<Canvas> crumble{breakable(1, 0),     breakable(2, 0),     breakable(3, 0),
+                                breakable(3, 0.2f),  breakable(3, 0.45f), breakable(3, 0.7f),
+                                Canvas(T * P, T * P)};
     assets.addSheet("destroyable", crumble);
 
     assets.addPicture("sand.png", sand(0, 0));

@@ -51,9 +51,10 @@ public:
             for (int x = 0; x < size; ++x)
             {
                 Rgba p = small.get(x, y);
-                canvas.blend(cx - size / 2 + x, cy - size / 2 + y,
-                             {static_cast<uint8_t>(p.r * tint.r / 255), static_cast<uint8_t>(p.g * tint.g / 255),
-                              static_cast<uint8_t>(p.b * tint.b / 255), static_cast<uint8_t>(p.a * tint.a / 255)});
+                canvas.blend(
+                    cx - size / 2 + x, cy - size / 2 + y,
+                    {static_cast<uint8_t>(p.r * tint.r / 255), static_cast<uint8_t>(p.g * tint.g / 255),
+                     static_cast<uint8_t>(p.b * tint.b / 255), static_cast<uint8_t>(p.a * tint.a / 255)});
             }
     }
 
@@ -132,9 +133,11 @@ bool PreviewScene::write(const AssetSet& assets, const std::string& path, const 
         s.particle("fire-sparkles.png", 620 + n.rangeInt(-20, 20), GROUND - 140 - n.rangeInt(0, 120), 14,
                    {255, 190, 80, 230});
     for (int i = 0; i < 6; ++i)
-        s.particle("land_dust.png", 100 + n.rangeInt(-50, 50), GROUND - n.rangeInt(0, 30), 40, {158, 148, 168, 170});
+        s.particle("land_dust.png", 100 + n.rangeInt(-50, 50), GROUND - n.rangeInt(0, 30), 40,
+                   {158, 148, 168, 170});
     for (int i = 0; i < 8; ++i)
-        s.particle("sparkles.png", 1040 + n.rangeInt(-40, 40), 480 - n.rangeInt(0, 80), 22, {140, 216, 255, 220});
+        s.particle("sparkles.png", 1040 + n.rangeInt(-40, 40), 480 - n.rangeInt(0, 80), 22,
+                   {140, 216, 255, 220});
     for (int i = 0; i < 5; ++i)
         s.particle("bouncepad_particles.png", 340 + n.rangeInt(-30, 30), GROUND - 50 - n.rangeInt(0, 60), 12,
                    {128, 230, 255, 200});

@@ -25,7 +25,8 @@ Rgba foliage(int step, float shade)
 const Rgba FRONT = Palette::mix(Palette::INK, Palette::MOSS[0], 0.3f);
 const Rgba FRONT_RIM = Palette::mix(Palette::INK, Palette::MOSS[1], 0.55f);
 
-void branch(Canvas& c, Noise& n, float x, float y, float angle, float length, float thickness, Rgba tone, int depth)
+void branch(Canvas& c, Noise& n, float x, float y, float angle, float length, float thickness, Rgba tone,
+            int depth)
 {
     float x1 = x + std::cos(angle) * length;
     float y1 = y - std::sin(angle) * length;
@@ -36,8 +37,8 @@ void branch(Canvas& c, Noise& n, float x, float y, float angle, float length, fl
     for (int i = 0; i < forks; ++i)
     {
         float spread = n.range(0.3f, 0.8f) * (i % 2 ? 1.0f : -1.0f);
-        branch(c, n, x1, y1, angle + spread, length * n.range(0.55f, 0.75f), std::max(1.0f, thickness * 0.65f),
-               tone, depth - 1);
+        branch(c, n, x1, y1, angle + spread, length * n.range(0.55f, 0.75f),
+               std::max(1.0f, thickness * 0.65f), tone, depth - 1);
     }
 }
 } // namespace
@@ -78,8 +79,10 @@ Canvas SceneryPainter::deadTree(int width, int height, uint32_t seed, float shad
     int w = c.width();
     int h = c.height();
     Rgba bark = Palette::scale(Palette::NIGHT[2], shade);
-    c.fillPolygon({{w / 2.0f - 4, static_cast<float>(h)}, {w / 2.0f + 4, static_cast<float>(h)},
-                   {w / 2.0f + 1.5f, h * 0.45f}, {w / 2.0f - 1.5f, h * 0.45f}},
+    c.fillPolygon({{w / 2.0f - 4, static_cast<float>(h)},
+                   {w / 2.0f + 4, static_cast<float>(h)},
+                   {w / 2.0f + 1.5f, h * 0.45f},
+                   {w / 2.0f - 1.5f, h * 0.45f}},
                   bark);
     branch(c, n, w / 2.0f, h * 0.5f, PI / 2 + n.range(-0.15f, 0.15f), h * 0.22f, 3, bark, 4);
     branch(c, n, w / 2.0f, h * 0.62f, PI * 0.8f, h * 0.16f, 2, bark, 3);
@@ -123,8 +126,8 @@ Canvas SceneryPainter::cliff(int width, int height, uint32_t seed)
     pts.push_back({static_cast<float>(w), static_cast<float>(h)});
     c.fillPolygon(pts, Palette::NIGHT[2]);
     // Darker and flatter than any foreground rock, so it never reads as something to stand on.
-    static constexpr Rgba RAMP[5] = {Palette::NIGHT[0], Palette::NIGHT[1], Palette::NIGHT[1], Palette::NIGHT[2],
-                                     Palette::NIGHT[3]};
+    static constexpr Rgba RAMP[5] = {Palette::NIGHT[0], Palette::NIGHT[1], Palette::NIGHT[1],
+                                     Palette::NIGHT[2], Palette::NIGHT[3]};
     Masonry::paint(c, {RAMP, 14, 0.06f, true}, seed);
     return c.scaled(P);
 }
@@ -135,11 +138,15 @@ Canvas SceneryPainter::standingStone(int width, int height, uint32_t seed, bool 
     Canvas c(width / P, height / P);
     float w = static_cast<float>(c.width());
     float h = static_cast<float>(c.height());
-    c.fillPolygon({{1, h}, {w - 1, h}, {w - 2 + n.range(-1, 0), h * 0.3f}, {w * 0.6f, 1}, {w * 0.3f, 2},
+    c.fillPolygon({{1, h},
+                   {w - 1, h},
+                   {w - 2 + n.range(-1, 0), h * 0.3f},
+                   {w * 0.6f, 1},
+                   {w * 0.3f, 2},
                    {2 + n.range(0, 1), h * 0.25f}},
                   Palette::NIGHT[3]);
-    static constexpr Rgba RAMP[5] = {Palette::NIGHT[1], Palette::NIGHT[2], Palette::NIGHT[3], Palette::NIGHT[3],
-                                     Palette::NIGHT[5]};
+    static constexpr Rgba RAMP[5] = {Palette::NIGHT[1], Palette::NIGHT[2], Palette::NIGHT[3],
+                                     Palette::NIGHT[3], Palette::NIGHT[5]};
     Masonry::paint(c, {RAMP, 14, 0.1f, true}, seed);
     if (rune)
     {
@@ -167,8 +174,8 @@ Canvas SceneryPainter::trilithon(int width, int height, uint32_t seed)
     c.draw(right.shrunk(right.width() / P, right.height() / P), w - w / 4 - 4, 10);
     Canvas lintel(w, 12);
     lintel.fillRect(1, 1, w - 2, 10, Palette::NIGHT[3]);
-    static constexpr Rgba RAMP[5] = {Palette::NIGHT[1], Palette::NIGHT[2], Palette::NIGHT[3], Palette::NIGHT[3],
-                                     Palette::NIGHT[5]};
+    static constexpr Rgba RAMP[5] = {Palette::NIGHT[1], Palette::NIGHT[2], Palette::NIGHT[3],
+                                     Palette::NIGHT[3], Palette::NIGHT[5]};
     Masonry::paint(lintel, {RAMP, 10, 0.1f, true}, seed + 2);
     lintel.outline(Palette::withAlpha(Palette::NIGHT[0], 200));
     c.draw(lintel, 0, 0);
@@ -325,8 +332,8 @@ Canvas SceneryPainter::ritualPlace(uint32_t seed)
     for (int i = 0; i < 14; ++i)
     {
         float a = i * 2 * PI / 14;
-        c.set(static_cast<int>(w / 2.0f + std::cos(a) * w * 0.44f), static_cast<int>(h - 8.0f + std::sin(a) * 6.5f),
-              Palette::VIOLET[3]);
+        c.set(static_cast<int>(w / 2.0f + std::cos(a) * w * 0.44f),
+              static_cast<int>(h - 8.0f + std::sin(a) * 6.5f), Palette::VIOLET[3]);
     }
     Canvas stone1 = standingStone(64, 160, seed + 1, true);
     Canvas stone2 = standingStone(56, 128, seed + 2, false);
@@ -337,8 +344,8 @@ Canvas SceneryPainter::ritualPlace(uint32_t seed)
     altar.fillRect(1, 1, 42, 6, Palette::NIGHT[4]);
     altar.fillRect(5, 7, 10, 12, Palette::NIGHT[3]);
     altar.fillRect(29, 7, 10, 12, Palette::NIGHT[3]);
-    static constexpr Rgba RAMP[5] = {Palette::NIGHT[1], Palette::NIGHT[2], Palette::NIGHT[3], Palette::NIGHT[4],
-                                     Palette::NIGHT[5]};
+    static constexpr Rgba RAMP[5] = {Palette::NIGHT[1], Palette::NIGHT[2], Palette::NIGHT[3],
+                                     Palette::NIGHT[4], Palette::NIGHT[5]};
     Masonry::paint(altar, {RAMP, 6, 0.1f, true}, seed + 3);
     altar.outline(Palette::NIGHT[0]);
     c.draw(altar, w / 2 - 22, h - 30);

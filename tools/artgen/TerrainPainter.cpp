@@ -123,7 +123,8 @@ Canvas TerrainPainter::backGrass(int width, int height, uint32_t seed)
         int blade = static_cast<int>(tall * h * 0.9f) + noise.rangeInt(0, 3);
         for (int y = h - blade; y < h; ++y)
         {
-            Rgba tone = y < h - blade + 2 ? Palette::NIGHT[4] : (y < h - blade / 2 ? Palette::NIGHT[3] : Palette::NIGHT[2]);
+            Rgba tone = y < h - blade + 2 ? Palette::NIGHT[4]
+                                          : (y < h - blade / 2 ? Palette::NIGHT[3] : Palette::NIGHT[2]);
             c.set(x, y, Palette::mix(tone, Palette::MOSS[0], 0.35f));
         }
     }
@@ -143,8 +144,8 @@ Canvas TerrainPainter::backStone(int width, int height, uint32_t seed)
         for (int y = top; y < h; ++y)
             c.set(x, y, Palette::NIGHT[3]);
     }
-    static constexpr Rgba RAMP[5] = {Palette::NIGHT[0], Palette::NIGHT[1], Palette::NIGHT[2], Palette::NIGHT[3],
-                                     Palette::NIGHT[4]};
+    static constexpr Rgba RAMP[5] = {Palette::NIGHT[0], Palette::NIGHT[1], Palette::NIGHT[2],
+                                     Palette::NIGHT[3], Palette::NIGHT[4]};
     Masonry::paint(c, {RAMP, 8, 0.1f, true}, seed + 1);
     return c.scaled(Grid::PIXEL);
 }
@@ -157,16 +158,18 @@ void TerrainPainter::paint(AssetSet& assets)
         int w, h;
     };
     // Rock tiles, in grid tiles of 80 px.
-    static constexpr Block ROCKS[] = {{"rock01.png", 1, 1}, {"rock02.png", 2, 1},  {"rock03.png", 3, 1},
-                                      {"rock04.png", 4, 1}, {"rock05.png", 1, 2},  {"rock06.png", 1, 3},
-                                      {"rock07.png", 1, 4}, {"rock08.png", 2, 2},  {"rock09.png", 6, 1},
-                                      {"rock10.png", 2, 3}, {"rock11.png", 3, 2},  {"rock12.png", 8, 1},
+    static constexpr Block ROCKS[] = {{"rock01.png", 1, 1}, {"rock02.png", 2, 1}, {"rock03.png", 3, 1},
+                                      {"rock04.png", 4, 1}, {"rock05.png", 1, 2}, {"rock06.png", 1, 3},
+                                      {"rock07.png", 1, 4}, {"rock08.png", 2, 2}, {"rock09.png", 6, 1},
+                                      {"rock10.png", 2, 3}, {"rock11.png", 3, 2}, {"rock12.png", 8, 1},
                                       {"rock13.png", 4, 4}, {"rock3x3.png", 3, 3}};
     uint32_t seed = 100;
     for (const Block& b : ROCKS)
         assets.addPicture(b.name, rockBlock(b.w, b.h, seed++));
-    static constexpr Block GROUNDS[] = {
-        {"grassless02.png", 2, 2}, {"grassless03.png", 3, 2}, {"grassless10.png", 10, 2}, {"grassless13.png", 13, 3}};
+    static constexpr Block GROUNDS[] = {{"grassless02.png", 2, 2},
+                                        {"grassless03.png", 3, 2},
+                                        {"grassless10.png", 10, 2},
+                                        {"grassless13.png", 13, 3}};
     for (const Block& b : GROUNDS)
         assets.addPicture(b.name, groundBlock(b.w, b.h, seed++));
 

@@ -12,7 +12,8 @@ bool TextPainter::load(const std::string& fontPath)
     if (!in)
         return false;
     data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    ready = !data.empty() && stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
+    ready =
+        !data.empty() && stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
     return ready;
 }
 
@@ -33,7 +34,8 @@ Canvas TextPainter::render(const std::string& text, float pixelHeight, Rgba colo
             width += stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1]) * scale;
     }
     int baseline = static_cast<int>(std::ceil(ascent * scale));
-    Canvas out(static_cast<int>(std::ceil(width)) + 2, baseline + static_cast<int>(std::ceil(-descent * scale)) + 2);
+    Canvas out(static_cast<int>(std::ceil(width)) + 2,
+               baseline + static_cast<int>(std::ceil(-descent * scale)) + 2);
     float cursor = 1;
     for (size_t i = 0; i < text.size(); ++i)
     {
@@ -54,7 +56,8 @@ Canvas TextPainter::render(const std::string& text, float pixelHeight, Rgba colo
                     if (crisp)
                         v = v >= 110 ? 255 : 0;
                     if (v > 0)
-                        out.blend(ox + x, oy + y, Palette::withAlpha(color, static_cast<uint8_t>(v * color.a / 255)));
+                        out.blend(ox + x, oy + y,
+                                  Palette::withAlpha(color, static_cast<uint8_t>(v * color.a / 255)));
                 }
         }
         int advance = 0, bearing = 0;

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -26,7 +26,8 @@ const char* const TITLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSerifCond
 
 int usage()
 {
-    std::fprintf(stderr, "usage: artgen [--out FOLDER] [--contact-sheet FILE [--only TEXT] [--zoom N]] [--preview FILE FONTFOLDER]\n");
+    std::fprintf(stderr, "usage: artgen [--out FOLDER] [--contact-sheet FILE [--only TEXT] [--zoom N]] "
+                         "[--preview FILE FONTFOLDER]\n");
     return 2;
 }
 } // namespace
@@ -76,8 +77,9 @@ int main(int argc, char** argv)
         ok = artgen::ContactSheet::write(assets, contactSheet, LABEL_FONT, filter, zoom) && ok;
     if (!preview.empty())
         ok = artgen::PreviewScene::write(assets, preview, fontFolder) && ok;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    std::printf("artgen: %zu pictures, %zu sheets in %lld ms\n", assets.pictures().size(), assets.sheets().size(),
-                static_cast<long long>(ms));
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                  .count();
+    std::printf("artgen: %zu pictures, %zu sheets in %lld ms\n", assets.pictures().size(),
+                assets.sheets().size(), static_cast<long long>(ms));
     return ok ? 0 : 1;
 }

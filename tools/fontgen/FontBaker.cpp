@@ -53,7 +53,8 @@ bool FontBaker::loadFont(const std::string& path)
         return false;
     }
     fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (fontData.empty() || !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0)))
+    if (fontData.empty() ||
+        !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0)))
     {
         std::fprintf(stderr, "fontgen: %s is not a TrueType font\n", path.c_str());
         return false;
@@ -61,7 +62,8 @@ bool FontBaker::loadFont(const std::string& path)
     return true;
 }
 
-FontBaker::Glyph FontBaker::renderGlyph(int codepoint, const Options& options, float scale, int baseline) const
+FontBaker::Glyph FontBaker::renderGlyph(int codepoint, const Options& options, float scale,
+                                        int baseline) const
 {
     Glyph g;
     g.codepoint = codepoint;
@@ -97,7 +99,8 @@ FontBaker::Glyph FontBaker::renderGlyph(int codepoint, const Options& options, f
                 edge = std::max(edge, rim[(y - options.shadow) * w + x - options.shadow] / 255.0f);
             // White face over a black rim: the face takes the label's colour, the rim stays dark.
             float alpha = fill + edge * (1 - fill);
-            float shade = 1.0f - options.gradient * std::clamp(static_cast<float>(y - pad) / std::max(1, gh), 0.0f, 1.0f);
+            float shade = 1.0f - options.gradient *
+                                     std::clamp(static_cast<float>(y - pad) / std::max(1, gh), 0.0f, 1.0f);
             float grey = alpha > 0 ? fill * shade / alpha : 0;
             uint8_t* p = &g.rgba[(static_cast<size_t>(y) * w + x) * 4];
             p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(grey * 255));
@@ -149,7 +152,8 @@ bool FontBaker::writeDescriptor(const Options& options, const std::vector<Glyph>
     std::fprintf(out,
                  "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
                  "padding=0,0,0,0 spacing=%d,%d outline=%d\n",
-                 options.name.c_str(), static_cast<int>(options.pixelHeight), SPACING, SPACING, options.outline);
+                 options.name.c_str(), static_cast<int>(options.pixelHeight), SPACING, SPACING,
+                 options.outline);
     std::fprintf(out,
                  "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0 alphaChnl=0 redChnl=0 "
                  "greenChnl=0 blueChnl=0 outline=%d\n",
@@ -157,16 +161,16 @@ bool FontBaker::writeDescriptor(const Options& options, const std::vector<Glyph>
     std::fprintf(out, "page id=0 file=\"%s_0.png\"\n", options.name.c_str());
     std::fprintf(out, "chars count=%zu\n", glyphs.size());
     for (const Glyph& g : glyphs)
-        std::fprintf(out,
-                     "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
-                     g.codepoint, g.x, g.y, g.width, g.height, g.xOffset, g.yOffset, g.xAdvance);
+        std::fprintf(
+            out, "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
+            g.codepoint, g.x, g.y, g.width, g.height, g.xOffset, g.yOffset, g.xAdvance);
 
     std::vector<std::string> kernings;
     for (const Glyph& a : glyphs)
         for (const Glyph& b : glyphs)
         {
-            int amount =
-                static_cast<int>(std::lround(stbtt_GetCodepointKernAdvance(&font, a.codepoint, b.codepoint) * scale));
+            int amount = static_cast<int>(
+                std::lround(stbtt_GetCodepointKernAdvance(&font, a.codepoint, b.codepoint) * scale));
             if (amount != 0)
                 kernings.push_back("kerning first=" + std::to_string(a.codepoint) + " second=" +
                                    std::to_string(b.codepoint) + " amount=" + std::to_string(amount));

@@ -41,8 +41,9 @@ private:
     bool loadFont(const std::string& path);
     Glyph renderGlyph(int codepoint, const Options& options, float scale, int baseline) const;
     bool pack(std::vector<Glyph>& glyphs, int& pageWidth, int& pageHeight) const;
-    bool writeDescriptor(const Options& options, const std::vector<Glyph>& glyphs, float scale, int lineHeight,
-                         int baseline, int pageWidth, int pageHeight, const std::string& outFolder) const;
+    bool writeDescriptor(const Options& options, const std::vector<Glyph>& glyphs, float scale,
+                         int lineHeight, int baseline, int pageWidth, int pageHeight,
+                         const std::string& outFolder) const;
 
     std::vector<unsigned char> fontData;
     stbtt_fontinfo font{};
