@@ -167,14 +167,15 @@ void Canvas::glow(float cx, float cy, float r, Rgba c, float falloff)
 
 void Canvas::outline(Rgba c)
 {
+    // Only fully opaque pixels make the shape: glows and shadows around it get no rim of their own.
     Canvas copy = *this;
+    auto solid = [&copy](int x, int y) { return copy.inside(x, y) && copy.get(x, y).a == 255; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
-            if (copy.get(x, y).a > 0)
+            if (solid(x, y))
                 continue;
-            if (copy.opaque(x - 1, y) || copy.opaque(x + 1, y) || copy.opaque(x, y - 1) ||
-                copy.opaque(x, y + 1))
+            if (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1))
                 set(x, y, c);
         }
 }

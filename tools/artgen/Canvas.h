@@ -41,7 +41,7 @@ public:
     // A soft disc whose alpha falls off to the rim, for glows and particles.
     void glow(float cx, float cy, float r, Rgba c, float falloff = 2.0f);
 
-    // Dark rim around every opaque pixel that touches a transparent one (4-neighbourhood).
+    // Dark rim around the fully opaque shape, on the pixels that touch it (4-neighbourhood).
     void outline(Rgba c);
     // Light on the edges that face the top left, shade on those that face the bottom right.
     void bevel(Rgba light, Rgba dark);

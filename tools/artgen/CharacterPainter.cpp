@@ -397,9 +397,9 @@ Canvas CharacterPainter::eyesInTheDark(int variant)
         eyePair(15, 7.5f, Palette::EYE_RED, 9, true);
     else
     {
-        eyePair(8, 5, Palette::EYE_GLOW, 4, false);
-        eyePair(21, 6, Palette::EYE_GLOW, 4, true);
-        eyePair(15, 11, Palette::EYE_RED, 4, false);
+        eyePair(7, 5, Palette::EYE_GLOW, 6, false);
+        eyePair(23, 5, Palette::EYE_GLOW, 6, true);
+        eyePair(15, 10, Palette::EYE_RED, 6, true);
     }
     return c.scaled(P);
 }
