@@ -25,6 +25,28 @@ Rgba foliage(int step, float shade)
 const Rgba FRONT = Palette::mix(Palette::INK, Palette::MOSS[0], 0.3f);
 const Rgba FRONT_RIM = Palette::mix(Palette::INK, Palette::MOSS[1], 0.55f);
 
+// Clumps of needles and leaves: a broad moonlit rim towards the top left, speckled clumps inside,
+// shade towards the bottom right. Flat fills read as cardboard cut-outs.
+void foliageShade(Canvas& c, uint32_t seed, Rgba light, Rgba mid, Rgba dark)
+{
+    Noise n(seed);
+    Canvas copy = c;
+    auto open = [&copy](int x, int y) { return !copy.inside(x, y) || copy.get(x, y).a == 0; };
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+        {
+            if (open(x, y))
+                continue;
+            float clump = n.value(x * 0.3f, y * 0.3f);
+            if (open(x - 1, y - 1) || open(x - 2, y - 2))
+                c.set(x, y, clump > 0.4f ? light : mid);
+            else if (open(x + 1, y + 1) || open(x + 2, y + 2))
+                c.set(x, y, dark);
+            else if (clump > 0.68f && (x + y) % 2 == 0)
+                c.set(x, y, mid);
+        }
+}
+
 void branch(Canvas& c, Noise& n, float x, float y, float angle, float length, float thickness, Rgba tone,
             int depth)
 {
@@ -68,7 +90,7 @@ Canvas SceneryPainter::pine(int width, int height, uint32_t seed, float shade)
         pts.push_back({cx - half, bottom});
         c.fillPolygon(pts, foliage(2, shade));
     }
-    c.bevel(Palette::withAlpha(foliage(4, shade), 220), Palette::withAlpha(foliage(0, shade), 160));
+    foliageShade(c, seed, foliage(4, shade), foliage(3, shade), foliage(1, shade));
     return c.scaled(P);
 }
 
@@ -106,7 +128,7 @@ Canvas SceneryPainter::bush(int width, int height, uint32_t seed)
         c.fillCircle(x, y, r, foliage(2, 1.0f));
     }
     c.clearRect(0, h - 2, w, 2);
-    c.bevel(Palette::withAlpha(foliage(4, 1.0f), 220), Palette::withAlpha(foliage(0, 1.0f), 160));
+    foliageShade(c, seed, foliage(4, 1.0f), foliage(3, 1.0f), foliage(1, 1.0f));
     return c.scaled(P);
 }
 
