@@ -105,11 +105,11 @@ Canvas EffectPainter::flame(int frame)
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 20; ++x)
         {
-            float fy = (29 - y) / 29.0f; // 0 at the base, 1 at the top
-            float width = 8.5f * std::sqrt(std::max(0.0f, 1 - fy)) * (fy < 0.15f ? 0.6f + fy * 2.6f : 1);
-            float dx = std::abs(x + 0.5f - 10 - std::sin(fy * 5 + frame * PI / 4) * fy * 2.5f);
+            float fy = (29 - y) / 26.0f; // 0 at the base, 1 a little below the top
+            float width = 9.5f * std::pow(std::max(0.0f, 1 - fy), 0.7f) * (fy < 0.15f ? 0.6f + fy * 2.6f : 1);
+            float dx = std::abs(x + 0.5f - 10 - std::sin(fy * 5 + frame * PI / 4) * fy * 1.8f);
             float heat = 1 - dx / std::max(0.5f, width);
-            heat += (n.fractal(x * 0.35f, (y + scroll) * 0.3f, 2) - 0.5f) * 0.9f - fy * 0.45f;
+            heat += (n.fractal(x * 0.35f, (y + scroll) * 0.3f, 2) - 0.5f) * 0.8f - fy * 0.3f;
             if (heat <= 0.05f)
                 continue;
             int t = heat > 0.75f ? 4 : (heat > 0.5f ? 3 : (heat > 0.28f ? 2 : 1));
