@@ -6,6 +6,15 @@
 #include <cstring>
 #include <string>
 
+namespace
+{
+int usage()
+{
+    std::fprintf(stderr, "usage: fontgen --out FOLDER [--fonts FOLDER]\n");
+    return 2;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::string outFolder;
@@ -17,13 +26,10 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--fonts") == 0 && i + 1 < argc)
             fontFolder = argv[++i];
         else
-            outFolder.clear(), i = argc;
+            return usage();
     }
     if (outFolder.empty())
-    {
-        std::fprintf(stderr, "usage: fontgen --out FOLDER [--fonts FOLDER]\n");
-        return 2;
-    }
+        return usage();
 
     // HUD and labels: a plain bold sans with a firm outline, readable over any level.
     fontgen::FontBaker::Options text;
