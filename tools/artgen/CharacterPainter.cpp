@@ -82,6 +82,11 @@ Canvas CharacterPainter::runner(const Look& look, const Pose& pose)
     float shoulderY = 14 + by;
     c.line(shoulderX, shoulderY, pose.handX, pose.handY, look.cloak[1], 2);
     c.set(static_cast<int>(pose.handX), static_cast<int>(pose.handY), Palette::BONE[1]);
+    if (pose.otherHandX >= 0)
+    {
+        c.line(shoulderX, shoulderY + 2, pose.otherHandX, pose.otherHandY, look.cloak[1], 2);
+        c.set(static_cast<int>(pose.otherHandX), static_cast<int>(pose.otherHandY), Palette::BONE[1]);
+    }
     c.outline(Palette::INK);
     return c;
 }
@@ -133,9 +138,11 @@ void CharacterPainter::paintRunner(AssetSet& assets, const Look& look)
     slide.frontFootY = 26;
     slide.backFootX = 16;
     slide.backFootY = 29;
-    slide.handX = 22;
-    slide.handY = 11;
-    slide.hemSwing = -1.5f;
+    slide.handX = 23;
+    slide.handY = 13;
+    slide.otherHandX = 22;
+    slide.otherHandY = 18;
+    slide.hemSwing = 2.5f;
     slide.lean = 2;
     assets.addPicture("wallslide" + s + ".png", runner(look, slide).scaled(P));
 
