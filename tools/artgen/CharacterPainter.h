@@ -25,8 +25,8 @@ public:
         float backFootX = 13, backFootY = 29;
         float handX = 19, handY = 18;
         float otherHandX = -1, otherHandY = -1; // a second hand in view, when both hold on to something
-        float hemSwing = 0; // how far the cloak's hem trails behind
-        float lean = 0;     // forward tilt of the upper body, pixels at the head
+        float hemSwing = 0;                     // how far the cloak's hem trails behind
+        float lean = 0;                         // forward tilt of the upper body, pixels at the head
     };
 
     static void paint(AssetSet& assets);

@@ -168,7 +168,7 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
     treeLine(c, n, 330, 26, Palette::mix(Palette::NIGHT[1], Palette::INK, 0.5f));
     // Eyes watching from the trees, and bats crossing the moon.
     Canvas eyes = logical(CharacterPainter::eyesInTheDark(0));
-    c.draw(eyes, 228, 318);
+    c.draw(eyes, 236, 300);
     c.draw(logical(CharacterPainter::eyesInTheDark(1)), 440, 322);
     Canvas tallPine = logical(SceneryPainter::pine(320, 1280, 2003, 0.45f));
     c.draw(tallPine, 512 - tallPine.width() + 20, 384 - tallPine.height());
@@ -197,19 +197,20 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
 
     // Bottom band: the ground where the buttons sit, and an altar slab under "Play" so its dark red reads.
     ridge(c, n, 356, 6, 0.05f, Palette::INK, Palette::CLEAR);
-    Canvas slab(124, 40);
-    slab.fillRect(1, 1, 122, 38, Palette::STONE[3]);
+    // "Play" is drawn at 1.5 times, about 120 x 40 logical pixels around (256, 354).
+    Canvas slab(160, 50);
+    slab.fillRect(1, 1, 158, 48, Palette::STONE[3]);
     static constexpr Rgba PALE[5] = {Palette::STONE[2], Palette::STONE[3], Palette::STONE[4],
                                      Palette::STONE[4], Palette::BONE[2]};
     Masonry::paint(slab, {PALE, 16, 0.04f, true}, 2006);
     slab.outline(Palette::INK);
-    c.draw(slab, 256 - 62, 334);
-    for (float x : {202.0f, 310.0f})
+    c.draw(slab, 256 - 80, 329);
+    for (float x : {182.0f, 330.0f})
     {
-        c.fillRect(static_cast<int>(x), 327, 2, 7, Palette::BONE[1]);
-        c.glow(x + 1, 325, 6, Palette::withAlpha(Palette::FIRE[3], 140), 1.5f);
-        c.set(static_cast<int>(x), 325, Palette::FIRE[4]);
-        c.set(static_cast<int>(x) + 1, 326, Palette::FIRE[3]);
+        c.fillRect(static_cast<int>(x), 322, 2, 7, Palette::BONE[1]);
+        c.glow(x + 1, 320, 6, Palette::withAlpha(Palette::FIRE[3], 140), 1.5f);
+        c.set(static_cast<int>(x), 320, Palette::FIRE[4]);
+        c.set(static_cast<int>(x) + 1, 321, Palette::FIRE[3]);
     }
 
     Canvas name = title(text, "GRIMVALE", 84);
@@ -224,7 +225,7 @@ Canvas MenuPainter::levelMenu()
     Noise n(2100);
     sky(c, 160, 0, 2);
     stars(c, n, 70, 90);
-    moon(c, 30, 26, 10);
+    moon(c, 16, 14, 8);
     ridge(c, n, 150, 40, 0.02f, Palette::NIGHT[1], Palette::NIGHT[2]);
     treeLine(c, n, 170, 18, Palette::mix(Palette::NIGHT[1], Palette::INK, 0.5f));
     // Dark pines framing both sides, and a stone floor at the bottom.
@@ -234,7 +235,8 @@ Canvas MenuPainter::levelMenu()
     c.draw(rightTree, 256 - rightTree.width() + 12, 192 - rightTree.height());
     Canvas floor = logical(TerrainPainter::rockBlock(13, 1, 2103));
     c.draw(floor, 0, 180);
-    for (float x : {40.0f, 216.0f})
+    // Torches at the edges, clear of the three columns of level buttons.
+    for (float x : {16.0f, 240.0f})
     {
         c.glow(x, 166, 16, Palette::withAlpha(Palette::FIRE[3], 70), 1.5f);
         Canvas torch = logical(SceneryPainter::torch());

@@ -163,4 +163,39 @@ bool PreviewScene::write(const AssetSet& assets, const std::string& path, const 
     }
     return s.canvas.writePng(path);
 }
+bool PreviewScene::writeMenus(const AssetSet& assets, const std::string& path, const std::string& fontFolder)
+{
+    // Both menus side by side; y of a caption is the menus' own (origin in the middle, y up).
+    constexpr int W = 1024;
+    constexpr int H = 768;
+    Stage s(assets);
+    s.canvas = Canvas(2 * W, H);
+    if (const Canvas* main = s.find("main_menu.png"))
+        s.canvas.draw(main->shrunk(W, H), 0, 0);
+    if (const Canvas* levels = s.find("level_menu.png"))
+        s.canvas.draw(*levels, W, 0);
+    for (int i = 0; i < 7; ++i)
+    {
+        std::string icon = "level" + std::to_string(i + 1) + (i < 2 ? ".png" : "_locked.png");
+        const Canvas* picture = s.find(icon);
+        const Canvas* ring = s.find(i < 2 ? "level_outline.png" : "level_outline_disabled.png");
+        int cx = W + W / 2 + 300 * (i % 3) - 300;
+        int cy = H / 2 - (200 - 200 * (i / 3));
+        if (picture)
+            s.canvas.draw(picture->shrunk(picture->width() / 2, picture->height() / 2),
+                          cx - picture->width() / 4, cy - picture->height() / 4);
+        if (ring)
+            s.canvas.draw(ring->shrunk(ring->width() / 2, ring->height() / 2), cx - ring->width() / 4,
+                          cy - ring->height() / 4);
+    }
+    BitmapText title;
+    if (title.load(fontFolder, "AmericanPatriot.fnt"))
+    {
+        title.draw(s.canvas, "Play", W / 2, H / 2 + 324, {161, 35, 14, 255}, 1.5f);
+        title.draw(s.canvas, "Fullscreen", W / 2 - 312, H / 2 + 324, {253, 177, 70, 255}, 1);
+        title.draw(s.canvas, "Exit", W / 2 + 312, H / 2 + 324, {253, 177, 70, 255}, 1);
+        title.draw(s.canvas, "Back", W + W / 2, H / 2 + 344, {253, 177, 70, 255}, 1);
+    }
+    return s.canvas.writePng(path);
+}
 } // namespace artgen

@@ -13,5 +13,7 @@ class PreviewScene
 public:
     // fontFolder holds the baked fonts; without them the text is left out.
     static bool write(const AssetSet& assets, const std::string& path, const std::string& fontFolder);
+    // The main and level menus at the game's 1024 x 768, with their captions where the menus put them.
+    static bool writeMenus(const AssetSet& assets, const std::string& path, const std::string& fontFolder);
 };
 } // namespace artgen

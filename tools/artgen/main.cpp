@@ -1,7 +1,8 @@
 // artgen: paints every picture and sprite sheet of the game from fixed seeds.
 //   artgen --out FOLDER [--contact-sheet FILE]
 //   artgen --contact-sheet FILE [--only TEXT] [--zoom N]   (TEXT picks pictures by name)
-//   artgen --preview FILE FONTFOLDER   (a made-up level scene with the baked fonts from FONTFOLDER)
+//   artgen --preview FILE FONTFOLDER   (a made-up level scene, and FILE-menus.png with the menus, using the
+//                                       baked fonts from FONTFOLDER)
 #include "AssetSet.h"
 #include "CharacterPainter.h"
 #include "ContactSheet.h"
@@ -76,7 +77,11 @@ int main(int argc, char** argv)
     if (!contactSheet.empty())
         ok = artgen::ContactSheet::write(assets, contactSheet, LABEL_FONT, filter, zoom) && ok;
     if (!preview.empty())
+    {
         ok = artgen::PreviewScene::write(assets, preview, fontFolder) && ok;
+        std::string menus = preview.substr(0, preview.rfind('.')) + "-menus.png";
+        ok = artgen::PreviewScene::writeMenus(assets, menus, fontFolder) && ok;
+    }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                   .count();
     std::printf("artgen: %zu pictures, %zu sheets in %lld ms\n", assets.pictures().size(),
