@@ -102,6 +102,9 @@ bool PreviewScene::write(const AssetSet& assets, const std::string& path, const 
     s.stand("grassless10.png", 0, HEIGHT);
     s.stand("grassless10.png", 800, HEIGHT);
     s.stand("rock03.png", 240, 460);
+    s.stand("rock01.png", 480, 200);
+    s.stand("rock01.png", 560, 200);
+    s.stand("rock02.png", 640, 200);
     s.stand("bat.png", 300, 540);
     s.stand("rock05.png", 1200, GROUND);
     s.stand("lever.png", 1200, GROUND - 160);

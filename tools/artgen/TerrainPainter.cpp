@@ -15,7 +15,7 @@ namespace
 void addMoss(Canvas& c, Noise& noise, int top)
 {
     int w = c.width();
-    for (int x = 1; x < w - 1; ++x)
+    for (int x = 0; x < w; ++x)
     {
         int depth = 2 + (noise.chance(0.5f) ? 1 : 0);
         if (noise.chance(0.12f))
@@ -50,11 +50,14 @@ Canvas TerrainPainter::rockBlock(int widthTiles, int heightTiles, uint32_t seed)
     int w = widthTiles * Grid::TILE_LOGICAL;
     int h = heightTiles * Grid::TILE_LOGICAL;
     Canvas c(w, h);
-    c.fillRect(1, 1, w - 2, h - 2, Palette::STONE[2]);
-    // Knock off the corners so blocks do not look cut by a machine.
-    for (auto [x, y] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}})
-        c.set(x, y, Palette::CLEAR);
+    c.fillRect(0, 1, w, h - 2, Palette::STONE[2]);
     Masonry::paint(c, {Palette::STONE, 6, 0.14f, true}, seed);
+    // The sides end in a mortar joint rather than an ink line, so blocks set side by side read as one wall.
+    for (int y = 1; y < h - 1; ++y)
+    {
+        c.set(0, y, Palette::STONE[0]);
+        c.set(w - 1, y, Palette::STONE[0]);
+    }
     darkenTowardsBottom(c, 0.25f);
     Noise noise(seed ^ 0x5a5a);
     addMoss(c, noise, 1);
