@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/GhostShader.h"
 #include "app/SaveFile.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/Cache.h"
@@ -28,6 +29,7 @@ Application::~Application()
 
 void Application::begin()
 {
+    registerGhostShader();
     tessel::theEngine().getFileSystem()->addResourcePath("Resources");
     loadSave();
 
