@@ -168,8 +168,9 @@ Sprite::FrameVertices buildFrameVertices(const Rectangle& rectangle, const Size2
     const float textureWidth = textureSize.width;
     const float textureHeight = textureSize.height;
 
+    // Sheets measure y downwards, the pivot included: (0.5, 1) is the bottom centre.
     const float left = offset.x - sourceSize.width * pivot.x;
-    const float bottom = sourceSize.height - h - offset.y - pivot.y * sourceSize.height;
+    const float bottom = sourceSize.height - h - offset.y - (1.0F - pivot.y) * sourceSize.height;
 
     Sprite::FrameVertices vertices;
     vertices[0].position = Vector3(left, bottom, 0.0F);
