@@ -324,3 +324,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEffect{"colorarray", R"({"textureFileName":"dot.png","startColorRed":[1]})", "\"startColorRed\""}),
     [](const ::testing::TestParamInfo<BadEffect>& info) { return std::string(info.param.name); });
 } // namespace
+
+namespace
+{
+TEST_F(ParticleSystemTest, RunningSystemsAreUpdatedByTheFrameLoop)
+{
+    auto system = start(effect("looped.json", "\"maxParticles\":1000,\"particleLifespan\":1e-6,\"particleLifespanVariance\":10"));
+    for (int i = 0; i < 3; ++i)
+        tessel::theEngine().run();
+    EXPECT_GT(system->getParticleCount(), 0U);
+    system.reset();
+    layer->removeAllChildren();
+    tessel::theEngine().run();
+}
+} // namespace

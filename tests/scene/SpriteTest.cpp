@@ -364,3 +364,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheet{"pivotpartial", sheetWithFrame(FRAME + ",\"pivot\":{\"x\":0.5}"), "frames[0].pivot.y"}),
     [](const ::testing::TestParamInfo<BadSheet>& info) { return std::string(info.param.name); });
 } // namespace
+
+namespace
+{
+using SpriteSchedulingTest = SpriteTest;
+
+TEST_F(SpriteSchedulingTest, PlayingSpritesAreUpdatedByTheFrameLoopUntilStopped)
+{
+    auto sprite = fourFrames();
+    sprite->play(true, 1e-7F);
+    tessel::theEngine().run();
+    const uint32_t advanced = sprite->getCurrentFrame();
+    EXPECT_TRUE(advanced != 0U || sprite->getTimeSinceLastFrame() > 0.0F);
+    sprite->stop(false);
+    const float carried = sprite->getTimeSinceLastFrame();
+    tessel::theEngine().run();
+    EXPECT_EQ(sprite->getTimeSinceLastFrame(), carried);
+
+    // A playing sprite that goes away takes its callback with it.
+    sprite->play(true, 1e-7F);
+    sprite.reset();
+    tessel::theEngine().run();
+}
+
+TEST_F(SpriteSchedulingTest, ByteOrderMarkIsSkipped)
+{
+    temp.writeFile("bom.json", "\xEF\xBB\xBF" + sheetJson({frameJson(0, 0, 8, 8, 8, 8)}));
+    auto sprite = Sprite::createFromFile("bom.json");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getFrameCount(), 1U);
+}
+} // namespace
