@@ -31,8 +31,9 @@ public:
         const std::vector<uint8_t> pixels(256 * 256 * 4, 255);
         stbi_write_png((folder + "/font.png").c_str(), 256, 256, 4, pixels.data(), 256 * 4);
         std::ofstream font(folder + "/bench.fnt");
-        font << "info face=\"Bench\" size=20\r\ncommon lineHeight=24 base=20 scaleW=256 scaleH=256 pages=1\r\n"
-                "page id=0 file=\"font.png\"\r\nchars count=95\r\n";
+        font
+            << "info face=\"Bench\" size=20\r\ncommon lineHeight=24 base=20 scaleW=256 scaleH=256 pages=1\r\n"
+               "page id=0 file=\"font.png\"\r\nchars count=95\r\n";
         for (int id = 32; id < 127; ++id)
             font << "char id=" << id << " x=" << (id % 16) * 16 << " y=" << (id / 16) * 24
                  << " width=14 height=20 xoffset=1 yoffset=2 xadvance=15 page=0 chnl=15\r\n";
@@ -47,8 +48,9 @@ public:
         auto& engine = tessel::theEngine();
         engine.init(settings);
         engine.getFileSystem()->addResourcePath(folder);
-        engine.getCache()->setShader("shaderTexture", engine.getRenderer()->loadShaderFromMemory(
-                                                          nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
+        engine.getCache()->setShader("shaderTexture",
+                                     engine.getRenderer()->loadShaderFromMemory(
+                                         nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
     }
 
     ~FontResources() { std::filesystem::remove_all(folder); }

@@ -44,8 +44,9 @@ public:
         auto& engine = tessel::theEngine();
         engine.init(settings);
         engine.getFileSystem()->addResourcePath(folder);
-        engine.getCache()->setShader("shaderTexture", engine.getRenderer()->loadShaderFromMemory(
-                                                          nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
+        engine.getCache()->setShader("shaderTexture",
+                                     engine.getRenderer()->loadShaderFromMemory(
+                                         nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
         layer = tessel::scene::Layer::create();
         layer->getCamera()->updateProjection();
     }

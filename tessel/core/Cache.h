@@ -18,8 +18,8 @@ class Shader;
 class Texture;
 } // namespace video
 
-// Textures, shader programs and particle definitions by name, loaded once and shared. Keys are exact byte strings;
-// a failed load stores nothing, so the next request tries again.
+// Textures, shader programs and particle definitions by name, loaded once and shared. Keys are exact byte
+// strings; a failed load stores nothing, so the next request tries again.
 class Cache : public Noncopyable
 {
 public:

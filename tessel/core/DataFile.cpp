@@ -31,7 +31,8 @@ bool loadJsonFile(const std::string& filename, rapidjson::Document& document)
         return false;
     }
     static const std::string byteOrderMark = "\xEF\xBB\xBF";
-    const std::size_t start = contents.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    const std::size_t start =
+        contents.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
     // Iterative, so that a deeply nested file cannot exhaust the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(contents.data() + start, contents.size() - start);
     if (document.HasParseError())

@@ -108,7 +108,7 @@ bool looksLikeTextForm(const std::string& contents)
     while (first < contents.size() && (isSpace(contents[first]) || contents[first] == '\n'))
         ++first;
     if (first < contents.size() && contents[first] == '<')
-        return false; // the XML form
+        return false;                          // the XML form
     return contents.compare(0, 3, "BMF") != 0; // the binary form
 }
 
@@ -297,8 +297,10 @@ void BMFont::getVertices(const std::string& text, const Color& color, const Vect
     vertices.reserve(quadLimit * 4);
 
     // A font without a texture size lays out positions all the same; its coordinates stay 0.
-    const float textureWidth = scaleW > 0 ? static_cast<float>(scaleW) : std::numeric_limits<float>::infinity();
-    const float textureHeight = scaleH > 0 ? static_cast<float>(scaleH) : std::numeric_limits<float>::infinity();
+    const float textureWidth =
+        scaleW > 0 ? static_cast<float>(scaleW) : std::numeric_limits<float>::infinity();
+    const float textureHeight =
+        scaleH > 0 ? static_cast<float>(scaleH) : std::numeric_limits<float>::infinity();
     const float top = (1.0F - anchor.y) * static_cast<float>(lineHeight);
     float cursor = 0.0F;
 

@@ -24,7 +24,8 @@ Button::~Button()
 
 std::shared_ptr<Button> Button::create(const std::string& normalImage, const std::string& selectedImage,
                                        const std::string& pressedImage, const std::string& disabledImage,
-                                       const std::string& label, const Color& labelColor, const std::string& font)
+                                       const std::string& label, const Color& labelColor,
+                                       const std::string& font)
 {
     auto button = std::make_shared<Button>();
     if (!button->init(normalImage, selectedImage, pressedImage, disabledImage, label, labelColor, font))
@@ -32,14 +33,13 @@ std::shared_ptr<Button> Button::create(const std::string& normalImage, const std
     return button;
 }
 
-bool Button::init(const std::string& normalImage, const std::string& selectedImage, const std::string& pressedImage,
-                  const std::string& disabledImage, const std::string& labelText, const Color& labelColor,
-                  const std::string& font)
+bool Button::init(const std::string& normalImage, const std::string& selectedImage,
+                  const std::string& pressedImage, const std::string& disabledImage,
+                  const std::string& labelText, const Color& labelColor, const std::string& font)
 {
     eventHandler = std::make_shared<EventHandler>(BUTTON_HANDLER_PRIORITY);
-    eventHandler->uiHandler = [this](const std::shared_ptr<UIEvent>& event, const Sender& sender) {
-        return handleUI(event, sender);
-    };
+    eventHandler->uiHandler = [this](const std::shared_ptr<UIEvent>& event, const Sender& sender)
+    { return handleUI(event, sender); };
     if (const auto& dispatcher = theEngine().getEventDispatcher())
         dispatcher->addEventHandler(eventHandler);
 

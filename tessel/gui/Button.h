@@ -32,8 +32,8 @@ public:
     void setEnabled(bool isEnabled) override;
     // Never fails: a missing image or font leaves that part out.
     virtual bool init(const std::string& normalImage, const std::string& selectedImage,
-                      const std::string& pressedImage, const std::string& disabledImage, const std::string& label,
-                      const Color& labelColor, const std::string& font);
+                      const std::string& pressedImage, const std::string& disabledImage,
+                      const std::string& label, const Color& labelColor, const std::string& font);
 
     bool handleUI(const std::shared_ptr<UIEvent>& event, const Sender& sender);
 
@@ -48,7 +48,8 @@ public:
 
     static std::shared_ptr<Button> create(const std::string& normalImage, const std::string& selectedImage,
                                           const std::string& pressedImage, const std::string& disabledImage,
-                                          const std::string& label, const Color& labelColor, const std::string& font);
+                                          const std::string& label, const Color& labelColor,
+                                          const std::string& font);
 
 private:
     std::shared_ptr<scene::Sprite> loadImage(const std::string& filename, bool isNormal);

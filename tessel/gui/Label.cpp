@@ -16,7 +16,8 @@ Label::Label()
         shader = cache->getShader("shaderTexture");
 }
 
-std::shared_ptr<Label> Label::create(const std::string& fontFile, const std::string& text, const Vector2& anchor)
+std::shared_ptr<Label> Label::create(const std::string& fontFile, const std::string& text,
+                                     const Vector2& anchor)
 {
     auto label = std::make_shared<Label>();
     return label->init(fontFile, text, anchor) ? label : nullptr;
@@ -57,12 +58,12 @@ void Label::updateMesh()
 
     // Text of glyphs the font lacks has nothing to draw.
     const auto& renderer = theEngine().getRenderer();
-    meshBuffer = renderer && !indices.empty() ? renderer->createMeshBuffer(indices.data(), sizeof(uint16_t),
-                                                       static_cast<uint32_t>(indices.size()), false, vertices.data(),
-                                                       sizeof(video::VertexPCT),
-                                                       static_cast<uint32_t>(vertices.size()), false,
-                                                       video::VertexPCT::ATTRIBUTES)
-                          : nullptr;
+    meshBuffer = renderer && !indices.empty()
+                     ? renderer->createMeshBuffer(
+                           indices.data(), sizeof(uint16_t), static_cast<uint32_t>(indices.size()), false,
+                           vertices.data(), sizeof(video::VertexPCT), static_cast<uint32_t>(vertices.size()),
+                           false, video::VertexPCT::ATTRIBUTES)
+                     : nullptr;
 
     boundingBox.reset();
     for (const auto& vertex : vertices)

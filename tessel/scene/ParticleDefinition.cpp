@@ -89,7 +89,8 @@ public:
             if (!readFloat(key.name, definition.*key.member))
                 return false;
         for (const VectorKey& key : VECTOR_KEYS)
-            if (!readFloat(key.x, (definition.*key.member).x) || !readFloat(key.y, (definition.*key.member).y))
+            if (!readFloat(key.x, (definition.*key.member).x) ||
+                !readFloat(key.y, (definition.*key.member).y))
                 return false;
         for (const ColorKey& key : COLOR_KEYS)
             if (!readColor(key.prefix, definition.*key.member))
@@ -118,8 +119,8 @@ private:
         definition.maxParticles = static_cast<uint32_t>(maxParticles);
         if (definition.maxParticles > Definition::MAX_PARTICLES)
         {
-            log("Particle file %s asks for %u particles; clamped to %u", filename.c_str(), definition.maxParticles,
-                Definition::MAX_PARTICLES);
+            log("Particle file %s asks for %u particles; clamped to %u", filename.c_str(),
+                definition.maxParticles, Definition::MAX_PARTICLES);
             definition.maxParticles = Definition::MAX_PARTICLES;
         }
         definition.yCoordFlipped = yCoordFlipped == 1;
@@ -139,8 +140,10 @@ private:
 
     bool readColor(const std::string& prefix, Definition::ColorF& color)
     {
-        return readFloat((prefix + "Red").c_str(), color.r) && readFloat((prefix + "Green").c_str(), color.g) &&
-               readFloat((prefix + "Blue").c_str(), color.b) && readFloat((prefix + "Alpha").c_str(), color.a);
+        return readFloat((prefix + "Red").c_str(), color.r) &&
+               readFloat((prefix + "Green").c_str(), color.g) &&
+               readFloat((prefix + "Blue").c_str(), color.b) &&
+               readFloat((prefix + "Alpha").c_str(), color.a);
     }
 
     bool readFloat(const char* key, float& result)
@@ -208,8 +211,7 @@ std::shared_ptr<ParticleDefinition> ParticleDefinition::load(const std::string& 
     auto definition = std::make_shared<ParticleDefinition>();
     if (!ParticleFileReader(filename, document).read(*definition))
         return nullptr;
-    definition->emissionRate =
-        static_cast<float>(definition->maxParticles) / definition->particleLifespan;
+    definition->emissionRate = static_cast<float>(definition->maxParticles) / definition->particleLifespan;
     return definition;
 }
 } // namespace tessel::scene

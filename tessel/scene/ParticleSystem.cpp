@@ -99,8 +99,8 @@ void ParticleSystem::createParticleMesh()
         vertices.push_back({Vector3(1.0F, 1.0F, 0.0F), Color::WHITE, Vector2(1.0F, 0.0F)});
     }
     if (const auto& renderer = theEngine().getRenderer())
-        meshBuffer = renderer->createMeshBuffer(indices.data(), sizeof(uint16_t), capacity * 6, false, vertices.data(),
-                                                sizeof(video::VertexPCT), capacity * 4, true,
+        meshBuffer = renderer->createMeshBuffer(indices.data(), sizeof(uint16_t), capacity * 6, false,
+                                                vertices.data(), sizeof(video::VertexPCT), capacity * 4, true,
                                                 video::VertexPCT::ATTRIBUTES);
 }
 
@@ -203,19 +203,20 @@ void ParticleSystem::emitParticle(Particle& particle, const Vector2& emitterPosi
     const float endSize = std::max(0.0F, varied(d.finishParticleSize, d.finishParticleSizeVariance));
     particle.deltaSize = (endSize - particle.size) * inverseLife;
 
-    const auto channel = [&](float start, float startVariance, float finish, float finishVariance, float& value,
-                             float& change) {
+    const auto channel =
+        [&](float start, float startVariance, float finish, float finishVariance, float& value, float& change)
+    {
         value = clamp01(varied(start, startVariance));
         change = (clamp01(varied(finish, finishVariance)) - value) * inverseLife;
     };
-    channel(d.startColor.r, d.startColorVariance.r, d.finishColor.r, d.finishColorVariance.r, particle.color.r,
-            particle.deltaColor.r);
-    channel(d.startColor.g, d.startColorVariance.g, d.finishColor.g, d.finishColorVariance.g, particle.color.g,
-            particle.deltaColor.g);
-    channel(d.startColor.b, d.startColorVariance.b, d.finishColor.b, d.finishColorVariance.b, particle.color.b,
-            particle.deltaColor.b);
-    channel(d.startColor.a, d.startColorVariance.a, d.finishColor.a, d.finishColorVariance.a, particle.color.a,
-            particle.deltaColor.a);
+    channel(d.startColor.r, d.startColorVariance.r, d.finishColor.r, d.finishColorVariance.r,
+            particle.color.r, particle.deltaColor.r);
+    channel(d.startColor.g, d.startColorVariance.g, d.finishColor.g, d.finishColorVariance.g,
+            particle.color.g, particle.deltaColor.g);
+    channel(d.startColor.b, d.startColorVariance.b, d.finishColor.b, d.finishColorVariance.b,
+            particle.color.b, particle.deltaColor.b);
+    channel(d.startColor.a, d.startColorVariance.a, d.finishColor.a, d.finishColorVariance.a,
+            particle.color.a, particle.deltaColor.a);
 
     particle.rotation = varied(d.rotationStart, d.rotationStartVariance);
     particle.deltaRotation = (varied(d.rotationEnd, d.rotationEndVariance) - particle.rotation) * inverseLife;
@@ -267,8 +268,8 @@ void ParticleSystem::moveParticle(Particle& particle, float delta) const
         if (radial.x != 0.0F || radial.y != 0.0F)
             radial.normalize();
         const Vector2 tangential(-radial.y, radial.x);
-        particle.direction += (radial * particle.radialAcceleration + tangential * particle.tangentialAcceleration +
-                               d.gravity) *
+        particle.direction += (radial * particle.radialAcceleration +
+                               tangential * particle.tangentialAcceleration + d.gravity) *
                               delta;
         particle.position += Vector2(particle.direction.x * delta, particle.direction.y * delta * ySign);
     }
@@ -297,7 +298,8 @@ void ParticleSystem::updateBoundingBox()
     {
         const Particle& particle = particles[i];
         const float reach = particle.size * HALF_DIAGONAL;
-        for (const Vector2& corner : {particle.position - Vector2(reach, reach), particle.position + Vector2(reach, reach)})
+        for (const Vector2& corner :
+             {particle.position - Vector2(reach, reach), particle.position + Vector2(reach, reach)})
         {
             const Vector4 local = inverseTransform.transformPoint(Vector3(corner.x, corner.y, 0.0F));
             boundingBox.insertPoint(Vector2(local.x, local.y));

@@ -41,7 +41,8 @@ public:
         const rapidjson::Value* size = meta ? object(*meta, "size", "meta.size") : nullptr;
         int32_t width = 0;
         int32_t height = 0;
-        if (!size || !readInt(*size, "w", "meta.size.w", 1, width) || !readInt(*size, "h", "meta.size.h", 1, height))
+        if (!size || !readInt(*size, "w", "meta.size.w", 1, width) ||
+            !readInt(*size, "h", "meta.size.h", 1, height))
             return false;
         const auto found = meta->FindMember("image");
         if (found == meta->MemberEnd() || !found->value.IsString())
@@ -81,7 +82,8 @@ private:
         int32_t h = 0;
         if (!readInt(*rectangle, "x", path + ".frame.x", INT32_MIN, x) ||
             !readInt(*rectangle, "y", path + ".frame.y", INT32_MIN, y) ||
-            !readInt(*rectangle, "w", path + ".frame.w", 0, w) || !readInt(*rectangle, "h", path + ".frame.h", 0, h))
+            !readInt(*rectangle, "w", path + ".frame.w", 0, w) ||
+            !readInt(*rectangle, "h", path + ".frame.h", 0, h))
             return false;
         frame.rectangle = Rectangle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                                     static_cast<float>(h));
@@ -234,10 +236,12 @@ bool Sprite::initFromFile(const std::string& filename, bool mipmaps)
         if (!texture)
             return false;
         size = texture->getSize();
-        addFrame(Rectangle(0.0F, 0.0F, size.width, size.height), size, false, size, Vector2(), Vector2(0.5F, 0.5F));
+        addFrame(Rectangle(0.0F, 0.0F, size.width, size.height), size, false, size, Vector2(),
+                 Vector2(0.5F, 0.5F));
     }
 
-    setBoundingBox(AABB2(Vector2(-size.width / 2.0F, -size.height / 2.0F), Vector2(size.width / 2.0F, size.height / 2.0F)));
+    setBoundingBox(AABB2(Vector2(-size.width / 2.0F, -size.height / 2.0F),
+                         Vector2(size.width / 2.0F, size.height / 2.0F)));
 
     const auto& cache = theEngine().getCache();
     shader = cache ? cache->getShader("shaderTexture") : nullptr;
@@ -280,10 +284,11 @@ bool Sprite::loadSpriteSheet(const std::string& filename, bool mipmaps)
     return true;
 }
 
-void Sprite::addFrame(const Rectangle& rectangle, const Size2& textureSize, bool rotated, const Size2& sourceSize,
-                      const Vector2& offset, const Vector2& pivot)
+void Sprite::addFrame(const Rectangle& rectangle, const Size2& textureSize, bool rotated,
+                      const Size2& sourceSize, const Vector2& offset, const Vector2& pivot)
 {
-    frameVertices.push_back(buildFrameVertices(rectangle, textureSize, rotated, sourceSize, offset, pivot, color));
+    frameVertices.push_back(
+        buildFrameVertices(rectangle, textureSize, rotated, sourceSize, offset, pivot, color));
 
     const auto& renderer = theEngine().getRenderer();
     // A frame whose buffer could not be made is still counted; drawing skips it.
@@ -320,12 +325,14 @@ void Sprite::update(float delta)
 
     if (repeat)
     {
-        const double advanced = std::fmod(static_cast<double>(currentFrame) + steps, static_cast<double>(frameCount));
+        const double advanced =
+            std::fmod(static_cast<double>(currentFrame) + steps, static_cast<double>(frameCount));
         currentFrame = static_cast<uint32_t>(advanced);
     }
     else
     {
-        const double advanced = std::min(static_cast<double>(currentFrame) + steps, static_cast<double>(frameCount));
+        const double advanced =
+            std::min(static_cast<double>(currentFrame) + steps, static_cast<double>(frameCount));
         currentFrame = static_cast<uint32_t>(advanced);
         if (currentFrame + 1 >= frameCount)
             finishAnimation();

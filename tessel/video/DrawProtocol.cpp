@@ -23,7 +23,8 @@ bool DrawProtocol::draw(scene::Node& node, const Item& item)
     renderer->bindShader(item.shader);
 
     const Matrix4& viewProjection = layer->getCamera()->getViewProjection();
-    const Matrix4 modelViewProjection = item.space == VertexSpace::WORLD ? viewProjection : viewProjection * world;
+    const Matrix4 modelViewProjection =
+        item.space == VertexSpace::WORLD ? viewProjection : viewProjection * world;
     item.shader->setVertexShaderConstant(item.uniformIndex, std::vector<Matrix4>{modelViewProjection});
 
     return renderer->drawMesh(item.meshBuffer, item.indexCount, DrawMode::TRIANGLE_LIST);

@@ -228,22 +228,24 @@ std::string binaryNoise()
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, BadFontTest,
-    ::testing::Values(BadFont{"empty", ""}, BadFont{"noise", binaryNoise()},
-                      BadFont{"binaryform", std::string("BMF\x03\x01\x00\x00\x00", 8)},
-                      BadFont{"overflow", "common scaleW=64 scaleH=64\nchar id=65 x=99999999999999999999999 width=70000 "
-                                          "xadvance=-99999\nchar id=66 width=32767 x=32767 xoffset=32767\n"},
-                      BadFont{"letters", "char id=abc x=1e3 width=0x10 xadvance=\nchar id=67 xadvance=--4\n"},
-                      BadFont{"equals", "=\n= = =\nchar =5 ==\ncommon lineHeight=\n"},
-                      BadFont{"unterminated", "page id=0 file=\"never closed\nchar id=65 width=4 height=4 xadvance=4\n"},
-                      BadFont{"zeroscale", "common lineHeight=10 scaleW=0 scaleH=-5\nchar id=65 x=3 width=4 xadvance=4\n"},
-                      BadFont{"negativeid", "char id=-5 width=4\nchar id=2147483648 width=2\nkerning first=-1 second=65\n"},
-                      BadFont{"longline", "char id=65 " + std::string(1 << 20, 'a') + "\n"},
-                      BadFont{"nuls", std::string("char id=65\0 width=4\n\0\0\0", 24)}),
+    ::testing::Values(
+        BadFont{"empty", ""}, BadFont{"noise", binaryNoise()},
+        BadFont{"binaryform", std::string("BMF\x03\x01\x00\x00\x00", 8)},
+        BadFont{"overflow", "common scaleW=64 scaleH=64\nchar id=65 x=99999999999999999999999 width=70000 "
+                            "xadvance=-99999\nchar id=66 width=32767 x=32767 xoffset=32767\n"},
+        BadFont{"letters", "char id=abc x=1e3 width=0x10 xadvance=\nchar id=67 xadvance=--4\n"},
+        BadFont{"equals", "=\n= = =\nchar =5 ==\ncommon lineHeight=\n"},
+        BadFont{"unterminated", "page id=0 file=\"never closed\nchar id=65 width=4 height=4 xadvance=4\n"},
+        BadFont{"zeroscale", "common lineHeight=10 scaleW=0 scaleH=-5\nchar id=65 x=3 width=4 xadvance=4\n"},
+        BadFont{"negativeid", "char id=-5 width=4\nchar id=2147483648 width=2\nkerning first=-1 second=65\n"},
+        BadFont{"longline", "char id=65 " + std::string(1 << 20, 'a') + "\n"},
+        BadFont{"nuls", std::string("char id=65\0 width=4\n\0\0\0", 24)}),
     [](const ::testing::TestParamInfo<BadFont>& info) { return std::string(info.param.name); });
 
 TEST_F(BMFontTest, VeryLongTextStopsAtTheIndexLimit)
 {
-    temp.writeFile("tiny.fnt", "common lineHeight=4 scaleW=8 scaleH=8\nchar id=65 width=1 height=1 xadvance=1\n");
+    temp.writeFile("tiny.fnt",
+                   "common lineHeight=4 scaleW=8 scaleH=8\nchar id=65 width=1 height=1 xadvance=1\n");
     const BMFont font = parsed("tiny.fnt");
     std::vector<uint16_t> indices;
     std::vector<tessel::video::VertexPCT> vertices;

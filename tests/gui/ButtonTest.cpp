@@ -28,9 +28,10 @@ protected:
         temp.writePng("pressed.png", 120, 30);
         temp.writePng("disabled.png", 100, 40);
         temp.writePng("glyphs.png", 64, 64);
-        temp.writeFile("caption.fnt", "common lineHeight=20 scaleW=64 scaleH=64\npage id=0 file=\"glyphs.png\"\n"
-                                      "char id=79 width=16 height=16 yoffset=2 xadvance=18\n"
-                                      "char id=75 width=14 height=16 yoffset=2 xadvance=16\n");
+        temp.writeFile("caption.fnt",
+                       "common lineHeight=20 scaleW=64 scaleH=64\npage id=0 file=\"glyphs.png\"\n"
+                       "char id=79 width=16 height=16 yoffset=2 xadvance=18\n"
+                       "char id=75 width=14 height=16 yoffset=2 xadvance=16\n");
     }
 
     // Sends a UI event through the dispatcher, as the input manager does.

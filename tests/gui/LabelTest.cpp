@@ -26,8 +26,9 @@ protected:
     {
         DrawableFixture::SetUp();
         temp.writePng("glyphs.png", 64, 64);
-        temp.writeFile("test.fnt", "common lineHeight=20 base=16 scaleW=64 scaleH=64\npage id=0 file=\"glyphs.png\"\n" +
-                                       FONT_BODY);
+        temp.writeFile("test.fnt",
+                       "common lineHeight=20 base=16 scaleW=64 scaleH=64\npage id=0 file=\"glyphs.png\"\n" +
+                           FONT_BODY);
     }
 
     std::vector<tessel::video::VertexPCT> verticesOf(const std::string& text, const Vector2& anchor)
@@ -36,7 +37,8 @@ protected:
         EXPECT_TRUE(label);
         if (!label || !label->getMeshBuffer())
             return {};
-        return static_cast<const testing_support::RecordingMeshBuffer&>(*label->getMeshBuffer()).verticesPCT();
+        return static_cast<const testing_support::RecordingMeshBuffer&>(*label->getMeshBuffer())
+            .verticesPCT();
     }
 };
 
@@ -105,7 +107,8 @@ TEST_F(LabelTest, DrawsOneStaticMeshAndRebuildsItForANewColour)
 
 TEST_F(LabelTest, QuotedAndUnquotedPageNamesShareOneTexture)
 {
-    temp.writeFile("plain.fnt", "common lineHeight=20 scaleW=64 scaleH=64\npage id=0 file=glyphs.png\n" + FONT_BODY);
+    temp.writeFile("plain.fnt",
+                   "common lineHeight=20 scaleW=64 scaleH=64\npage id=0 file=glyphs.png\n" + FONT_BODY);
     auto quoted = Label::create("test.fnt", "A");
     auto plain = Label::create("plain.fnt", "A");
     ASSERT_TRUE(quoted);

@@ -31,7 +31,8 @@ protected:
     // A particle file of the given keys (JSON members without braces) drawing dot.png.
     std::string effect(const std::string& name, const std::string& members)
     {
-        temp.writeFile(name, "{\"textureFileName\":\"dot.png\"" + (members.empty() ? "" : "," + members) + "}");
+        temp.writeFile(name,
+                       "{\"textureFileName\":\"dot.png\"" + (members.empty() ? "" : "," + members) + "}");
         return name;
     }
 
@@ -90,7 +91,8 @@ TEST_F(ParticleSystemTest, AfterItsDurationTheSystemLeavesItsParent)
     auto parent = std::make_shared<tessel::scene::Node>();
     layer->addChild(parent);
     auto system = ParticleSystem::createFromFile(
-        effect("short.json", "\"duration\":0.5,\"maxParticles\":10,\"particleLifespan\":1,\"particleLifespanVariance\":0"));
+        effect("short.json",
+               "\"duration\":0.5,\"maxParticles\":10,\"particleLifespan\":1,\"particleLifespanVariance\":0"));
     ASSERT_TRUE(system);
     parent->addChild(system);
     for (int i = 0; i < 10; ++i)
@@ -122,11 +124,12 @@ TEST_F(ParticleSystemTest, StopLetsParticlesDieAndStaysInTheTree)
 
 TEST_F(ParticleSystemTest, QuadsAreUploadedAroundEachParticle)
 {
-    auto system = start(effect("quads.json", "\"maxParticles\":4,\"particleLifespan\":1,\"speed\":0,"
-                                             "\"speedVariance\":0,\"startParticleSize\":8,\"startParticleSizeVariance\":0,"
-                                             "\"finishParticleSize\":8,\"startColorRed\":1,\"startColorGreen\":0.5,"
-                                             "\"startColorBlue\":0,\"startColorAlpha\":1,\"finishColorRed\":1,"
-                                             "\"finishColorGreen\":0.5,\"finishColorAlpha\":1"));
+    auto system = start(effect("quads.json",
+                               "\"maxParticles\":4,\"particleLifespan\":1,\"speed\":0,"
+                               "\"speedVariance\":0,\"startParticleSize\":8,\"startParticleSizeVariance\":0,"
+                               "\"finishParticleSize\":8,\"startColorRed\":1,\"startColorGreen\":0.5,"
+                               "\"startColorBlue\":0,\"startColorAlpha\":1,\"finishColorRed\":1,"
+                               "\"finishColorGreen\":0.5,\"finishColorAlpha\":1"));
     system->setPosition(Vector2(100.0F, 50.0F));
     system->update(1.0F);
     ASSERT_EQ(system->getParticleCount(), 4U);
@@ -186,7 +189,8 @@ TEST_F(ParticleSystemTest, MoreThanTheIndexLimitIsClamped)
 {
     effect("huge.json", "\"maxParticles\":100000");
     std::shared_ptr<ParticleDefinition> definition;
-    const std::string log = logOf([&] { definition = tessel::theEngine().getCache()->getParticleDefinition("huge.json"); });
+    const std::string log =
+        logOf([&] { definition = tessel::theEngine().getCache()->getParticleDefinition("huge.json"); });
     ASSERT_TRUE(definition);
     EXPECT_EQ(definition->maxParticles, 16384U);
     EXPECT_NE(log.find("huge.json"), std::string::npos);
@@ -309,19 +313,21 @@ TEST_P(BadEffectTest, IsRefusedCleanly)
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, BadEffectTest,
-    ::testing::Values(BadEffect{"empty", "", "Failed to parse"}, BadEffect{"truncated", "{\"speed\":", "Failed to parse"},
-                      BadEffect{"plist", "<?xml version=\"1.0\"?><plist><dict/></plist>", "Failed to parse"},
-                      BadEffect{"deep", std::string(100000, '{'), "Failed to parse"},
-                      BadEffect{"array", "[{\"speed\":1}]", "top level"},
-                      BadEffect{"speedstring", R"({"textureFileName":"dot.png","speed":"fast"})", "\"speed\""},
-                      BadEffect{"negativecount", R"({"textureFileName":"dot.png","maxParticles":-5})", "\"maxParticles\""},
-                      BadEffect{"fractioncount", R"({"textureFileName":"dot.png","maxParticles":10.5})", "\"maxParticles\""},
-                      BadEffect{"hugecount", R"({"textureFileName":"dot.png","maxParticles":1e12})", "\"maxParticles\""},
-                      BadEffect{"typestring", R"({"textureFileName":"dot.png","emitterType":"1"})", "\"emitterType\""},
-                      BadEffect{"texturenumber", R"({"textureFileName":5})", "\"textureFileName\""},
-                      BadEffect{"boolstring", R"({"textureFileName":"dot.png","rotationIsDir":"no"})", "\"rotationIsDir\""},
-                      BadEffect{"beyondfloat", R"({"textureFileName":"dot.png","gravityx":1e300})", "\"gravityx\""},
-                      BadEffect{"colorarray", R"({"textureFileName":"dot.png","startColorRed":[1]})", "\"startColorRed\""}),
+    ::testing::Values(
+        BadEffect{"empty", "", "Failed to parse"}, BadEffect{"truncated", "{\"speed\":", "Failed to parse"},
+        BadEffect{"plist", "<?xml version=\"1.0\"?><plist><dict/></plist>", "Failed to parse"},
+        BadEffect{"deep", std::string(100000, '{'), "Failed to parse"},
+        BadEffect{"array", "[{\"speed\":1}]", "top level"},
+        BadEffect{"speedstring", R"({"textureFileName":"dot.png","speed":"fast"})", "\"speed\""},
+        BadEffect{"negativecount", R"({"textureFileName":"dot.png","maxParticles":-5})", "\"maxParticles\""},
+        BadEffect{"fractioncount", R"({"textureFileName":"dot.png","maxParticles":10.5})",
+                  "\"maxParticles\""},
+        BadEffect{"hugecount", R"({"textureFileName":"dot.png","maxParticles":1e12})", "\"maxParticles\""},
+        BadEffect{"typestring", R"({"textureFileName":"dot.png","emitterType":"1"})", "\"emitterType\""},
+        BadEffect{"texturenumber", R"({"textureFileName":5})", "\"textureFileName\""},
+        BadEffect{"boolstring", R"({"textureFileName":"dot.png","rotationIsDir":"no"})", "\"rotationIsDir\""},
+        BadEffect{"beyondfloat", R"({"textureFileName":"dot.png","gravityx":1e300})", "\"gravityx\""},
+        BadEffect{"colorarray", R"({"textureFileName":"dot.png","startColorRed":[1]})", "\"startColorRed\""}),
     [](const ::testing::TestParamInfo<BadEffect>& info) { return std::string(info.param.name); });
 } // namespace
 
@@ -329,7 +335,8 @@ namespace
 {
 TEST_F(ParticleSystemTest, RunningSystemsAreUpdatedByTheFrameLoop)
 {
-    auto system = start(effect("looped.json", "\"maxParticles\":1000,\"particleLifespan\":1e-6,\"particleLifespanVariance\":10"));
+    auto system = start(effect(
+        "looped.json", "\"maxParticles\":1000,\"particleLifespan\":1e-6,\"particleLifespanVariance\":10"));
     for (int i = 0; i < 3; ++i)
         tessel::theEngine().run();
     EXPECT_GT(system->getParticleCount(), 0U);

@@ -38,9 +38,11 @@ void expectQuad(const Sprite::FrameVertices& vertices, const std::vector<Expecte
 
 std::string frameJson(int x, int y, int w, int h, int sourceW, int sourceH)
 {
-    return "{\"frame\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + ",\"w\":" + std::to_string(w) +
-           ",\"h\":" + std::to_string(h) + "},\"rotated\":false,\"sourceSize\":{\"w\":" + std::to_string(sourceW) +
-           ",\"h\":" + std::to_string(sourceH) + "},\"spriteSourceSize\":{\"x\":0,\"y\":0},\"pivot\":{\"x\":0.5,\"y\":0.5}}";
+    return "{\"frame\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+           ",\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
+           "},\"rotated\":false,\"sourceSize\":{\"w\":" + std::to_string(sourceW) +
+           ",\"h\":" + std::to_string(sourceH) +
+           "},\"spriteSourceSize\":{\"x\":0,\"y\":0},\"pivot\":{\"x\":0.5,\"y\":0.5}}";
 }
 
 std::string sheetJson(const std::vector<std::string>& frames)
@@ -79,7 +81,8 @@ TEST_F(SpriteTest, ImageGivesOneCentredQuadAndDrawsItThroughTheProtocol)
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getSize(), Size2(100.0F, 50.0F));
     ASSERT_EQ(sprite->getFrameCount(), 1U);
-    expectQuad(sprite->getFrameVertices()[0], {{-50, -25, 0, 1}, {50, -25, 1, 1}, {-50, 25, 0, 0}, {50, 25, 1, 0}});
+    expectQuad(sprite->getFrameVertices()[0],
+               {{-50, -25, 0, 1}, {50, -25, 1, 1}, {-50, 25, 0, 0}, {50, 25, 1, 0}});
     EXPECT_EQ(sprite->getBoundingBox().min, Vector2(-50.0F, -25.0F));
     EXPECT_EQ(sprite->getBoundingBox().max, Vector2(50.0F, 25.0F));
 
@@ -105,7 +108,8 @@ TEST_F(SpriteTest, ImageGivesOneCentredQuadAndDrawsItThroughTheProtocol)
 
 TEST_F(SpriteTest, SheetSizeIsThePerAxisMaximumOfSourceSizes)
 {
-    temp.writeFile("sizes.json", sheetJson({frameJson(0, 0, 10, 10, 64, 32), frameJson(0, 0, 10, 10, 48, 80)}));
+    temp.writeFile("sizes.json",
+                   sheetJson({frameJson(0, 0, 10, 10, 64, 32), frameJson(0, 0, 10, 10, 48, 80)}));
     auto sprite = Sprite::createFromFile("sizes.json");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getSize(), Size2(64.0F, 80.0F));
@@ -335,24 +339,32 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 INSTANTIATE_TEST_SUITE_P(
     Sheets, BadSheetTest,
     ::testing::Values(
-        BadSheet{"empty", "", "Failed to parse"}, BadSheet{"truncated", "{\"frames\":[{\"frame\":", "Failed to parse"},
+        BadSheet{"empty", "", "Failed to parse"},
+        BadSheet{"truncated", "{\"frames\":[{\"frame\":", "Failed to parse"},
         BadSheet{"xml", "<TextureAtlas imagePath=\"a.png\"></TextureAtlas>", "Failed to parse"},
         BadSheet{"deep", std::string(200000, '['), "Failed to parse"},
-        BadSheet{"array", "[1,2,3]", "top level"},
-        BadSheet{"nometa", "{\"frames\":[]}", "\"meta\""},
+        BadSheet{"array", "[1,2,3]", "top level"}, BadSheet{"nometa", "{\"frames\":[]}", "\"meta\""},
         BadSheet{"nosize", R"({"frames":[],"meta":{"image":"a.png"}})", "meta.size"},
-        BadSheet{"zerowidth", R"({"frames":[],"meta":{"image":"a.png","size":{"w":0,"h":4}}})", "meta.size.w"},
-        BadSheet{"stringsize", R"({"frames":[],"meta":{"image":"a.png","size":{"w":"64","h":4}}})", "meta.size.w"},
+        BadSheet{"zerowidth", R"({"frames":[],"meta":{"image":"a.png","size":{"w":0,"h":4}}})",
+                 "meta.size.w"},
+        BadSheet{"stringsize", R"({"frames":[],"meta":{"image":"a.png","size":{"w":"64","h":4}}})",
+                 "meta.size.w"},
         BadSheet{"noimage", R"({"frames":[],"meta":{"size":{"w":4,"h":4}}})", "meta.image"},
         BadSheet{"hashform", "{\"frames\":{\"a.png\":{" + FRAME + "}}," + META + "}", "\"frames\""},
         BadSheet{"notobject", "{\"frames\":[7]," + META + "}", "frames[0]"},
-        BadSheet{"noframe", sheetWithFrame(R"("rotated":false,"sourceSize":{"w":8,"h":8},"spriteSourceSize":{"x":0,"y":0})"),
-                 "frames[0].frame"},
-        BadSheet{"fraction", sheetWithFrame(replaced(FRAME, "\"x\":0,\"y\":0,\"w\"", "\"x\":10.5,\"y\":0,\"w\"")),
+        BadSheet{
+            "noframe",
+            sheetWithFrame(R"("rotated":false,"sourceSize":{"w":8,"h":8},"spriteSourceSize":{"x":0,"y":0})"),
+            "frames[0].frame"},
+        BadSheet{"fraction",
+                 sheetWithFrame(replaced(FRAME, "\"x\":0,\"y\":0,\"w\"", "\"x\":10.5,\"y\":0,\"w\"")),
                  "frames[0].frame.x"},
-        BadSheet{"huge", sheetWithFrame(replaced(FRAME, "\"w\":8,\"h\":8},\"rotated", "\"w\":1e20,\"h\":8},\"rotated")),
-                 "frames[0].frame.w"},
-        BadSheet{"negative", sheetWithFrame(replaced(FRAME, "\"w\":8,\"h\":8},\"rotated", "\"w\":-8,\"h\":8},\"rotated")),
+        BadSheet{
+            "huge",
+            sheetWithFrame(replaced(FRAME, "\"w\":8,\"h\":8},\"rotated", "\"w\":1e20,\"h\":8},\"rotated")),
+            "frames[0].frame.w"},
+        BadSheet{"negative",
+                 sheetWithFrame(replaced(FRAME, "\"w\":8,\"h\":8},\"rotated", "\"w\":-8,\"h\":8},\"rotated")),
                  "frames[0].frame.w"},
         BadSheet{"norotated", sheetWithFrame(replaced(FRAME, "\"rotated\":false,", "")), "frames[0].rotated"},
         BadSheet{"rotatedstring", sheetWithFrame(replaced(FRAME, "false", "\"yes\"")), "frames[0].rotated"},

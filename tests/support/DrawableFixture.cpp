@@ -15,8 +15,9 @@ void DrawableFixture::SetUp()
     recorder = std::make_shared<RecordingRenderer>();
     recorder->init(tessel::Size2(800.0F, 600.0F), false);
     engine.setRenderer(recorder);
-    engine.getCache()->setShader("shaderTexture", recorder->loadShaderFromMemory(
-                                                      nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
+    engine.getCache()->setShader(
+        "shaderTexture",
+        recorder->loadShaderFromMemory(nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
     for (const char* folder : {"sprite-sheets", "particles", "bmfonts"})
         engine.getFileSystem()->addResourcePath(fixture(folder));
     engine.getFileSystem()->addResourcePath(temp.path());

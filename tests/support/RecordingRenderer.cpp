@@ -73,8 +73,8 @@ std::shared_ptr<tessel::video::Texture> RecordingRenderer::loadTextureFromFile(c
     return Renderer::loadTextureFromFile(filename, dynamic, mipmaps);
 }
 
-bool RecordingRenderer::drawMesh(const std::shared_ptr<tessel::video::MeshBuffer>& meshBuffer, uint32_t indexCount,
-                                 tessel::video::DrawMode drawMode)
+bool RecordingRenderer::drawMesh(const std::shared_ptr<tessel::video::MeshBuffer>& meshBuffer,
+                                 uint32_t indexCount, tessel::video::DrawMode drawMode)
 {
     DrawRecord record;
     record.meshBuffer = meshBuffer;

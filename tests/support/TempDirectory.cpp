@@ -42,7 +42,8 @@ std::string TempDirectory::writePng(const std::string& name, int width, int heig
 
 std::string TempDirectory::writePng(const std::string& name, int width, int height) const
 {
-    return writePng(name, width, height,
-                    std::vector<uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 200));
+    return writePng(
+        name, width, height,
+        std::vector<uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 200));
 }
 } // namespace testing_support

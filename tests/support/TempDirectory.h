@@ -19,7 +19,8 @@ public:
     // Returns the full path of the file written.
     std::string writeFile(const std::string& name, const std::string& contents) const;
     // An RGBA PNG; pixels are row-major, top row first.
-    std::string writePng(const std::string& name, int width, int height, const std::vector<uint8_t>& pixels) const;
+    std::string writePng(const std::string& name, int width, int height,
+                         const std::vector<uint8_t>& pixels) const;
     // A PNG of one colour.
     std::string writePng(const std::string& name, int width, int height) const;
 

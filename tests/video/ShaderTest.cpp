@@ -24,7 +24,8 @@ TEST_F(ShaderTest, MissingProgramFilesAreNamed)
 {
     temp.writeFile("only.vert", "void main() {}");
     temp.writeFile("only.frag", "void main() {}");
-    std::string log = logOf([this] { EXPECT_FALSE(renderer().loadShaderFromFiles("none.frag", "only.vert", 11)); });
+    std::string log =
+        logOf([this] { EXPECT_FALSE(renderer().loadShaderFromFiles("none.frag", "only.vert", 11)); });
     EXPECT_NE(log.find("Failed to open fragment shader file none.frag"), std::string::npos);
     log = logOf([this] { EXPECT_FALSE(renderer().loadShaderFromFiles("only.frag", "none.vert", 11)); });
     EXPECT_NE(log.find("Failed to open vertex shader file none.vert"), std::string::npos);
