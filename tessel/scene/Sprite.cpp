@@ -159,6 +159,21 @@ private:
     const std::string& filename;
 };
 
+// The image a sheet names, as found here: tools on Windows write absolute paths, and a sheet whose
+// image was renamed beside it (sheet.json with sheet.png, the packers' own convention) still finds it.
+std::string sheetImageName(const std::string& sheetFilename, const std::string& image)
+{
+    const std::string named = FileSystem::getLocalName(image);
+    const auto& fileSystem = theEngine().getFileSystem();
+    if (!fileSystem || !fileSystem->getPath(named).empty())
+        return named;
+    const std::string sibling = sheetFilename.substr(0, sheetFilename.rfind('.')) + ".png";
+    if (sibling == named || fileSystem->getPath(sibling).empty())
+        return named;
+    log("Sprite sheet %s: image %s not found, using %s", sheetFilename.c_str(), named.c_str(), sibling.c_str());
+    return sibling;
+}
+
 Sprite::FrameVertices buildFrameVertices(const Rectangle& rectangle, const Size2& textureSize, bool rotated,
                                          const Size2& sourceSize, const Vector2& offset, const Vector2& pivot,
                                          const Color& color)
@@ -271,7 +286,7 @@ bool Sprite::loadSpriteSheet(const std::string& filename, bool mipmaps)
 
     // A missing image is logged by the cache; the sheet still loads and the sprite draws nothing.
     const auto& cache = theEngine().getCache();
-    texture = cache ? cache->getTexture(FileSystem::getLocalName(image), false, mipmaps) : nullptr;
+    texture = cache ? cache->getTexture(sheetImageName(filename, image), false, mipmaps) : nullptr;
 
     frameVertices.reserve(frames.size());
     frameMeshBuffers.reserve(frames.size());
@@ -305,6 +320,11 @@ void Sprite::update(float delta)
     if (!playing || frameCount == 0)
         return;
     timeSinceLastFrame += delta;
+    if (!std::isfinite(timeSinceLastFrame))
+    {
+        timeSinceLastFrame = 0.0F; // a broken clock must not poison the frame arithmetic
+        return;
+    }
 
     // Whole intervals passed, counted at once rather than looped, so a long pause or a tiny interval
     // cannot stall the frame; the comparison stays strict. A non-positive interval steps once per update.

@@ -229,9 +229,11 @@ TEST_F(SpriteTest, OldTexturePackerSheetWithRotatedTrimmedFrameAndNoPivot)
     std::shared_ptr<Sprite> sprite;
     const std::string log = logOf([&] { sprite = Sprite::createFromFile("test-trim-rotation.json"); });
     ASSERT_TRUE(sprite);
-    // The sheet names "test.png", which does not exist beside it: the sheet loads, nothing draws.
-    EXPECT_NE(log.find("Failed to open texture file test.png, reason: can't fopen"), std::string::npos);
-    EXPECT_FALSE(sprite->getTexture());
+    // The sheet names "test.png", which does not exist; the picture beside it under the sheet's own
+    // name is used instead, and said so.
+    EXPECT_NE(log.find("image test.png not found, using test-trim-rotation.png"), std::string::npos) << log;
+    ASSERT_TRUE(sprite->getTexture());
+    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(128.0F, 256.0F));
     ASSERT_EQ(sprite->getFrameCount(), 4U);
     EXPECT_EQ(sprite->getSize(), Size2(200.0F, 101.0F));
     // Rotated: 56 x 101 picture stored as 101 x 56 texels at (2, 2); no pivot means the centre.
@@ -244,7 +246,18 @@ TEST_F(SpriteTest, OldTexturePackerSheetWithRotatedTrimmedFrameAndNoPivot)
                                                {-25, 25, 2.0F / 128, 112.0F / 256},
                                                {25, 25, 52.0F / 128, 112.0F / 256}});
     layer->addChild(sprite);
-    EXPECT_TRUE(drawFrame().empty());
+    ASSERT_EQ(drawFrame().size(), 1U);
+    EXPECT_EQ(renderer().draws[0].texture, sprite->getTexture());
+}
+
+TEST_F(SpriteTest, SheetWithoutItsImageLoadsAndDrawsNothing)
+{
+    temp.writeFile("lonely.json", R"({"frames":[],"meta":{"image":"nowhere.png","size":{"w":8,"h":8}}})");
+    std::shared_ptr<Sprite> sprite;
+    const std::string log = logOf([&] { sprite = Sprite::createFromFile("lonely.json"); });
+    ASSERT_TRUE(sprite);
+    EXPECT_FALSE(sprite->getTexture());
+    EXPECT_NE(log.find("Failed to open texture file nowhere.png, reason: can't fopen"), std::string::npos);
 }
 
 TEST_F(SpriteTest, TrimmedFramesWithBottomCentrePivotStandOnTheOrigin)
