@@ -170,7 +170,8 @@ std::string sheetImageName(const std::string& sheetFilename, const std::string& 
     const std::string sibling = sheetFilename.substr(0, sheetFilename.rfind('.')) + ".png";
     if (sibling == named || fileSystem->getPath(sibling).empty())
         return named;
-    log("Sprite sheet %s: image %s not found, using %s", sheetFilename.c_str(), named.c_str(), sibling.c_str());
+    log("Sprite sheet %s: image %s not found, using %s", sheetFilename.c_str(), named.c_str(),
+        sibling.c_str());
     return sibling;
 }
 
@@ -234,6 +235,7 @@ std::shared_ptr<Sprite> Sprite::createFromFile(const std::string& filename, bool
 bool Sprite::initFromFile(const std::string& filename, bool mipmaps)
 {
     frameCount = 0;
+    pictureBox.reset();
     frameVertices.clear();
     frameMeshBuffers.clear();
     currentFrame = 0;
@@ -255,8 +257,8 @@ bool Sprite::initFromFile(const std::string& filename, bool mipmaps)
                  Vector2(0.5F, 0.5F));
     }
 
-    setBoundingBox(AABB2(Vector2(-size.width / 2.0F, -size.height / 2.0F),
-                         Vector2(size.width / 2.0F, size.height / 2.0F)));
+    // The untrimmed pictures where their pivots place them: with centred pivots, the size around the origin.
+    setBoundingBox(frameCount > 0 ? pictureBox : AABB2(Vector2(), Vector2()));
 
     const auto& cache = theEngine().getCache();
     shader = cache ? cache->getShader("shaderTexture") : nullptr;
@@ -312,6 +314,8 @@ void Sprite::addFrame(const Rectangle& rectangle, const Size2& textureSize, bool
                                                                      sizeof(video::VertexPCT), 4, true,
                                                                      video::VertexPCT::ATTRIBUTES)
                                         : nullptr);
+    pictureBox.insertPoint(Vector2(-sourceSize.width * pivot.x, -(1.0F - pivot.y) * sourceSize.height));
+    pictureBox.insertPoint(Vector2((1.0F - pivot.x) * sourceSize.width, pivot.y * sourceSize.height));
     ++frameCount;
 }
 

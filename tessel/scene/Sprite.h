@@ -77,6 +77,7 @@ private:
     bool repeat = false;
     float timeSinceLastFrame = 0.0F;
     uint32_t uniformIndex = 0;
+    AABB2 pictureBox;
     std::shared_ptr<UpdateCallback> updateCallback;
 };
 } // namespace tessel::scene

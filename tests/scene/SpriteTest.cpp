@@ -266,6 +266,9 @@ TEST_F(SpriteTest, TrimmedFramesWithBottomCentrePivotStandOnTheOrigin)
     ASSERT_TRUE(sprite);
     ASSERT_EQ(sprite->getFrameCount(), 42U);
     EXPECT_EQ(sprite->getSize(), Size2(222.0F, 162.0F));
+    // Hit area and culling follow the pictures, which stand on the origin.
+    EXPECT_EQ(sprite->getBoundingBox().min, Vector2(-111.0F, 0.0F));
+    EXPECT_EQ(sprite->getBoundingBox().max, Vector2(111.0F, 162.0F));
     // appear_01: 27 x 31 at (52, 113) in 110 x 144, the bottom of the picture at y = 0.
     expectQuad(sprite->getFrameVertices()[0], {{-3, 0, 494.0F / 742, 142.0F / 742},
                                                {24, 0, 521.0F / 742, 142.0F / 742},
