@@ -290,20 +290,26 @@ void ParticleSystem::moveParticle(Particle& particle, float delta) const
 
 void ParticleSystem::updateBoundingBox()
 {
-    if (inverseTransformDirty)
-        calculateInverseTransform();
     boundingBox.reset();
-    // Corners, not centres: a quad half off screen is still drawn.
+    if (particleCount == 0)
+        return;
+    // Corners, not centres, so that a quad half on screen is still drawn. The box is gathered in
+    // world space and its corners taken into node space: one transform per frame, not per particle.
+    AABB2 world;
     for (uint32_t i = 0; i < particleCount; ++i)
     {
         const Particle& particle = particles[i];
         const float reach = particle.size * HALF_DIAGONAL;
-        for (const Vector2& corner :
-             {particle.position - Vector2(reach, reach), particle.position + Vector2(reach, reach)})
-        {
-            const Vector4 local = inverseTransform.transformPoint(Vector3(corner.x, corner.y, 0.0F));
-            boundingBox.insertPoint(Vector2(local.x, local.y));
-        }
+        world.insertPoint(particle.position - Vector2(reach, reach));
+        world.insertPoint(particle.position + Vector2(reach, reach));
+    }
+    if (inverseTransformDirty)
+        calculateInverseTransform();
+    for (const Vector2& corner :
+         {world.min, world.max, Vector2(world.min.x, world.max.y), Vector2(world.max.x, world.min.y)})
+    {
+        const Vector4 local = inverseTransform.transformPoint(Vector3(corner.x, corner.y, 0.0F));
+        boundingBox.insertPoint(Vector2(local.x, local.y));
     }
 }
 

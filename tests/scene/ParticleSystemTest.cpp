@@ -133,6 +133,9 @@ TEST_F(ParticleSystemTest, QuadsAreUploadedAroundEachParticle)
     system->setPosition(Vector2(100.0F, 50.0F));
     system->update(1.0F);
     ASSERT_EQ(system->getParticleCount(), 4U);
+    // The box holds every quad however it turns, in node space.
+    EXPECT_NEAR(system->getBoundingBox().min.x, -4.0F * 1.41421F, 1e-3F);
+    EXPECT_NEAR(system->getBoundingBox().max.y, 4.0F * 1.41421F, 1e-3F);
 
     // Moving the node leaves emitted particles where they are.
     system->setPosition(Vector2(-300.0F, 0.0F));
