@@ -25,6 +25,7 @@ std::shared_ptr<Label> Label::create(const std::string& fontFile, const std::str
 
 bool Label::init(const std::string& fontFile, const std::string& newText, const Vector2& anchor)
 {
+    font = BMFont(); // a second init starts from an empty font
     if (!font.parseFont(fontFile))
         log("Failed to parse font %s", fontFile.c_str());
     textAnchor = anchor;
