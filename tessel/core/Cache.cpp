@@ -1,6 +1,7 @@
 #include "tessel/core/Cache.h"
 
 #include "tessel/core/Engine.h"
+#include "tessel/scene/ParticleDefinition.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
@@ -43,5 +44,16 @@ std::shared_ptr<video::Shader> Cache::getShader(const std::string& name) const
 void Cache::setShader(const std::string& name, const std::shared_ptr<video::Shader>& shader)
 {
     shaders[name] = shader;
+}
+
+std::shared_ptr<scene::ParticleDefinition> Cache::getParticleDefinition(const std::string& filename)
+{
+    const auto found = particleDefinitions.find(filename);
+    if (found != particleDefinitions.end())
+        return found->second;
+    auto definition = scene::ParticleDefinition::load(filename);
+    if (definition)
+        particleDefinitions[filename] = definition;
+    return definition;
 }
 } // namespace tessel

@@ -8,14 +8,18 @@
 
 namespace tessel
 {
+namespace scene
+{
+struct ParticleDefinition;
+}
 namespace video
 {
 class Shader;
 class Texture;
 } // namespace video
 
-// Textures and shader programs by name, loaded once and shared. Keys are exact byte strings;
-// a failed load stores nothing, so the next request tries again.
+// Textures, shader programs and particle definitions by name, loaded once and shared. Keys are exact byte
+// strings; a failed load stores nothing, so the next request tries again.
 class Cache : public Noncopyable
 {
 public:
@@ -29,8 +33,11 @@ public:
     std::shared_ptr<video::Shader> getShader(const std::string& name) const;
     void setShader(const std::string& name, const std::shared_ptr<video::Shader>& shader);
 
+    std::shared_ptr<scene::ParticleDefinition> getParticleDefinition(const std::string& filename);
+
 private:
     std::unordered_map<std::string, std::shared_ptr<video::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<video::Shader>> shaders;
+    std::unordered_map<std::string, std::shared_ptr<scene::ParticleDefinition>> particleDefinitions;
 };
 } // namespace tessel

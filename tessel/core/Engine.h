@@ -63,6 +63,8 @@ public:
     const std::shared_ptr<Cache>& getCache() const { return cache; }
     const std::shared_ptr<Window>& getWindow() const { return window; }
     const std::shared_ptr<video::Renderer>& getRenderer() const { return renderer; }
+    // Swaps the renderer of an initialised engine (tests record what drawables submit this way).
+    void setRenderer(const std::shared_ptr<video::Renderer>& newRenderer) { renderer = newRenderer; }
     const std::shared_ptr<scene::SceneManager>& getSceneManager() const { return sceneManager; }
     const std::shared_ptr<FileSystem>& getFileSystem() const { return fileSystem; }
     const std::shared_ptr<input::Input>& getInput() const { return input; }

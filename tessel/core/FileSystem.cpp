@@ -1,6 +1,7 @@
 #include "tessel/core/FileSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <limits.h>
 #include <sys/stat.h>
@@ -115,5 +116,16 @@ std::string FileSystem::getExtension(const std::string& path)
 {
     const auto dot = path.rfind('.');
     return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string FileSystem::getLocalName(const std::string& name)
+{
+    const bool hasDrive = name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+    if (!hasDrive && name.find('\\') == std::string::npos)
+        return name;
+    const auto separator = name.find_last_of("\\/");
+    if (separator != std::string::npos)
+        return name.substr(separator + 1);
+    return hasDrive ? name.substr(2) : name;
 }
 } // namespace tessel

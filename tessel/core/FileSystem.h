@@ -26,6 +26,9 @@ public:
     // Creates <data home>/<developer>/<application> if needed and returns it (no trailing separator).
     static std::string getSaveDirectory(const std::string& developer, const std::string& application);
     static std::string getExtension(const std::string& path);
+    // Tools on Windows write absolute paths such as "D:\\art\\hero.png" into data files; only the
+    // last component means anything here. Other names come back unchanged.
+    static std::string getLocalName(const std::string& name);
     static bool isRegularFile(const std::string& path);
 
 private:

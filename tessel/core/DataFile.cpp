@@ -1,0 +1,45 @@
+#include "tessel/core/DataFile.h"
+
+#include "tessel/core/Engine.h"
+#include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace tessel
+{
+bool readDataFile(const std::string& filename, std::string& contents)
+{
+    const auto& fileSystem = theEngine().getFileSystem();
+    const std::string path = fileSystem ? fileSystem->getPath(filename) : filename;
+    if (path.empty())
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+bool loadJsonFile(const std::string& filename, rapidjson::Document& document)
+{
+    std::string contents;
+    if (!readDataFile(filename, contents))
+    {
+        log("Failed to open %s", filename.c_str());
+        return false;
+    }
+    static const std::string byteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t start =
+        contents.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    // Iterative, so that a deeply nested file cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(contents.data() + start, contents.size() - start);
+    if (document.HasParseError())
+    {
+        log("Failed to parse %s", filename.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace tessel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+namespace tessel
+{
+// Reads a data file, found through the file system, whole into memory. False when it cannot be
+// found or read.
+bool readDataFile(const std::string& filename, std::string& contents);
+
+// Reads and parses a JSON data file whole. Logs "Failed to open %s" or "Failed to parse %s" with
+// the name as passed. A leading UTF-8 byte-order mark, which Windows editors like to add, is skipped.
+bool loadJsonFile(const std::string& filename, rapidjson::Document& document);
+} // namespace tessel

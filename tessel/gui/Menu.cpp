@@ -1,0 +1,10 @@
+#include "tessel/gui/Menu.h"
+
+namespace tessel::gui
+{
+Menu::Menu()
+{
+    enabled = true;
+    inputEnabled = true;
+}
+} // namespace tessel::gui

@@ -1,0 +1,425 @@
+#include "support/DrawableFixture.h"
+
+#include "tessel/core/Cache.h"
+#include "tessel/core/Engine.h"
+#include "tessel/scene/Camera.h"
+#include "tessel/scene/Sprite.h"
+#include "tessel/video/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using tessel::Color;
+using tessel::Size2;
+using tessel::Vector2;
+using tessel::scene::Sprite;
+using testing_support::DrawableFixture;
+
+namespace
+{
+struct Expected
+{
+    float x, y, u, v;
+};
+
+void expectQuad(const Sprite::FrameVertices& vertices, const std::vector<Expected>& expected)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE("vertex " + std::to_string(i));
+        EXPECT_FLOAT_EQ(vertices[i].position.x, expected[i].x);
+        EXPECT_FLOAT_EQ(vertices[i].position.y, expected[i].y);
+        EXPECT_FLOAT_EQ(vertices[i].texCoord.x, expected[i].u);
+        EXPECT_FLOAT_EQ(vertices[i].texCoord.y, expected[i].v);
+    }
+}
+
+std::string frameJson(int x, int y, int w, int h, int sourceW, int sourceH)
+{
+    return "{\"frame\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+           ",\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
+           "},\"rotated\":false,\"sourceSize\":{\"w\":" + std::to_string(sourceW) +
+           ",\"h\":" + std::to_string(sourceH) +
+           "},\"spriteSourceSize\":{\"x\":0,\"y\":0},\"pivot\":{\"x\":0.5,\"y\":0.5}}";
+}
+
+std::string sheetJson(const std::vector<std::string>& frames)
+{
+    std::string joined;
+    for (const auto& frame : frames)
+        joined += (joined.empty() ? "" : ",") + frame;
+    return "{\"frames\":[" + joined + "],\"meta\":{\"image\":\"sheet.png\",\"size\":{\"w\":128,\"h\":128}}}";
+}
+
+class SpriteTest : public DrawableFixture
+{
+protected:
+    void SetUp() override
+    {
+        DrawableFixture::SetUp();
+        temp.writePng("sheet.png", 128, 128);
+        std::vector<std::string> frames;
+        for (int i = 0; i < 4; ++i)
+            frames.push_back(frameJson(i * 32, 0, 32, 32, 32, 32));
+        temp.writeFile("four.json", sheetJson(frames));
+    }
+
+    std::shared_ptr<Sprite> fourFrames()
+    {
+        auto sprite = Sprite::createFromFile("four.json");
+        EXPECT_TRUE(sprite);
+        return sprite;
+    }
+};
+
+TEST_F(SpriteTest, ImageGivesOneCentredQuadAndDrawsItThroughTheProtocol)
+{
+    temp.writePng("wide.png", 100, 50);
+    auto sprite = Sprite::createFromFile("wide.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getSize(), Size2(100.0F, 50.0F));
+    ASSERT_EQ(sprite->getFrameCount(), 1U);
+    expectQuad(sprite->getFrameVertices()[0],
+               {{-50, -25, 0, 1}, {50, -25, 1, 1}, {-50, 25, 0, 0}, {50, 25, 1, 0}});
+    EXPECT_EQ(sprite->getBoundingBox().min, Vector2(-50.0F, -25.0F));
+    EXPECT_EQ(sprite->getBoundingBox().max, Vector2(50.0F, 25.0F));
+
+    sprite->setPosition(Vector2(10.0F, 20.0F));
+    layer->addChild(sprite);
+    const auto& draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1U);
+    const auto& draw = draws[0];
+    EXPECT_TRUE(draw.accepted);
+    EXPECT_EQ(draw.indexCount, 0U);
+    EXPECT_EQ(draw.texture, sprite->getTexture());
+    EXPECT_EQ(draw.shader, sprite->getShader());
+    EXPECT_EQ(draw.mesh().indices16(), (std::vector<uint16_t>{0, 1, 2, 1, 3, 2}));
+    const auto uploaded = draw.mesh().verticesPCT();
+    ASSERT_EQ(uploaded.size(), 4U);
+    EXPECT_FLOAT_EQ(uploaded[3].position.x, 50.0F);
+    EXPECT_EQ(uploaded[0].color, Color::WHITE);
+    const tessel::Matrix4 expected = layer->getCamera()->getViewProjection() * sprite->getTransform();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(draw.matrix.m[i], expected.m[i]);
+    EXPECT_FLOAT_EQ(draw.matrix.m[12], expected.m[12]);
+}
+
+TEST_F(SpriteTest, SheetSizeIsThePerAxisMaximumOfSourceSizes)
+{
+    temp.writeFile("sizes.json",
+                   sheetJson({frameJson(0, 0, 10, 10, 64, 32), frameJson(0, 0, 10, 10, 48, 80)}));
+    auto sprite = Sprite::createFromFile("sizes.json");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getSize(), Size2(64.0F, 80.0F));
+    EXPECT_EQ(sprite->getBoundingBox().max, Vector2(32.0F, 40.0F));
+}
+
+TEST_F(SpriteTest, PlayWithoutRepeatStopsOnTheLastFrame)
+{
+    auto sprite = fourFrames();
+    sprite->play(false, 0.1F);
+    EXPECT_TRUE(sprite->isPlaying());
+    sprite->update(0.35F);
+    EXPECT_EQ(sprite->getCurrentFrame(), 3U);
+    EXPECT_FALSE(sprite->isPlaying());
+    sprite->update(1.0F);
+    EXPECT_EQ(sprite->getCurrentFrame(), 3U);
+
+    // Playing again from the end starts over.
+    sprite->play(false, 0.1F);
+    EXPECT_EQ(sprite->getCurrentFrame(), 0U);
+    EXPECT_TRUE(sprite->isPlaying());
+}
+
+TEST_F(SpriteTest, RepeatWrapsAndCarriesTheRemainder)
+{
+    auto sprite = fourFrames();
+    sprite->play(true, 0.1F);
+    sprite->update(0.35F);
+    EXPECT_EQ(sprite->getCurrentFrame(), 3U);
+    sprite->update(0.1F);
+    EXPECT_EQ(sprite->getCurrentFrame(), 0U);
+    EXPECT_NEAR(sprite->getTimeSinceLastFrame(), 0.05F, 1e-5F);
+
+    // A long stall wraps as many times as it must, at once.
+    sprite->update(4000.02F);
+    EXPECT_LT(sprite->getCurrentFrame(), 4U);
+}
+
+TEST_F(SpriteTest, AnExactIntervalDoesNotAdvance)
+{
+    auto sprite = fourFrames();
+    sprite->play(true, 0.25F);
+    sprite->update(0.25F);
+    EXPECT_EQ(sprite->getCurrentFrame(), 0U);
+    sprite->update(0.001F);
+    EXPECT_EQ(sprite->getCurrentFrame(), 1U);
+}
+
+TEST_F(SpriteTest, ZeroIntervalStepsOncePerUpdateInsteadOfSpinning)
+{
+    auto sprite = fourFrames();
+    sprite->play(true, 0.0F);
+    sprite->update(0.016F);
+    EXPECT_EQ(sprite->getCurrentFrame(), 1U);
+}
+
+TEST_F(SpriteTest, OneFrameNeverPlaysAndStopResets)
+{
+    temp.writePng("single.png", 8, 8);
+    auto single = Sprite::createFromFile("single.png");
+    ASSERT_TRUE(single);
+    single->play(true, 0.1F);
+    EXPECT_FALSE(single->isPlaying());
+
+    auto sprite = fourFrames();
+    sprite->play(true, 0.1F);
+    sprite->update(0.25F);
+    sprite->stop(true);
+    EXPECT_FALSE(sprite->isPlaying());
+    EXPECT_EQ(sprite->getCurrentFrame(), 0U);
+}
+
+TEST_F(SpriteTest, OpacityAndColourAreReuploaded)
+{
+    auto sprite = fourFrames();
+    layer->addChild(sprite);
+    sprite->setColor(Color(10, 20, 30, 255));
+    sprite->setOpacity(0.5F);
+    const auto& draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1U);
+    for (const auto& vertex : draws[0].mesh().verticesPCT())
+        EXPECT_EQ(vertex.color, Color(10, 20, 30, 127));
+
+    sprite->setOpacity(1.7F);
+    EXPECT_FLOAT_EQ(sprite->getOpacity(), 1.0F);
+    sprite->setOpacity(-3.0F);
+    EXPECT_FLOAT_EQ(sprite->getOpacity(), 0.0F);
+}
+
+TEST_F(SpriteTest, EmptyFramesLoadAndDrawNothing)
+{
+    temp.writeFile("empty.json", sheetJson({}));
+    auto sprite = Sprite::createFromFile("empty.json");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getFrameCount(), 0U);
+    layer->addChild(sprite);
+    EXPECT_TRUE(drawFrame().empty());
+}
+
+TEST_F(SpriteTest, CapitalJsonExtensionIsNotASheet)
+{
+    temp.writeFile("upper.JSON", sheetJson({frameJson(0, 0, 8, 8, 8, 8)}));
+    const std::string log = logOf([] { EXPECT_FALSE(Sprite::createFromFile("upper.JSON")); });
+    EXPECT_NE(log.find("Failed to open texture file upper.JSON"), std::string::npos);
+}
+
+TEST_F(SpriteTest, WithoutTheTextureProgramLoadingFails)
+{
+    tessel::theEngine().getCache()->setShader("shaderTexture", nullptr);
+    EXPECT_FALSE(Sprite::createFromFile("four.json"));
+}
+
+// Third-party sheets.
+
+TEST_F(SpriteTest, OldTexturePackerSheetWithRotatedTrimmedFrameAndNoPivot)
+{
+    std::shared_ptr<Sprite> sprite;
+    const std::string log = logOf([&] { sprite = Sprite::createFromFile("test-trim-rotation.json"); });
+    ASSERT_TRUE(sprite);
+    // The sheet names "test.png", which does not exist; the picture beside it under the sheet's own
+    // name is used instead, and said so.
+    EXPECT_NE(log.find("image test.png not found, using test-trim-rotation.png"), std::string::npos) << log;
+    ASSERT_TRUE(sprite->getTexture());
+    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(128.0F, 256.0F));
+    ASSERT_EQ(sprite->getFrameCount(), 4U);
+    EXPECT_EQ(sprite->getSize(), Size2(200.0F, 101.0F));
+    // Rotated: 56 x 101 picture stored as 101 x 56 texels at (2, 2); no pivot means the centre.
+    expectQuad(sprite->getFrameVertices()[0], {{2.0F, -50.5F, 2.0F / 128, 2.0F / 256},
+                                               {58.0F, -50.5F, 2.0F / 128, 58.0F / 256},
+                                               {2.0F, 50.5F, 103.0F / 128, 2.0F / 256},
+                                               {58.0F, 50.5F, 103.0F / 128, 58.0F / 256}});
+    expectQuad(sprite->getFrameVertices()[1], {{-25, -25, 2.0F / 128, 162.0F / 256},
+                                               {25, -25, 52.0F / 128, 162.0F / 256},
+                                               {-25, 25, 2.0F / 128, 112.0F / 256},
+                                               {25, 25, 52.0F / 128, 112.0F / 256}});
+    layer->addChild(sprite);
+    ASSERT_EQ(drawFrame().size(), 1U);
+    EXPECT_EQ(renderer().draws[0].texture, sprite->getTexture());
+}
+
+TEST_F(SpriteTest, SheetWithoutItsImageLoadsAndDrawsNothing)
+{
+    temp.writeFile("lonely.json", R"({"frames":[],"meta":{"image":"nowhere.png","size":{"w":8,"h":8}}})");
+    std::shared_ptr<Sprite> sprite;
+    const std::string log = logOf([&] { sprite = Sprite::createFromFile("lonely.json"); });
+    ASSERT_TRUE(sprite);
+    EXPECT_FALSE(sprite->getTexture());
+    EXPECT_NE(log.find("Failed to open texture file nowhere.png, reason: can't fopen"), std::string::npos);
+}
+
+TEST_F(SpriteTest, TrimmedFramesWithBottomCentrePivotStandOnTheOrigin)
+{
+    auto sprite = Sprite::createFromFile("zombie-atlas.json");
+    ASSERT_TRUE(sprite);
+    ASSERT_EQ(sprite->getFrameCount(), 42U);
+    EXPECT_EQ(sprite->getSize(), Size2(222.0F, 162.0F));
+    // Hit area and culling follow the pictures, which stand on the origin.
+    EXPECT_EQ(sprite->getBoundingBox().min, Vector2(-111.0F, 0.0F));
+    EXPECT_EQ(sprite->getBoundingBox().max, Vector2(111.0F, 162.0F));
+    // appear_01: 27 x 31 at (52, 113) in 110 x 144, the bottom of the picture at y = 0.
+    expectQuad(sprite->getFrameVertices()[0], {{-3, 0, 494.0F / 742, 142.0F / 742},
+                                               {24, 0, 521.0F / 742, 142.0F / 742},
+                                               {-3, 31, 494.0F / 742, 111.0F / 742},
+                                               {24, 31, 521.0F / 742, 111.0F / 742}});
+}
+
+TEST_F(SpriteTest, PlainAtlasDrawsItsFramesWithItsTexture)
+{
+    auto sprite = Sprite::createFromFile("adventure-gui-atlas.json");
+    ASSERT_TRUE(sprite);
+    ASSERT_EQ(sprite->getFrameCount(), 18U);
+    ASSERT_TRUE(sprite->getTexture());
+    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(512.0F, 512.0F));
+    EXPECT_EQ(sprite->getSize(), Size2(504.0F, 120.0F));
+    expectQuad(sprite->getFrameVertices()[1], {{-50, -50, 2.0F / 512, 224.0F / 512},
+                                               {50, -50, 102.0F / 512, 224.0F / 512},
+                                               {-50, 50, 2.0F / 512, 124.0F / 512},
+                                               {50, 50, 102.0F / 512, 124.0F / 512}});
+    layer->addChild(sprite);
+    ASSERT_EQ(drawFrame().size(), 1U);
+    EXPECT_TRUE(renderer().draws[0].accepted);
+}
+
+TEST_F(SpriteTest, AsepriteSheetWithWindowsImagePathAndPaletteTexture)
+{
+    auto sprite = Sprite::createFromFile("fireball.json");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(renderer().textureLoads, std::vector<std::string>{"fireball.png"});
+    ASSERT_TRUE(sprite->getTexture());
+    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(64.0F, 16.0F));
+    ASSERT_EQ(sprite->getFrameCount(), 4U);
+    expectQuad(sprite->getFrameVertices()[3],
+               {{-8, -8, 0.75F, 1}, {8, -8, 1, 1}, {-8, 8, 0.75F, 0}, {8, 8, 1, 0}});
+    sprite->play(true, 0.1F);
+    sprite->update(0.25F);
+    layer->addChild(sprite);
+    const auto& draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1U);
+    EXPECT_FLOAT_EQ(draws[0].mesh().verticesPCT()[0].texCoord.x, 0.5F); // frame 2
+}
+
+// Malformed sheets: refused with the file and the key named, never a crash.
+struct BadSheet
+{
+    const char* name;
+    std::string contents;
+    const char* logged;
+};
+
+class BadSheetTest : public DrawableFixture, public ::testing::WithParamInterface<BadSheet>
+{
+};
+
+TEST_P(BadSheetTest, IsRefusedCleanly)
+{
+    const BadSheet& bad = GetParam();
+    const std::string file = std::string(bad.name) + ".json";
+    temp.writeFile(file, bad.contents);
+    auto sprite = std::make_shared<Sprite>();
+    const std::string log = logOf([&] { EXPECT_FALSE(sprite->initFromFile(file)); });
+    EXPECT_NE(log.find(file), std::string::npos) << log;
+    EXPECT_NE(log.find(bad.logged), std::string::npos) << log;
+    EXPECT_EQ(sprite->getFrameCount(), 0U);
+    layer->addChild(sprite);
+    EXPECT_TRUE(drawFrame().empty());
+}
+
+const std::string META = R"("meta":{"image":"sheet.png","size":{"w":64,"h":64}})";
+const std::string FRAME = R"("frame":{"x":0,"y":0,"w":8,"h":8},"rotated":false,"sourceSize":{"w":8,"h":8},)"
+                          R"("spriteSourceSize":{"x":0,"y":0})";
+
+std::string sheetWithFrame(const std::string& frameBody)
+{
+    return "{\"frames\":[{" + frameBody + "}]," + META + "}";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, BadSheetTest,
+    ::testing::Values(
+        BadSheet{"empty", "", "Failed to parse"},
+        BadSheet{"truncated", "{\"frames\":[{\"frame\":", "Failed to parse"},
+        BadSheet{"xml", "<TextureAtlas imagePath=\"a.png\"></TextureAtlas>", "Failed to parse"},
+        BadSheet{"deep", std::string(200000, '['), "Failed to parse"},
+        BadSheet{"array", "[1,2,3]", "top level"}, BadSheet{"nometa", "{\"frames\":[]}", "\"meta\""},
+        BadSheet{"nosize", R"({"frames":[],"meta":{"image":"a.png"}})", "meta.size"},
+        BadSheet{"zerowidth", R"({"frames":[],"meta":{"image":"a.png","size":{"w":0,"h":4}}})",
+                 "meta.size.w"},
+        BadSheet{"stringsize", R"({"frames":[],"meta":{"image":"a.png","size":{"w":"64","h":4}}})",
+                 "meta.size.w"},
+        BadSheet{"noimage", R"({"frames":[],"meta":{"size":{"w":4,"h":4}}})", "meta.image"},
+        BadSheet{"hashform", "{\"frames\":{\"a.png\":{" + FRAME + "}}," + META + "}", "\"frames\""},
+        BadSheet{"notobject", "{\"frames\":[7]," + META + "}", "frames[0]"},
+        BadSheet{
+            "noframe",
+            sheetWithFrame(R"("rotated":false,"sourceSize":{"w":8,"h":8},"spriteSourceSize":{"x":0,"y":0})"),
+            "frames[0].frame"},
+        BadSheet{"fraction",
+                 sheetWithFrame(replaced(FRAME, "\"x\":0,\"y\":0,\"w\"", "\"x\":10.5,\"y\":0,\"w\"")),
+                 "frames[0].frame.x"},
+        BadSheet{
+            "huge",
+            sheetWithFrame(replaced(FRAME, "\"w\":8,\"h\":8},\"rotated", "\"w\":1e20,\"h\":8},\"rotated")),
+            "frames[0].frame.w"},
+        BadSheet{"negative",
+                 sheetWithFrame(replaced(FRAME, "\"w\":8,\"h\":8},\"rotated", "\"w\":-8,\"h\":8},\"rotated")),
+                 "frames[0].frame.w"},
+        BadSheet{"norotated", sheetWithFrame(replaced(FRAME, "\"rotated\":false,", "")), "frames[0].rotated"},
+        BadSheet{"rotatedstring", sheetWithFrame(replaced(FRAME, "false", "\"yes\"")), "frames[0].rotated"},
+        BadSheet{"nosource", sheetWithFrame(replaced(FRAME, "\"sourceSize\":{\"w\":8,\"h\":8},", "")),
+                 "frames[0].sourceSize"},
+        BadSheet{"trimstring", sheetWithFrame(replaced(FRAME, "{\"x\":0,\"y\":0}", "{\"x\":\"0\",\"y\":0}")),
+                 "frames[0].spriteSourceSize.x"},
+        BadSheet{"pivotstring", sheetWithFrame(FRAME + ",\"pivot\":\"centre\""), "frames[0].pivot"},
+        BadSheet{"pivotpartial", sheetWithFrame(FRAME + ",\"pivot\":{\"x\":0.5}"), "frames[0].pivot.y"}),
+    [](const ::testing::TestParamInfo<BadSheet>& info) { return std::string(info.param.name); });
+} // namespace
+
+namespace
+{
+using SpriteSchedulingTest = SpriteTest;
+
+TEST_F(SpriteSchedulingTest, PlayingSpritesAreUpdatedByTheFrameLoopUntilStopped)
+{
+    auto sprite = fourFrames();
+    sprite->play(true, 1e-7F);
+    tessel::theEngine().run();
+    const uint32_t advanced = sprite->getCurrentFrame();
+    EXPECT_TRUE(advanced != 0U || sprite->getTimeSinceLastFrame() > 0.0F);
+    sprite->stop(false);
+    const float carried = sprite->getTimeSinceLastFrame();
+    tessel::theEngine().run();
+    EXPECT_EQ(sprite->getTimeSinceLastFrame(), carried);
+
+    // A playing sprite that goes away takes its callback with it.
+    sprite->play(true, 1e-7F);
+    sprite.reset();
+    tessel::theEngine().run();
+}
+
+TEST_F(SpriteSchedulingTest, ByteOrderMarkIsSkipped)
+{
+    temp.writeFile("bom.json", "\xEF\xBB\xBF" + sheetJson({frameJson(0, 0, 8, 8, 8, 8)}));
+    auto sprite = Sprite::createFromFile("bom.json");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getFrameCount(), 1U);
+}
+} // namespace

@@ -1,0 +1,53 @@
+#include "support/DrawableFixture.h"
+
+#include "tessel/core/Cache.h"
+#include "tessel/core/Engine.h"
+#include "tessel/core/FileSystem.h"
+#include "tessel/scene/Camera.h"
+#include "tessel/video/VertexFormat.h"
+
+namespace testing_support
+{
+void DrawableFixture::SetUp()
+{
+    EngineFixture::SetUp();
+    auto& engine = tessel::theEngine();
+    recorder = std::make_shared<RecordingRenderer>();
+    recorder->init(tessel::Size2(800.0F, 600.0F), false);
+    engine.setRenderer(recorder);
+    engine.getCache()->setShader(
+        "shaderTexture",
+        recorder->loadShaderFromMemory(nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
+    for (const char* folder : {"sprite-sheets", "particles", "bmfonts"})
+        engine.getFileSystem()->addResourcePath(fixture(folder));
+    engine.getFileSystem()->addResourcePath(temp.path());
+    layer = tessel::scene::Layer::create();
+    layer->getCamera()->updateProjection();
+}
+
+void DrawableFixture::TearDown()
+{
+    layer.reset();
+    EngineFixture::TearDown();
+}
+
+const std::vector<DrawRecord>& DrawableFixture::drawFrame()
+{
+    recorder->draws.clear();
+    recorder->clear();
+    layer->draw();
+    return recorder->draws;
+}
+
+std::string DrawableFixture::logOf(const std::function<void()>& action)
+{
+    ::testing::internal::CaptureStderr();
+    action();
+    return ::testing::internal::GetCapturedStderr();
+}
+
+std::string fixture(const std::string& relative)
+{
+    return std::string(GRIMVALE_FIXTURES) + "/" + relative;
+}
+} // namespace testing_support
