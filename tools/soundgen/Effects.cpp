@@ -135,13 +135,13 @@ Signal wallSlide()
     // second of loop; the grain repeats with it, so nothing jumps at the seam.
     Random random(606);
     constexpr double CYCLE = 1.0;
-    const Signal source = shaped(whiteNoise(CYCLE, random), periodicGrain(random, 28, CYCLE, 0.4));
+    const Signal source = shaped(whiteNoise(CYCLE, random), periodicGrain(random, 36, CYCLE, 0.25));
     return steadyLoop(source,
                       [](const Signal& signal)
                       {
-                          Signal out = filtered(signal, Type::BAND_PASS, 1600.0, 0.9);
+                          Signal out = filtered(signal, Type::BAND_PASS, 1100.0, 0.9);
                           mixInto(out, filtered(signal, Type::LOW_PASS, 260.0, 0.8), 0.0, 1.6F);
-                          return filtered(out, Type::LOW_PASS, 5000.0, 0.7);
+                          return filtered(out, Type::LOW_PASS, 3500.0, 0.7);
                       });
 }
 
@@ -214,7 +214,7 @@ Signal leverTrail()
     for (int sparkle = 0; sparkle < 10; ++sparkle)
     {
         const double at = random.between(0.0, CYCLE);
-        const double frequency = std::round(random.between(1800.0, 3600.0) * CYCLE) / CYCLE;
+        const double frequency = std::round(random.between(1200.0, 2400.0) * CYCLE) / CYCLE;
         mixInto(hum, bell(0.3, frequency, 0.06, false), at, 0.12F);
     }
     foldLoop(hum, frames(CYCLE));

@@ -100,12 +100,25 @@ Signal bell(double seconds, double frequency, double decay, bool harmonic)
         if (partialFrequency > SAMPLE_RATE * 0.45)
             break;
         const double partialDecay = decay / (1.0 + 0.8 * partial);
+        // Rotating a phasor and shrinking the envelope step by step is far cheaper than calling
+        // sin and exp for every sample, and a minute of music has hundreds of these.
         const double step = 2.0 * PI * partialFrequency / SAMPLE_RATE;
+        const double rotateCos = std::cos(step);
+        const double rotateSin = std::sin(step);
+        const double shrink = std::exp(-1.0 / (partialDecay * SAMPLE_RATE));
+        const std::size_t attack = frames(0.004);
+        double re = 1.0;
+        double im = 0.0;
+        double level = amplitudes[partial];
         for (std::size_t i = 0; i < out.size(); ++i)
         {
-            const double t = static_cast<double>(i) / SAMPLE_RATE;
-            out[i] += static_cast<float>(amplitudes[partial] * std::sin(step * static_cast<double>(i)) *
-                                         pluckEnvelope(t, 0.004, partialDecay));
+            const double rise = i < attack ? static_cast<double>(i) / static_cast<double>(attack) : 1.0;
+            out[i] += static_cast<float>(im * level * rise);
+            const double nextRe = re * rotateCos - im * rotateSin;
+            im = re * rotateSin + im * rotateCos;
+            re = nextRe;
+            if (i >= attack)
+                level *= shrink;
         }
     }
     fadeEnds(out, 0.0, std::min(0.03, seconds * 0.2)); // cut short while still ringing would click
