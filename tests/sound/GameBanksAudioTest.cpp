@@ -1,3 +1,4 @@
+#include "tessel/audio/BankReader.h"
 #include "tessel/audio/Mixer.h"
 #include "tessel/audio/OfflineOutput.h"
 #include "tessel/audio/System.h"
@@ -18,6 +19,9 @@ struct GameEvent
     bool loops;
 };
 
+const char* const MUSIC = "{30c6091b-9100-4948-ad9d-e558f9d31f73}";
+constexpr int32_t RATE = 48000;
+
 // Every event the game plays; the wall slide and the lever trail loop, and so does the music.
 const GameEvent GAME_EVENTS[] = {
     {"{30c6091b-9100-4948-ad9d-e558f9d31f73}", true},  {"{0046c7a1-f1bc-4207-99d5-0e79a1b027a4}", false},
@@ -37,6 +41,31 @@ float peak(const std::vector<float>& block)
     return result;
 }
 
+// RMS in dBFS of the loudest window of `windowFrames` frames of the left channel.
+double loudestWindowDb(const std::vector<float>& block, std::size_t windowFrames)
+{
+    const std::size_t frameCount = block.size() / 2;
+    const std::size_t window = std::min(windowFrames, frameCount);
+    double sum = 0.0;
+    double loudest = 0.0;
+    for (std::size_t frame = 0; frame < frameCount; ++frame)
+    {
+        sum += static_cast<double>(block[2 * frame]) * block[2 * frame];
+        if (frame >= window)
+            sum -= static_cast<double>(block[2 * (frame - window)]) * block[2 * (frame - window)];
+        loudest = std::max(loudest, sum);
+    }
+    return 20.0 * std::log10(std::sqrt(loudest / static_cast<double>(window)) + 1e-12);
+}
+
+double rmsDb(const std::vector<float>& block, std::size_t firstFrame, std::size_t frameCount)
+{
+    double sum = 0.0;
+    for (std::size_t frame = firstFrame; frame < firstFrame + frameCount; ++frame)
+        sum += static_cast<double>(block[2 * frame]) * block[2 * frame];
+    return 10.0 * std::log10(sum / static_cast<double>(frameCount) + 1e-24);
+}
+
 // The banks the build made, as the game loads them.
 class GameBanks : public ::testing::Test
 {
@@ -47,6 +76,40 @@ protected:
         ASSERT_EQ(OK, system->initialize(32, output));
         for (const char* name : {"Master Bank.bank", "sounds.bank", "background.bank"})
             ASSERT_EQ(OK, system->loadBankFile(std::string(GRIMVALE_RESOURCES) + "/" + name)) << name;
+    }
+
+    EventInstance start(const char* guid)
+    {
+        EventDescription description;
+        EXPECT_EQ(OK, system->getEventByID(*Guid::parse(guid), description));
+        EventInstance instance;
+        EXPECT_EQ(OK, description.createInstance(instance));
+        instance.start();
+        return instance;
+    }
+
+    // What one event puts out alone, at its loudest: one-shots to their end, loops and the music
+    // for `seconds`, the wall slide at full speed.
+    std::vector<float> renderAlone(const GameEvent& gameEvent, double seconds)
+    {
+        EventInstance instance = start(gameEvent.guid);
+        ParameterInstance speed;
+        if (instance.getParameter("Speed", speed) == OK)
+            speed.setValue(1.0F);
+        std::vector<float> out;
+        PlaybackState state = PLAYBACK_PLAYING;
+        for (int block = 0; block < static_cast<int>(seconds * 10.0) && state != PLAYBACK_STOPPED; ++block)
+        {
+            const auto samples = output->render(RATE / 10);
+            out.insert(out.end(), samples.begin(), samples.end());
+            system->update();
+            instance.getPlaybackState(state);
+        }
+        instance.stop(STOP_IMMEDIATE);
+        instance.release();
+        output->render(Mixer::RAMP_FRAMES);
+        system->update();
+        return out;
     }
 
     std::shared_ptr<OfflineOutput> output = std::make_shared<OfflineOutput>();
@@ -95,5 +158,73 @@ TEST_F(GameBanks, WallSlideSpeedIsAudible)
     output->render(4800);
     const float fast = peak(output->render(24000));
     EXPECT_GT(fast, 2.0F * slow);
+}
+
+TEST_F(GameBanks, EffectsShareOneLoudnessWithoutClippingAndTheMusicSitsUnderThem)
+{
+    double quietestEffectDb = 0.0;
+    for (const auto& gameEvent : GAME_EVENTS)
+    {
+        if (std::string(gameEvent.guid) == MUSIC)
+            continue;
+        SCOPED_TRACE(gameEvent.guid);
+        const auto block = renderAlone(gameEvent, 3.0);
+        // Below the mixer's limiter, so nothing is squashed; loudness by the loudest 100 ms.
+        EXPECT_LT(peak(block), 0.9F);
+        const double loudness = loudestWindowDb(block, RATE / 10);
+        EXPECT_GT(loudness, -24.0);
+        EXPECT_LT(loudness, -12.0);
+        quietestEffectDb = std::min(quietestEffectDb, loudness);
+    }
+
+    const auto music = renderAlone({MUSIC, true}, 20.0);
+    EXPECT_LT(peak(music), 0.9F);
+    const double musicDb = loudestWindowDb(music, 3 * RATE);
+    EXPECT_GT(musicDb, -40.0);
+    EXPECT_LT(musicDb, quietestEffectDb - 6.0) << "the music stays under every effect";
+}
+
+TEST_F(GameBanks, MusicRunsAtLeastAMinuteAndLoopsWithoutAClick)
+{
+    std::vector<EventData> events;
+    ASSERT_EQ(OK, BankReader::readFile(std::string(GRIMVALE_RESOURCES) + "/background.bank", events));
+    const auto music = std::find_if(events.begin(), events.end(),
+                                    [](const EventData& event) { return event.guid == *Guid::parse(MUSIC); });
+    ASSERT_NE(events.end(), music);
+    ASSERT_GE(music->frameCount, 60 * RATE);
+
+    // Play up to 50 ms before the end, then 100 ms across the loop point.
+    constexpr int32_t HALF = RATE / 20;
+    EventInstance instance = start(MUSIC);
+    int64_t left = music->frameCount - HALF;
+    while (left > 0)
+    {
+        const auto frames = static_cast<int32_t>(std::min<int64_t>(left, RATE));
+        output->render(frames);
+        left -= frames;
+    }
+    const auto seam = output->render(2 * HALF);
+
+    // At the loop point the wave moves no more than it does anywhere around it.
+    for (const std::size_t channel : {0U, 1U})
+    {
+        SCOPED_TRACE(channel);
+        const auto stepAt = [&seam, channel](std::size_t frame)
+        { return std::fabs(seam[2 * frame + channel] - seam[2 * frame - 2 + channel]); };
+        double meanStep = 0.0;
+        double largestStep = 0.0;
+        for (std::size_t frame = 1; frame < 2 * HALF; ++frame)
+        {
+            meanStep += stepAt(frame);
+            if (frame != HALF)
+                largestStep = std::max(largestStep, static_cast<double>(stepAt(frame)));
+        }
+        meanStep /= 2 * HALF - 1;
+        EXPECT_LE(stepAt(HALF), largestStep);
+        EXPECT_LT(stepAt(HALF), 4.0 * meanStep);
+    }
+    EXPECT_NEAR(rmsDb(seam, 0, HALF), rmsDb(seam, HALF, HALF), 6.0) << "no jump in level at the loop";
+    instance.stop(STOP_IMMEDIATE);
+    instance.release();
 }
 } // namespace

@@ -1,0 +1,68 @@
+// soundgen OUTDIR: synthesizes every sound effect of the game (16-bit mono WAV) and the level
+// music (stereo Ogg Vorbis) into OUTDIR, the same bytes on every run.
+#include "Effects.h"
+#include "Music.h"
+#include "SoundFiles.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+constexpr double MUSIC_LOUDNESS_DB = -20.0; // loudest three seconds; the bank plays it further down
+constexpr double MUSIC_WINDOW_SECONDS = 3.0;
+constexpr float MUSIC_QUALITY = 0.4F;
+
+bool writeEffect(const std::string& folder, const soundgen::Effect& effect)
+{
+    soundgen::Signal samples = effect.make();
+    if (!effect.loops)
+        soundgen::fadeEnds(samples, 0.0, 0.02); // the room's last whisper ends on zero
+    soundgen::normalise(samples, effect.loudnessDb);
+    return soundgen::writeWav(folder + "/" + effect.file, samples);
+}
+
+bool writeMusic(const std::string& folder)
+{
+    soundgen::Stereo music = soundgen::Music().compose();
+    soundgen::Signal both = music.left;
+    both.insert(both.end(), music.right.begin(), music.right.end());
+    const double before = soundgen::loudestWindowDb(both, MUSIC_WINDOW_SECONDS);
+    const double byPeak = 0.89 / soundgen::peakOf(both);
+    const auto gain = static_cast<float>(std::min(std::pow(10.0, (MUSIC_LOUDNESS_DB - before) / 20.0), byPeak));
+    for (auto* side : {&music.left, &music.right})
+        for (auto& sample : *side)
+            sample *= gain;
+    return soundgen::writeOgg(folder + "/music.ogg", music, MUSIC_QUALITY);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: soundgen OUTDIR\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const auto started = std::chrono::steady_clock::now();
+    for (const auto& effect : soundgen::gameEffects())
+    {
+        if (!writeEffect(folder, effect))
+        {
+            std::fprintf(stderr, "soundgen: cannot write %s/%s\n", folder.c_str(), effect.file.c_str());
+            return 1;
+        }
+    }
+    if (!writeMusic(folder))
+    {
+        std::fprintf(stderr, "soundgen: cannot write %s/music.ogg\n", folder.c_str());
+        return 1;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::printf("soundgen: %zu effects and the music in %.1f s\n", soundgen::gameEffects().size(), took.count());
+    return 0;
+}
