@@ -29,6 +29,9 @@ Engine::~Engine() = default;
 
 bool Engine::init(Settings& settings)
 {
+    // A new run: an earlier exit or frame count (tests start several runs in one process) is gone.
+    active = true;
+    frameCount = 0;
     runOptions = RunOptions::parse(getArgs());
     // A malformed replay stops the run before anything opens.
     if (!harness.prepare(runOptions))

@@ -323,9 +323,12 @@ bool RendererGL::saveScreenshot(const std::string& filename)
 {
     uint32_t width = 0;
     uint32_t height = 0;
-    const std::vector<uint8_t> pixels = readPixels(width, height);
+    std::vector<uint8_t> pixels = readPixels(width, height);
     if (pixels.empty())
         return false;
+    // The window shows every pixel opaque, whatever alpha the blending left in the back buffer.
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
+        pixels[alpha] = 255;
     if (!stbi_write_png(filename.c_str(), static_cast<int>(width), static_cast<int>(height), 4, pixels.data(),
                         static_cast<int>(width * 4)))
     {
