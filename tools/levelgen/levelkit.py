@@ -58,51 +58,39 @@ class Level:
         return self.obj(definition, (x + w / 2) * TILE, (y + h / 2) * TILE, **kw)
 
     def rect(self, x, y, w, h):
-        """Fills w x h tiles of rock, large pieces first, so walls join."""
-        columns = []
-        rest = w
-        if h == 1:
-            for piece in (8, 6, 4, 3, 2, 1):
-                while rest >= piece:
-                    columns.append(piece)
-                    rest -= piece
-        else:
-            for piece in (4, 3, 2, 1):
-                while rest >= piece:
-                    columns.append(piece)
-                    rest -= piece
-        cx = x
-        for cw in columns:
-            heights = sorted({hh for (ww, hh) in ROCK if ww == cw}, reverse=True)
-            left = h
-            cy = y
-            while left > 0:
-                piece = next(p for p in heights if p <= left)
-                self.tile(ROCK[(cw, piece)], cx, cy)
-                cy += piece
-                left -= piece
-            cx += cw
+        """Fills w x h tiles with square rocks, largest first. Only squares: the physics pushes a runner
+        out along the axis where the centres lie further apart, so a long slab would shove a runner
+        standing near its end sideways instead of holding it up."""
+        free = [[True] * w for _ in range(h)]
+        for row in range(h):
+            for col in range(w):
+                if not free[row][col]:
+                    continue
+                size = 1
+                for s in (4, 3, 2):
+                    if row + s <= h and col + s <= w and all(free[r][c] for r in range(row, row + s)
+                                                             for c in range(col, col + s)):
+                        size = s
+                        break
+                for r in range(row, row + size):
+                    for c in range(col, col + size):
+                        free[r][c] = False
+                self.tile({1: 1, 2: 8, 3: 14, 4: 13}[size], x + col, y + row)
 
     def ground(self, x0, x1, top=0):
-        """Ground from column x0 to x1 (exclusive) with its surface at row `top`; rock fills down to row -2."""
-        rest = x1 - x0
+        """Ground from column x0 to x1 (exclusive) with its surface at row `top`, two rows of earth
+        squares over rock down to row -2."""
         x = x0
-        while rest > 0:
-            for piece in (13, 10, 3, 2):
-                if rest >= piece and rest - piece != 1:
-                    break
+        while x < x1:
+            if x1 - x >= 2:
+                self.tile(20, x, top - 2)
+                x += 2
             else:
-                piece = rest
-            if piece == 1:
                 self.tile(1, x, top - 1)
                 self.tile(1, x, top - 2)
-            else:
-                definition = GROUND[piece]
-                self.tile(definition, x, top - SIZE[definition][1])
-            x += piece
-            rest -= piece
+                x += 1
         if top > 0:
-            self.rect(x0, -2, x1 - x0, top) if top >= 1 else None
+            self.rect(x0, -2, x1 - x0, top)
 
     def spikes(self, x, y, n):
         """n spike tiles standing on the surface at row y."""
