@@ -1,0 +1,27 @@
+#pragma once
+
+#include "entities/Object.h"
+
+namespace Grimvale
+{
+// A sign that clears the moving flag of the runners touching it. The runner's own step, which
+// comes later in the fixed step, sets the flag again, so the sign shows no effect (see the notes).
+class StopSign : public Object
+{
+public:
+    static std::shared_ptr<StopSign> create(uint32_t id,
+                                            const std::shared_ptr<const ObjectDefinition>& definition,
+                                            const std::weak_ptr<GameWorld>& scene)
+    {
+        return createAs<StopSign>(id, definition, scene);
+    }
+
+    StopSign(uint32_t id, const std::shared_ptr<const ObjectDefinition>& objectDefinition,
+             const std::weak_ptr<GameWorld>& scene)
+        : Object(id, objectDefinition, true, scene)
+    {
+    }
+
+    void update(float step) override;
+};
+} // namespace Grimvale
