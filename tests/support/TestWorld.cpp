@@ -15,7 +15,8 @@ std::shared_ptr<TestWorld> TestWorld::create()
 {
     auto world = std::make_shared<TestWorld>();
     world->physics = std::make_shared<Grimvale::Physics>(
-        tessel::Vector2(0.0F, -24.0F), tessel::AABB2(tessel::Vector2(-50.0F, -50.0F), tessel::Vector2(50.0F, 50.0F)));
+        tessel::Vector2(0.0F, -24.0F),
+        tessel::AABB2(tessel::Vector2(-100.0F, -100.0F), tessel::Vector2(100.0F, 100.0F)));
     return world;
 }
 
@@ -47,6 +48,8 @@ void TestWorld::step(bool engineFrame)
             entity->update(STEP);
     for (const auto& player : players)
         player->update(STEP);
+    if (afterRunners)
+        afterRunners();
     for (const auto& controller : controllers)
         controller->update(STEP);
     if (started || alwaysStepPhysics)

@@ -3,6 +3,7 @@
 #include "scenes/GameWorld.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     std::vector<const Grimvale::Player*> deaths;
     bool started = false;
     bool startLabelVisible = true;
+    // Called between the runners' step and the controllers', where the runners' own velocities show.
+    std::function<void()> afterRunners;
     // Runs the physics step also before any runner spawned (the game waits for one).
     bool alwaysStepPhysics = true;
 };
