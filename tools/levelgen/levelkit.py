@@ -40,8 +40,9 @@ class Level:
     # -- placing ------------------------------------------------------------------------------
     def obj(self, definition, cx, cy, z=0, depth=0, flip=False, physics=True, ident=None, connect=None,
             scale=1.0):
+        # Callers layer with greater z in front; layers draw greater z first, so the file holds -z.
         entry = {"objectDefinitionId": definition, "positionX": round(cx, 2), "positionY": round(cy, 2),
-                 "rotation": 0, "scaleX": scale, "scaleY": scale, "flipX": flip, "flipY": False, "zOrder": z}
+                 "rotation": 0, "scaleX": scale, "scaleY": scale, "flipX": flip, "flipY": False, "zOrder": -z}
         if depth:
             entry["depth"] = depth
         if not physics:
@@ -104,9 +105,10 @@ class Level:
     def pit_spikes(self, x0, x1):
         self.spikes(x0, -2, x1 - x0)
 
-    def stand(self, definition, x, y, z=-10, depth=0, flip=False, **kw):
+    def stand(self, definition, x, y, z=-10, depth=0, flip=False, scale=1.0, **kw):
         """A picture standing with its bottom on row y, centred on column x (tiles, may be fractional)."""
         w, h = PICTURE[definition]
+        h *= scale
         px = x * TILE
         if depth:
             # Appear at x when the camera is there: the parallax offset adds depth % of the camera x.
@@ -114,7 +116,7 @@ class Level:
             left, _, right, _ = self.bounds
             if not left <= px <= right:
                 return None  # would stand outside the level; the camera never shows it there anyway
-        return self.obj(definition, px, y * TILE + h / 2, z=z, depth=depth, flip=flip, **kw)
+        return self.obj(definition, px, y * TILE + h / 2, z=z, depth=depth, flip=flip, scale=scale, **kw)
 
     def item(self, x, y):
         self.obj(48, x * TILE, y * TILE)
