@@ -39,6 +39,25 @@ inline std::string floorTiles(float fromX, int count)
     return tiles;
 }
 
+// A wall of square tiles, `count` high, standing on the floor at x.
+inline std::string wallColumn(float x, int count)
+{
+    std::string tiles;
+    for (int i = 0; i < count; ++i)
+        tiles += (i ? ", " : "") + object(1, x, 80.0F * static_cast<float>(i + 1));
+    return tiles;
+}
+
+inline std::string enemy(int definitionId, float x, float y, bool flipX = false)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text),
+                  R"({"enemyDefinitionId": %d, "positionX": %g, "positionY": %g, "rotation": 0, "scaleX": 1,)"
+                  R"( "scaleY": 1, "flipX": %s, "flipY": false})",
+                  definitionId, static_cast<double>(x), static_cast<double>(y), flipX ? "true" : "false");
+    return text;
+}
+
 struct LevelText
 {
     float spawnX = 0.0F;
