@@ -13,6 +13,7 @@
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
 #include "tessel/events/EventDispatcher.h"
+#include "tessel/video/Renderer.h"
 #include "tessel/scene/SceneManager.h"
 
 namespace Grimvale
@@ -39,6 +40,9 @@ Application::~Application()
 void Application::begin()
 {
     registerGhostShader();
+    // Opaque black behind everything: the same on screen, and screenshots keep no see-through holes.
+    if (const auto& renderer = tessel::theEngine().getRenderer())
+        renderer->setClearColor(tessel::Color(0, 0, 0, 255));
     tessel::theEngine().getFileSystem()->addResourcePath("Resources");
     tessel::theEngine().getSceneManager()->setScene(createFirstScene());
     loadSave();

@@ -534,6 +534,21 @@ void GameScene::writeReport(tessel::ReportWriter& writer) const
     writer.Int(getDeathCount());
     writer.Key("physicsSteps");
     writer.Uint64(physicsStepCount);
+    // Where the fallen come back: the last checkpoint reached, or null before the first.
+    writer.Key("checkPoint");
+    if (checkPoint)
+    {
+        writer.StartObject();
+        writer.Key("x");
+        writer.Double(static_cast<double>(checkPoint->getPosition().x));
+        writer.Key("y");
+        writer.Double(static_cast<double>(checkPoint->getPosition().y));
+        writer.EndObject();
+    }
+    else
+    {
+        writer.Null();
+    }
     writer.Key("players");
     writer.StartArray();
     for (const auto& player : players)
