@@ -1,11 +1,13 @@
 #include "EntityFixture.h"
 
 #include "entities/Enemy.h"
-#include "level/LevelFile.h"
 #include "entities/Object.h"
 #include "level/Level.h"
+#include "level/LevelFile.h"
 #include "tessel/scene/Sprite.h"
+#include "tessel/video/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -217,7 +219,8 @@ TEST_F(PlayerTest, WallJumpTurnsAwayFromTheWall)
         LevelText level;
         level.spawnY = 300.0F;
         level.spawnLeft = c.wallOnTheLeft;
-        level.objects = object(7, c.wallOnTheLeft ? -110.0F : 110.0F, 300.0F) + ", " + floorTiles(-1200.0F, 31);
+        level.objects =
+            object(7, c.wallOnTheLeft ? -110.0F : 110.0F, 300.0F) + ", " + floorTiles(-1200.0F, 31);
         ASSERT_TRUE(build(level));
         auto player = spawnPlayer();
         for (int i = 0; i < 30 && player->getState() != PlayerState::WALL_SLIDE; ++i)
@@ -364,5 +367,26 @@ TEST_F(PlayerTest, DeathLeavesCorpseAndGhostAndResetBringsTheRunnerBackOnAPress)
     world->step();
     EXPECT_TRUE(player->isAlive());
     EXPECT_FALSE(player->getController()->pressed) << "the spawning press does not jump";
+}
+} // namespace
+
+namespace
+{
+TEST_F(PlayerTest, TheSecondLookUsesTheGreenPictures)
+{
+    LevelText level;
+    ASSERT_TRUE(build(level));
+    for (const auto& [index, picture] :
+         {std::pair<int32_t, std::string>{0, "stand.png"}, {1, "stand_green.png"}})
+    {
+        auto player = world->addPlayer(index);
+        ASSERT_TRUE(player);
+        for (const auto& sprite : {player->getGhostSprite(), player->getCorpseSprite()})
+        {
+            ASSERT_TRUE(sprite->getTexture()) << "built pictures are on the resource path";
+            const std::string& file = sprite->getTexture()->getFilename();
+            EXPECT_EQ(picture, file.substr(file.size() - std::min(file.size(), picture.size())));
+        }
+    }
 }
 } // namespace
