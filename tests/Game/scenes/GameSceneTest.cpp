@@ -8,6 +8,7 @@
 #include "scenes/FixedStepClock.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelMenu.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
 #include "support/TestWorld.h"
@@ -301,6 +302,42 @@ TEST_F(GameSceneTest, FinishShowsTimeAndDeathsAndSavesTheProgress)
     std::ifstream file(saveFolder.path() + "/save.dat", std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, (std::vector<char>{1, 0, 0, 0, 3, 0, 0, 0}));
+}
+
+TEST_F(GameSceneTest, AfterTheFinishAPressLeadsOnOrBackToTheLevelMenu)
+{
+    // The game's own level list of seven levels.
+    const struct
+    {
+        int32_t id;
+        bool gamepadB;
+        const char* nextFile; // nullptr: the level menu
+    } cases[] = {{1, false, "002.lvl"}, {3, false, "004.lvl"}, {4, false, nullptr}, {7, false, nullptr},
+                 {0, false, nullptr}, {1, true, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const auto scene = start(scenesData("flow.lvl"), Game::MENU_MODE, c.id);
+        scene->finish();
+        if (c.gamepadB)
+            pad(gamepad, tessel::GamepadButton::BUTTON_B);
+        else
+            key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+        EXPECT_TRUE(scene->getPlayers().empty()); // the press led on instead of joining
+        scene->update(0.0F);
+
+        const auto current = tessel::theEngine().getSceneManager()->getScene();
+        if (!c.nextFile)
+        {
+            EXPECT_TRUE(std::dynamic_pointer_cast<LevelMenu>(current));
+            continue;
+        }
+        const auto next = std::dynamic_pointer_cast<GameScene>(current);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->getGame()->fileName, c.nextFile);
+        EXPECT_EQ(next->getGame()->id, c.id + 1);
+        EXPECT_EQ(next->getGame()->mode, Game::MENU_MODE);
+    }
 }
 
 TEST_F(GameSceneTest, MissingLevelFileLeavesAnEmptySceneThatStillAnswers)
