@@ -123,13 +123,13 @@ bool LevelMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const te
         sceneManager.setScene(MainMenu::create());
         return true;
     }
+    std::shared_ptr<Game> game;
     for (const auto& [button, definition] : levelButtons)
         if (isSender(sender, button))
-        {
-            sceneManager.setScene(LoadingMenu::create(
-                std::make_shared<Game>(definition->getId(), definition->getFileName(), Game::MENU_MODE)));
-            break;
-        }
+            game = std::make_shared<Game>(definition->getId(), definition->getFileName(), Game::MENU_MODE);
+    // Last: replacing the scene releases this menu and its buttons.
+    if (game)
+        sceneManager.setScene(LoadingMenu::create(game));
     return true;
 }
 } // namespace Grimvale
