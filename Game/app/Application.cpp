@@ -13,8 +13,8 @@
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
 #include "tessel/events/EventDispatcher.h"
-#include "tessel/video/Renderer.h"
 #include "tessel/scene/SceneManager.h"
+#include "tessel/video/Renderer.h"
 
 namespace Grimvale
 {
@@ -84,7 +84,8 @@ std::string Application::currentSceneName()
 void Application::writeReport(tessel::ReportWriter& writer) const
 {
     const auto& sceneManager = tessel::theEngine().getSceneManager();
-    const auto gameScene = std::dynamic_pointer_cast<GameScene>(sceneManager ? sceneManager->getScene() : nullptr);
+    const auto gameScene =
+        std::dynamic_pointer_cast<GameScene>(sceneManager ? sceneManager->getScene() : nullptr);
     writer.Key("level");
     if (gameScene)
         gameScene->writeReport(writer);

@@ -119,7 +119,8 @@ bool GameScene::init()
     SoundManager::getInstance().playMusic(MUSIC);
 
     physicsWorld = std::make_shared<Physics>(
-        tessel::Vector2(0.0F, -24.0F), tessel::AABB2(tessel::Vector2(-500.0F, -500.0F), tessel::Vector2(500.0F, 500.0F)));
+        tessel::Vector2(0.0F, -24.0F),
+        tessel::AABB2(tessel::Vector2(-500.0F, -500.0F), tessel::Vector2(500.0F, 500.0F)));
 
     worldLayer = addMenuLayer(*this);
     level = Level::create(game->fileName, std::weak_ptr<GameWorld>(sharedScene()));
@@ -138,10 +139,14 @@ bool GameScene::init()
     camera->setZoom(CAMERA_ZOOM);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&) { return handleKeyboard(*event); };
-    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&) { return handleMouse(*event); };
-    eventHandler->touchHandler = [this](const auto& event, const tessel::Sender&) { return handleTouch(*event); };
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&) { return handleGamepad(*event); };
+    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleKeyboard(*event); };
+    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleMouse(*event); };
+    eventHandler->touchHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleTouch(*event); };
+    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleGamepad(*event); };
     engine.getEventDispatcher()->addEventHandler(eventHandler);
 
     if (game->mode == 2 || game->mode == 3)
@@ -167,7 +172,8 @@ void GameScene::joinExternalButtons()
         if (!device)
             continue;
         const auto controller = ButtonController::create(device, sharedScene());
-        const auto player = Player::create(level->getSpawnPosition(), nextPlayerIndex, controller, sharedScene());
+        const auto player =
+            Player::create(level->getSpawnPosition(), nextPlayerIndex, controller, sharedScene());
         if (!player)
         {
             tessel::log("Failed to create a player for %s", path);
@@ -468,7 +474,8 @@ bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
     // While someone runs, a newcomer joins by holding a key until it repeats.
     if (someoneAlive && event.type == tessel::KEY_PRESSED)
         return true;
-    joinPlayer(KeyboardController::create(game->mode == 1 ? tessel::KeyboardKey::NONE : event.key, sharedScene()));
+    joinPlayer(
+        KeyboardController::create(game->mode == 1 ? tessel::KeyboardKey::NONE : event.key, sharedScene()));
     return true;
 }
 
@@ -513,9 +520,8 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
     }
     if (hasController(ControllerKind::GAMEPAD) || !isFaceButton(event.button))
         return true;
-    joinPlayer(GamepadController::create(event.gamepad,
-                                         game->mode == 1 ? tessel::GamepadButton::NONE : event.button,
-                                         sharedScene()));
+    joinPlayer(GamepadController::create(
+        event.gamepad, game->mode == 1 ? tessel::GamepadButton::NONE : event.button, sharedScene()));
     return true;
 }
 

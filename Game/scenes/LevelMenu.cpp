@@ -85,7 +85,8 @@ bool LevelMenu::build(const LevelDefinitions& definitions)
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->keyboardHandler = onLevelKey;
-    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender) { return handleUI(event, sender); };
+    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
+    { return handleUI(event, sender); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
     return true;
 }
@@ -95,14 +96,15 @@ void LevelMenu::addLevelButton(const std::shared_ptr<LevelDefinition>& definitio
 {
     if (!definition)
         return;
-    const auto button = tessel::gui::Button::create(definition->getIcon(), definition->getIcon(), "",
-                                                    definition->getDisabledIcon(), "", tessel::Color::WHITE, "");
+    const auto button =
+        tessel::gui::Button::create(definition->getIcon(), definition->getIcon(), "",
+                                    definition->getDisabledIcon(), "", tessel::Color::WHITE, "");
     levelButtons[button] = definition;
 
     const bool unlocked = isUnlocked(definition->getId(), progress);
     button->setEnabled(unlocked);
-    if (const auto outline =
-            tessel::scene::Sprite::createFromFile(unlocked ? "level_outline.png" : "level_outline_disabled.png"))
+    if (const auto outline = tessel::scene::Sprite::createFromFile(unlocked ? "level_outline.png"
+                                                                            : "level_outline_disabled.png"))
     {
         outline->setPickable(false);
         button->addChild(outline);

@@ -33,7 +33,8 @@ public:
     bool build(const LevelDefinitions& definitions);
 
     const std::shared_ptr<tessel::gui::Button>& getBackButton() const { return backButton; }
-    const std::map<std::shared_ptr<tessel::gui::Button>, std::shared_ptr<LevelDefinition>>& getLevelButtons() const
+    const std::map<std::shared_ptr<tessel::gui::Button>, std::shared_ptr<LevelDefinition>>&
+    getLevelButtons() const
     {
         return levelButtons;
     }

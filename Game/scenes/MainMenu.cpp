@@ -59,9 +59,10 @@ bool MainMenu::init()
     // Along the bottom edge: Play in the middle, the others 200 units in from the sides.
     const float row = 60.0F - DESIGN_SIZE.height / 2.0F;
     playButton = makeCaptionButton("Play", PLAY_COLOR, tessel::Vector2(0.0F, row), 1.5F);
-    fullscreenButton =
-        makeCaptionButton("Fullscreen", CAPTION_COLOR, tessel::Vector2(200.0F - DESIGN_SIZE.width / 2.0F, row), 1.0F);
-    exitButton = makeCaptionButton("Exit", CAPTION_COLOR, tessel::Vector2(DESIGN_SIZE.width / 2.0F - 200.0F, row), 1.0F);
+    fullscreenButton = makeCaptionButton("Fullscreen", CAPTION_COLOR,
+                                         tessel::Vector2(200.0F - DESIGN_SIZE.width / 2.0F, row), 1.0F);
+    exitButton = makeCaptionButton("Exit", CAPTION_COLOR,
+                                   tessel::Vector2(DESIGN_SIZE.width / 2.0F - 200.0F, row), 1.0F);
 
     const auto menu = std::make_shared<tessel::gui::Menu>();
     menu->addChild(playButton);
@@ -70,9 +71,11 @@ bool MainMenu::init()
     layer->addChild(menu);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&) { return handleGamepad(event); };
+    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleGamepad(event); };
     eventHandler->keyboardHandler = onLevelKey;
-    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender) { return handleUI(event, sender); };
+    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
+    { return handleUI(event, sender); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
     return true;
 }
@@ -80,7 +83,8 @@ bool MainMenu::init()
 bool MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
 {
     // The pad's A plays the first level straight away, without the loading screen.
-    if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_A && event->pressed)
+    if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_A &&
+        event->pressed)
         tessel::theEngine().getSceneManager()->setScene(
             GameScene::create(std::make_shared<Game>(1, "001.lvl", Game::MENU_MODE)));
     return true;

@@ -1,3 +1,4 @@
+#include "scenes/GameScene.h"
 #include "app/Application.h"
 #include "controllers/KeyboardController.h"
 #include "entities/CheckPoint.h"
@@ -7,7 +8,6 @@
 #include "scenes/CameraFollower.h"
 #include "scenes/FixedStepClock.h"
 #include "scenes/Game.h"
-#include "scenes/GameScene.h"
 #include "scenes/LevelMenu.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
@@ -107,7 +107,8 @@ TEST(CameraFollowerTest, NarrowLevelKeepsTheCameraCentred)
     const Vector2 lowerLeft(0.0F, -400.0F);
     const Vector2 upperRight(2000.0F, 3000.0F);
     for (const float targetX : {-5000.0F, 1000.0F, 9000.0F})
-        EXPECT_EQ(follower.clampTarget(Vector2(targetX, 100.0F), lowerLeft, upperRight), Vector2(1000.0F, 560.0F));
+        EXPECT_EQ(follower.clampTarget(Vector2(targetX, 100.0F), lowerLeft, upperRight),
+                  Vector2(1000.0F, 560.0F));
     EXPECT_EQ(follower.clampTarget(Vector2(0.0F, 9000.0F), lowerLeft, upperRight).y, 2040.0F);
 }
 
@@ -154,8 +155,8 @@ TEST_F(GameSceneTest, GoalWalksThroughTheCheckPointsToTheFinish)
 TEST_F(GameSceneTest, GoalWithoutCheckPointsIsTheFirstFinish)
 {
     testing_support::TempDirectory folder;
-    const std::string file = folder.writeFile(
-        "finish.lvl", R"({"spawnPoints": [{"positionX": 0, "positionY": 0}],
+    const std::string file =
+        folder.writeFile("finish.lvl", R"({"spawnPoints": [{"positionX": 0, "positionY": 0}],
                           "finishPoints": [{"positionX": 700, "positionY": 5}, {"positionX": 900, "positionY": 5}],
                           "wayPoints": [], "objects": []})");
     EXPECT_EQ(start(file)->getGoalPosition(), Vector2(700.0F, 5.0F));
@@ -180,7 +181,8 @@ TEST_F(GameSceneTest, JoinersAlternateLooksAndEachKeepsItsButton)
 
     EXPECT_EQ(scene->getPlayers()[0]->getPlayerIndex(), 0);
     EXPECT_EQ(scene->getPlayers()[1]->getPlayerIndex(), 1);
-    const auto second = std::dynamic_pointer_cast<KeyboardController>(scene->getPlayers()[1]->getController());
+    const auto second =
+        std::dynamic_pointer_cast<KeyboardController>(scene->getPlayers()[1]->getController());
     ASSERT_TRUE(second);
     EXPECT_EQ(second->getKey(), KeyboardKey::A);
 
@@ -296,7 +298,8 @@ TEST_F(GameSceneTest, FinishShowsTimeAndDeathsAndSavesTheProgress)
     for (const auto& node : scene->getUILayer()->getChildren())
         if (const auto label = std::dynamic_pointer_cast<tessel::gui::Label>(node))
             texts.push_back(label->getText());
-    EXPECT_EQ(texts, (std::vector<std::string>{"Press any key to play", "Time: 0.50 seconds", "Death count: 1"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Press any key to play", "Time: 0.50 seconds", "Death count: 1"}));
 
     EXPECT_EQ(application.getMaxLevel(), 3U);
     std::ifstream file(saveFolder.path() + "/save.dat", std::ios::binary);
@@ -312,8 +315,8 @@ TEST_F(GameSceneTest, AfterTheFinishAPressLeadsOnOrBackToTheLevelMenu)
         int32_t id;
         bool gamepadB;
         const char* nextFile; // nullptr: the level menu
-    } cases[] = {{1, false, "002.lvl"}, {3, false, "004.lvl"}, {4, false, nullptr}, {7, false, nullptr},
-                 {0, false, nullptr}, {1, true, nullptr}};
+    } cases[] = {{1, false, "002.lvl"}, {3, false, "004.lvl"}, {4, false, nullptr},
+                 {7, false, nullptr},   {0, false, nullptr},   {1, true, nullptr}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.id);

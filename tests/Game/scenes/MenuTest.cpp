@@ -59,8 +59,9 @@ protected:
         {
             char name[32];
             std::snprintf(name, sizeof(name), "00%d.lvl", id);
-            definitions.push_back(std::make_shared<LevelDefinition>(id, name, "level" + std::to_string(id) + ".png",
-                                                                    "level" + std::to_string(id) + "_locked.png"));
+            definitions.push_back(
+                std::make_shared<LevelDefinition>(id, name, "level" + std::to_string(id) + ".png",
+                                                  "level" + std::to_string(id) + "_locked.png"));
         }
         return definitions;
     }
@@ -103,7 +104,8 @@ TEST_F(MenuTest, SevenLevelsFillTwoRowsAndStartTheThird)
     const auto menu = LevelMenu::create(sevenLevels());
     for (const auto& [button, definition] : menu->getLevelButtons())
     {
-        EXPECT_EQ(button->getPosition(), expected[definition->getId() - 1]) << "level " << definition->getId();
+        EXPECT_EQ(button->getPosition(), expected[definition->getId() - 1])
+            << "level " << definition->getId();
         EXPECT_EQ(button->getScale(), Vector2(0.5F, 0.5F));
     }
     EXPECT_EQ(menu->getBackButton()->getPosition(), Vector2(0.0F, -344.0F));
