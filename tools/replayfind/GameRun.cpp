@@ -2,8 +2,11 @@
 
 #include "app/Application.h"
 #include "entities/CheckPoint.h"
+#include "entities/Object.h"
 #include "entities/Player.h"
 #include "level/Level.h"
+#include "level/ObjectDefinition.h"
+#include "physics/Body.h"
 #include "scenes/GameScene.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/Engine.h"
@@ -68,7 +71,10 @@ void GameRun::frame(bool down)
     ++frameNumber;
     const Probe state = probe();
     if (state.alive)
+    {
         progress = tracker.update(route, tessel::Vector2(state.x, state.y));
+        opened = state.opened;
+    }
 }
 
 Probe GameRun::probe() const
@@ -88,8 +94,16 @@ Probe GameRun::probe() const
         state.y = position.y;
     }
     if (const auto& level = gameScene->getLevel())
+    {
         for (const auto& checkPoint : level->getCheckPoints())
             state.checkPointLit = state.checkPointLit || checkPoint->isLit();
+        for (const auto& entity : level->getEntities())
+        {
+            const auto object = std::dynamic_pointer_cast<Grimvale::Object>(entity);
+            if (object && object->getBody() && !object->getBody()->active && object->getDefinition()->collision)
+                ++state.opened;
+        }
+    }
     return state;
 }
 } // namespace replayfind

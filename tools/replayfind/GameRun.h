@@ -20,6 +20,8 @@ struct Probe
     bool finished = false;
     bool checkPointLit = false;
     int32_t deaths = 0;
+    // Solid objects opened up so far (broken, melted, opened by a lever): a way may need that first.
+    int32_t opened = 0;
     float x = 0.0F;
     float y = 0.0F;
 };
@@ -40,8 +42,11 @@ public:
 
     Probe probe() const;
     const Route& getRoute() const { return route; }
-    // Route progress of the runner at the last frame it was alive.
-    float getProgress() const { return progress; }
+    // Route progress of the runner at the last frame it was alive, plus a little for each solid
+    // object opened, so that breaking a block or pulling a lever counts as getting on.
+    float getProgress() const { return progress + OPENED_WORTH * static_cast<float>(opened); }
+
+    static constexpr float OPENED_WORTH = 0.1F;
 
 private:
     std::shared_ptr<Grimvale::GameScene> scene() const;
@@ -51,5 +56,6 @@ private:
     Route route;
     RouteTracker tracker;
     float progress = 0.0F;
+    int32_t opened = 0;
 };
 } // namespace replayfind

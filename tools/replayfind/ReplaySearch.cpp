@@ -1,10 +1,12 @@
 #include "ReplaySearch.h"
 
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -23,12 +25,22 @@ constexpr std::size_t MAX_PRESSES = 4096;
 const int WAITS[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 17, 20, 24, 28, 33, 40};
 const int HOLDS[] = {2, 3, 4, 6, 8, 11, 14, 18, 22};
 constexpr int PAUSE = 24;
+
+// Every process of a search goes when the one that made it goes, so a stopped search leaves nothing.
+pid_t forkTied()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return pid;
+}
 } // namespace
 
 // Lives in memory shared by every process of one search.
 struct Shared
 {
     std::atomic<int> rollouts;
+    std::atomic<int> deepest;
     bool found;
     uint64_t goalFrame;
     std::size_t count;
@@ -144,7 +156,7 @@ std::vector<ReplaySearch::Scored> ReplaySearch::evaluateAll(Goal goal)
             if (pipe(fds) != 0)
                 break;
             shared->rollouts.fetch_add(1);
-            const pid_t pid = fork();
+            const pid_t pid = forkTied();
             if (pid == 0)
             {
                 close(fds[0]);
@@ -181,6 +193,14 @@ bool ReplaySearch::explore(Goal goal, int depth)
     }
     if (depth > options.maxDepth || shared->rollouts.load() > options.maxRollouts)
         return false;
+    if (depth > shared->deepest.load())
+    {
+        shared->deepest.store(depth);
+        const Probe state = run.probe();
+        std::fprintf(stderr, "replayfind: depth %d, frame %llu, at (%.0f, %.0f), route %.2f, %d runs\n", depth,
+                     static_cast<unsigned long long>(run.getFrame()), static_cast<double>(state.x),
+                     static_cast<double>(state.y), static_cast<double>(run.getProgress()), shared->rollouts.load());
+    }
 
     auto results = evaluateAll(goal);
     std::stable_sort(results.begin(), results.end(),
@@ -195,7 +215,7 @@ bool ReplaySearch::explore(Goal goal, int depth)
             continue;
         ++tried;
         std::fflush(stderr);
-        const pid_t pid = fork();
+        const pid_t pid = forkTied();
         if (pid == 0)
         {
             apply(result.candidate);
@@ -233,10 +253,11 @@ bool ReplaySearch::search(Goal goal, std::vector<Press>& presses, uint64_t& goal
     shared->found = false;
     shared->count = 0;
     shared->rollouts.store(0);
+    shared->deepest.store(-1);
     script.clear();
     deathsAtStart = run.probe().deaths;
     // The search runs in a child, so this process keeps the state it started from.
-    const pid_t pid = fork();
+    const pid_t pid = forkTied();
     if (pid == 0)
         _exit(explore(goal, 0) ? 0 : 1);
     int status = 0;
