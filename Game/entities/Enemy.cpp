@@ -207,7 +207,7 @@ void Enemy::reset()
     hitSprite->stopAnimation();
     hitSprite->setOpacity(1.0F);
     hitSprite->setScale(tessel::Vector2(1.0F, 1.0F));
-    hitSprite->setPosition(tessel::Vector2());
+    hitSprite->setPosition(definition->imageOffset); // where init put it, under the walking picture
     ghostSprite->stopAnimation();
     ghostSprite->removeFromParent();
     if (body)

@@ -18,7 +18,9 @@ namespace Grimvale
 class BouncePad;
 class Body;
 class GameController;
+class Object;
 class Physics;
+struct Contact;
 
 enum class PlayerState : int32_t
 {
@@ -95,7 +97,7 @@ private:
     // Returns false when the contact pass ended in death.
     bool readContacts(float& vy);
     void stompBounce(float& vy);
-    void touchObject(class Object& object, const struct Contact& contact, float nx, float ny, float sign);
+    void touchObject(Object& object, const Contact& contact, float nx, float ny, float sign);
     void pressButton(float step, float& vx, float& vy, float& sign);
     void land();
     void showDeathPicture(const std::shared_ptr<tessel::scene::Sprite>& picture, float opacity);

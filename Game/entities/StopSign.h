@@ -4,8 +4,9 @@
 
 namespace Grimvale
 {
-// A sign that clears the moving flag of the runners touching it. The runner's own step, which
-// comes later in the fixed step, sets the flag again, so the sign shows no effect (see the notes).
+// A sign that clears the moving flag of the runners touching it. Runners step after the level's
+// entities and set the flag again first thing, so the sign changes nothing in play; it stays so,
+// since levels and replays recorded with it must keep playing the same.
 class StopSign : public Object
 {
 public:

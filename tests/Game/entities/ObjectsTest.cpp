@@ -60,7 +60,9 @@ TEST_F(ObjectsTest, AnEnemyTurnsAtAWallOnlyWhileOnTheGround)
             turnedInTheAir =
                 turnedInTheAir || (walker->isFalling() && walker->getDirection() == DIRECTION_LEFT);
             if (walker->isFalling())
+            {
                 EXPECT_EQ(0.0F, walker->getBody()->velocity.x) << "drops straight down";
+            }
         }
         EXPECT_EQ(DIRECTION_LEFT, walker->getDirection());
         EXPECT_FALSE(turnedInTheAir);
@@ -70,6 +72,33 @@ TEST_F(ObjectsTest, AnEnemyTurnsAtAWallOnlyWhileOnTheGround)
         world->steps(10);
         EXPECT_LT(walker->getPosition().x, turnedAt - 30.0F) << "walks back";
     }
+}
+
+TEST_F(ObjectsTest, AKilledEnemyStopsBlockingRunnersUntilReset)
+{
+    LevelText level;
+    level.objects = floorTiles(-400.0F, 10);
+    level.enemies = enemy(2, 100.0F, 114.0F);
+    ASSERT_TRUE(build(level));
+    auto walker = world->level->getEnemies().front();
+    world->steps(5);
+    walker->die();
+    EXPECT_FALSE(walker->isAlive());
+    EXPECT_EQ(Grimvale::CATEGORY_DEAD_ENEMY, walker->getBody()->category);
+    EXPECT_EQ(Grimvale::CATEGORY_OBJECT, walker->getBody()->mask);
+    EXPECT_TRUE(walker->getHitSprite()->isVisible());
+    EXPECT_TRUE(world->level->hasChild(walker->getGhostSprite()));
+    world->steps(30);
+    EXPECT_NEAR(114.0F, walker->getPosition().y, 1.0F) << "still lies on the floor";
+
+    walker->reset();
+    EXPECT_TRUE(walker->isAlive());
+    EXPECT_EQ(tessel::Vector2(100.0F, 114.0F), walker->getPosition());
+    EXPECT_EQ(Grimvale::CATEGORY_ENEMY, walker->getBody()->category);
+    EXPECT_FALSE(walker->getHitSprite()->isVisible());
+    EXPECT_EQ(walker->getDefinition()->imageOffset, walker->getHitSprite()->getPosition());
+    EXPECT_EQ(1.0F, walker->getHitSprite()->getOpacity());
+    EXPECT_FALSE(walker->getGhostSprite()->hasParent());
 }
 
 TEST_F(ObjectsTest, AnArrowTurnsOnlyWhatMovesTheOtherWay)
@@ -115,7 +144,9 @@ TEST_F(ObjectsTest, AnArrowTurnsOnlyWhatMovesTheOtherWay)
             c.walker ? world->level->getEnemies().front()->getDirection() : runner->getDirection();
         EXPECT_EQ(c.directionAfter, direction);
         if (!c.arrowLeft)
+        {
             EXPECT_FALSE(animated) << "nothing to turn, nothing to show";
+        }
         EXPECT_TRUE(arrow->getSprite()->isVisible()) << "the still picture is back after the animation";
     }
 }
@@ -346,7 +377,9 @@ TEST_F(ObjectsTest, ABatFlapsWheneverItIsShown)
         EXPECT_FALSE(bat->getSprite()->isVisible());
         EXPECT_TRUE(bat->getAnimationSprite()->isVisible());
         if (bat->getAnimationSprite()->getFrameCount() > 1)
+        {
             EXPECT_TRUE(bat->getAnimationSprite()->isPlaying());
+        }
         bat->reset();
     }
 }
