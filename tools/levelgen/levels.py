@@ -101,8 +101,8 @@ def level3():
     L.checkpoint(80, 0)
     # A pit too wide for a plain jump: take the bounce pad.
     L.tile(41, 85, 0)
-    L.pit_spikes(86, 96)
-    L.ground(96, 132)
+    L.pit_spikes(86, 95)
+    L.ground(95, 132)
     for x in (88, 90.5, 93):
         L.item(x, 9)
     # Breakable blocks with diamonds above them.
@@ -111,9 +111,9 @@ def level3():
         L.item(x + 0.5, 4.6)
     L.finish_at(122, 0)
     for p in ((2, 0), (11, 0), (15, 9), (22, 9), (28, 0), (39, 0), (39, 4), (45, 4), (55, 0), (62, 0), (66, 1),
-              (67, 6), (73, 6), (80, 0), (85, 0), (91, 8), (100, 0), (122, 0)):
+              (67, 6), (73, 6), (80, 0), (85, 0), (90, 9), (99, 0), (122, 0)):
         L.way(*p)
-    dress(L, -6, 132, [(-5, 12, 0), (26, 30, 0), (50, 60, 0), (77, 85, 0), (96, 132, 0), (17, 26, 9)], seed=3,
+    dress(L, -6, 132, [(-5, 12, 0), (26, 30, 0), (50, 60, 0), (77, 85, 0), (95, 132, 0), (17, 26, 9)], seed=3,
           sky=22)
     return L
 
