@@ -16,6 +16,9 @@
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace Grimvale
 {
 Application* theApplication = nullptr;
@@ -106,6 +109,12 @@ void Application::setMaxLevel(uint32_t level)
 std::string Application::getSavePath()
 {
     const std::string& saveDir = tessel::theEngine().getRunOptions().saveDir;
+    if (!saveDir.empty())
+    {
+        // Made like the per-user folder would be; a folder that cannot be made shows when writing.
+        std::error_code ignored;
+        std::filesystem::create_directories(saveDir, ignored);
+    }
     const std::string folder =
         saveDir.empty() ? tessel::FileSystem::getSaveDirectory("tallowick", "Grimvale") : saveDir;
     return folder + tessel::DIRECTORY_SEPARATOR + SaveFile::FILE_NAME;

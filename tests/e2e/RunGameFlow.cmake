@@ -1,7 +1,7 @@
 # The game's flow through the real program, headless: menus by clicks and keys, and a two-runner
 # level replay that dies, restarts, reaches the checkpoint and the finish.
 #   cmake -DGRIMVALE=<program> -DWORK=<folder> -DDATA=<tests/data> -DREPLAYS=<tests/replays>
-#         -DCHECK=<start|menu-clicks|locked-level-key|escape|two-runners> -P RunGameFlow.cmake
+#         -DCHECK=<start|menu-clicks|locked-level-key|escape|two-runners|progress> -P RunGameFlow.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -94,6 +94,32 @@ elseif(CHECK STREQUAL "two-runners")
   if(EXISTS ${WORK}/save/save.dat)
     message(FATAL_ERROR "finishing the -test level wrote a save file")
   endif()
+
+elseif(CHECK STREQUAL "progress")
+  # Level 1 started from the main menu by its key is played with its committed replay, moved on by
+  # the frames the loading screen takes (the key in frame 5, the game scene's first step in frame
+  # 115 instead of 1). Finishing it is progress: saved, and read again by the next start.
+  set(shifted "5 key-down KEY_1\n6 key-up KEY_1\n")
+  file(STRINGS ${REPLAYS}/001.replay lines)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    if(line MATCHES "^[ \t]*([0-9]+)[ \t]+(.*)$")
+      math(EXPR frame "${CMAKE_MATCH_1} + 114")
+      string(APPEND shifted "${frame} ${CMAKE_MATCH_2}\n")
+    endif()
+  endforeach()
+  file(WRITE ${WORK}/level1.replay "${shifted}")
+  run_game(--frames 3000 --replay ${WORK}/level1.replay)
+  expect_value(1 level id)
+  expect_value(ON level finished)
+  expect_value(1 maxLevel)
+  file(READ ${WORK}/save/save.dat bytes HEX)
+  if(NOT bytes STREQUAL "0100000001000000")
+    message(FATAL_ERROR "save.dat holds ${bytes}, expected 0100000001000000")
+  endif()
+  run_game(--frames 3)
+  expect_value(MainMenu scene)
+  expect_value(1 maxLevel)
 
 else()
   message(FATAL_ERROR "unknown CHECK '${CHECK}'")
