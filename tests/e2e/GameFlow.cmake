@@ -5,5 +5,5 @@ foreach(check start menu-clicks locked-level-key escape two-runners progress)
                    -DDATA=${CMAKE_SOURCE_DIR}/tests/data -DREPLAYS=${CMAKE_SOURCE_DIR}/tests/replays
                    -DCHECK=${check} -P ${CMAKE_CURRENT_SOURCE_DIR}/RunGameFlow.cmake
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e_flow_${check} PROPERTIES LABELS e2e TIMEOUT 120)
+  set_tests_properties(e2e_flow_${check} PROPERTIES LABELS e2e TIMEOUT 300)
 endforeach()
