@@ -129,9 +129,11 @@ def level4():
     L.stand(51, 9, 0, z=0, connect=11)
     L.tile(59, 16, 0, ident=11)
     L.rect(16, 3, 1, 14)
-    # Two levers crumble the two blocks of a wall far ahead; the second hangs high: jump for it.
+    # Two levers in low passages crumble the two blocks of a wall far ahead.
+    L.rect(24, 2, 4, 8)
     L.stand(51, 26, 0, z=0, connect=12)
-    L.obj(51, 34 * 80, 3.2 * 80, connect=13)
+    L.rect(32, 2, 4, 8)
+    L.stand(51, 34, 0, z=0, connect=13)
     L.tile(55, 46, 0, ident=12)
     L.tile(55, 46, 1, ident=13)
     L.rect(46, 2, 1, 15)
@@ -146,6 +148,7 @@ def level4():
     # A lever on the high road opens the last door from afar.
     L.rect(86, 0, 4, 3)
     L.rect(90, 3, 8, 1)
+    L.rect(90, 6, 8, 4)             # a low roof: no jumping over this lever
     L.stand(51, 93, 4, z=0, connect=16)
     L.rect(98, 0, 1, 4)
     L.tile(59, 108, 0, ident=16)
@@ -154,7 +157,7 @@ def level4():
     for p in ((2, 0), (9, 0), (18, 0), (26, 0), (34, 0), (44, 0), (50, 0), (55.5, 1.5), (58, 0), (69, 8), (76, 8), (80, 0),
               (88, 3), (93, 4), (100, 0), (110, 0), (120, 0)):
         L.way(*p)
-    dress(L, -6, 130, [(-5, 16, 0), (17, 46, 0), (47, 54, 0), (57, 64, 0), (67, 86, 0), (99, 130, 0)], seed=4, sky=20)
+    dress(L, -6, 130, [(-5, 16, 0), (17, 24, 0), (28, 32, 0), (36, 46, 0), (47, 54, 0), (57, 64, 0), (67, 86, 0), (99, 130, 0)], seed=4, sky=20)
     return L
 
 

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "entities/CheckPoint.h"
+#include "entities/Lever.h"
 #include "entities/Object.h"
 #include "entities/Player.h"
 #include "level/Level.h"
@@ -101,6 +102,10 @@ Probe GameRun::probe() const
         {
             const auto object = std::dynamic_pointer_cast<Grimvale::Object>(entity);
             if (object && object->getBody() && !object->getBody()->active && object->getDefinition()->collision)
+                ++state.opened;
+            // A pulled lever counts at once: what it opens may lie beyond what one trial run sees.
+            const auto lever = std::dynamic_pointer_cast<Grimvale::Lever>(entity);
+            if (lever && lever->isTriggered())
                 ++state.opened;
         }
     }

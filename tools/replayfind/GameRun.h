@@ -20,7 +20,8 @@ struct Probe
     bool finished = false;
     bool checkPointLit = false;
     int32_t deaths = 0;
-    // Solid objects opened up so far (broken, melted, opened by a lever): a way may need that first.
+    // Solid objects opened up so far (broken, melted, opened by a lever) and levers pulled: a way may
+    // need that first.
     int32_t opened = 0;
     float x = 0.0F;
     float y = 0.0F;
