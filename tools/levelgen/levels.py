@@ -287,7 +287,7 @@ def level7():
         L.tile(56, x, -1)
     L.ground(132, 240)
     # Skeletons and a box to climb the last wall.
-    L.enemy(2, 144, 0, flip=True)
+    L.enemy(4, 144, 0, flip=True)  # a sentry: walkers would wander into the sand pit
     L.checkpoint(152, 0)
     L.tile(58, 156, 0)
     L.rect(163, 0, 2, 6)
