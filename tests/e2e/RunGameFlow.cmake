@@ -1,7 +1,7 @@
 # The game's flow through the real program, headless: menus by clicks and keys, and a two-runner
 # level replay that dies, restarts, reaches the checkpoint and the finish.
 #   cmake -DGRIMVALE=<program> -DWORK=<folder> -DDATA=<tests/data> -DREPLAYS=<tests/replays>
-#         -DCHECK=<start|menu-clicks|locked-level-key|escape|two-runners|progress> -P RunGameFlow.cmake
+#         -DCHECK=<start|menu-clicks|locked-level-key|escape|two-runners|progress|no-sound-banks> -P RunGameFlow.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -121,6 +121,37 @@ elseif(CHECK STREQUAL "progress")
   run_game(--frames 3)
   expect_value(MainMenu scene)
   expect_value(1 maxLevel)
+
+elseif(CHECK STREQUAL "no-sound-banks")
+  # A copy of the game beside all its resources but the sound banks: runners cannot be made
+  # (their sounds are missing), so a press is logged and dropped and the game goes on.
+  get_filename_component(build ${GRIMVALE} DIRECTORY)
+  file(MAKE_DIRECTORY ${WORK}/game/Resources)
+  file(COPY ${GRIMVALE} DESTINATION ${WORK}/game)
+  file(GLOB resources ${build}/Resources/*)
+  foreach(resource IN LISTS resources)
+    get_filename_component(name ${resource} NAME)
+    if(NOT name MATCHES "\\.bank$")
+      file(CREATE_LINK ${resource} ${WORK}/game/Resources/${name} SYMBOLIC)
+    endif()
+  endforeach()
+  file(WRITE ${WORK}/press.replay "10 key-down SPACE\n11 key-up SPACE\n20 key-down A\n40 quit\n")
+  get_filename_component(program ${GRIMVALE} NAME)
+  execute_process(COMMAND ${WORK}/game/${program} --headless --renderer empty --fixed-step -test ${DATA}/scenes/flow.lvl
+                          --replay ${WORK}/press.replay --report ${WORK}/report.json --save-dir ${WORK}/save
+                  WORKING_DIRECTORY ${WORK}/game RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "grimvale without sound banks exited with ${status}\n${errors}")
+  endif()
+  if(NOT errors MATCHES "Failed to create a player")
+    message(FATAL_ERROR "the dropped runner was not logged:\n${errors}")
+  endif()
+  file(READ ${WORK}/report.json report)
+  expect_value(40 frames)
+  string(JSON players LENGTH "${report}" level players)
+  if(NOT players EQUAL 0)
+    message(FATAL_ERROR "a runner was made without its sounds\n${report}")
+  endif()
 
 else()
   message(FATAL_ERROR "unknown CHECK '${CHECK}'")
