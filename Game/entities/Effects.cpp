@@ -28,7 +28,10 @@ void addParticles(const std::shared_ptr<tessel::scene::Node>& parent, const std:
 {
     if (!parent)
         return;
-    auto particles = makeParticles(fileName);
+    // A one-off effect that could not load would never finish and so never leave its parent.
+    auto particles = tessel::scene::ParticleSystem::createFromFile(fileName);
+    if (!particles)
+        return;
     particles->setPosition(position);
     particles->setZ(z);
     parent->addChild(particles);

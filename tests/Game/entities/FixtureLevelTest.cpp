@@ -5,6 +5,7 @@
 #include "level/Level.h"
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/scene/ParticleSystem.h"
 #include "tessel/scene/Sprite.h"
 #include "tessel/video/Texture.h"
 
@@ -102,5 +103,8 @@ TEST_F(FixtureLevelTest, TwoScriptedRunnersPlay600StepsAndPlayTheSameWithoutPict
     world = testing_support::TestWorld::create();
     EXPECT_EQ(withPictures, play600Steps());
     EXPECT_FALSE(world->players.front()->getGhostSprite()->getTexture());
+    for (const auto& child : world->level->getChildren())
+        EXPECT_FALSE(std::dynamic_pointer_cast<tessel::scene::ParticleSystem>(child))
+            << "effects that cannot load are not left in the level";
 }
 } // namespace
