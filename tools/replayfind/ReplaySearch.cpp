@@ -20,6 +20,8 @@ constexpr int SETTLE_FRAMES = 45;
 // A continuation must get at least this much further along the route than where it starts.
 constexpr float MIN_GAIN = 0.03F;
 constexpr float DEATH_COST = 10.0F;
+// How far (in legs of the route) a trial run may end behind the best point it reached.
+constexpr float SLIDE_BACK = 0.3F;
 constexpr std::size_t MAX_PRESSES = 4096;
 
 const int WAITS[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 17, 20, 24, 28, 33, 40};
@@ -122,7 +124,10 @@ ReplaySearch::Outcome ReplaySearch::rollout(Goal goal, const Candidate& candidat
         }
         best = std::max(best, run.getProgress());
     }
-    outcome.score = best - (outcome.died ? DEATH_COST : 0.0F) - 0.0005F * static_cast<float>(candidate.wait);
+    // The best point reached counts (a wall jump climbs, then slides back a little), but not much beyond
+    // where the run ends, so turning round after a step forward is no progress.
+    const float reach = std::min(best, run.getProgress() + SLIDE_BACK);
+    outcome.score = reach - (outcome.died ? DEATH_COST : 0.0F) - 0.0005F * static_cast<float>(candidate.wait);
     return outcome;
 }
 
