@@ -17,6 +17,8 @@ public:
 
     // Progress of a position on the leg from point `leg` to point `leg` + 1.
     float progressOnLeg(std::size_t leg, const tessel::Vector2& position) const;
+    // Distance (scene units) of a position from that leg.
+    float strayFromLeg(std::size_t leg, const tessel::Vector2& position) const;
     // Whether a position has passed the end of leg `leg` closely enough to go on to the next leg.
     bool passedLeg(std::size_t leg, const tessel::Vector2& position) const;
 
