@@ -43,7 +43,8 @@ bool GameRun::start(const std::string& levelFile, const std::string& /*resourceF
 
     std::vector<Grimvale::WayPoint> wayPoints = gameScene->getLevel()->getWayPoints();
     std::stable_sort(wayPoints.begin(), wayPoints.end(),
-                     [](const Grimvale::WayPoint& a, const Grimvale::WayPoint& b) { return a.order < b.order; });
+                     [](const Grimvale::WayPoint& a, const Grimvale::WayPoint& b)
+                     { return a.order < b.order; });
     std::vector<tessel::Vector2> points;
     for (const auto& wayPoint : wayPoints)
         points.push_back(wayPoint.position);
@@ -101,7 +102,8 @@ Probe GameRun::probe() const
         for (const auto& entity : level->getEntities())
         {
             const auto object = std::dynamic_pointer_cast<Grimvale::Object>(entity);
-            if (object && object->getBody() && !object->getBody()->active && object->getDefinition()->collision)
+            if (object && object->getBody() && !object->getBody()->active &&
+                object->getDefinition()->collision)
                 ++state.opened;
             // A pulled lever counts at once: what it opens may lie beyond what one trial run sees.
             const auto lever = std::dynamic_pointer_cast<Grimvale::Lever>(entity);

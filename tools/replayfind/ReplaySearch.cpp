@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -49,7 +49,8 @@ struct Shared
     Press presses[MAX_PRESSES];
 };
 
-ReplaySearch::ReplaySearch(GameRun& initRun, const SearchOptions& initOptions) : run(initRun), options(initOptions)
+ReplaySearch::ReplaySearch(GameRun& initRun, const SearchOptions& initOptions)
+    : run(initRun), options(initOptions)
 {
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory != MAP_FAILED)
@@ -62,7 +63,10 @@ ReplaySearch::~ReplaySearch()
         munmap(shared, sizeof(Shared));
 }
 
-int ReplaySearch::getRollouts() const { return shared ? shared->rollouts.load() : 0; }
+int ReplaySearch::getRollouts() const
+{
+    return shared ? shared->rollouts.load() : 0;
+}
 
 bool ReplaySearch::reached(Goal goal, const Probe& state, int32_t deathsBefore) const
 {
@@ -202,9 +206,10 @@ bool ReplaySearch::explore(Goal goal, int depth)
     {
         shared->deepest.store(depth);
         const Probe state = run.probe();
-        std::fprintf(stderr, "replayfind: depth %d, frame %llu, at (%.0f, %.0f), route %.2f, %d runs\n", depth,
-                     static_cast<unsigned long long>(run.getFrame()), static_cast<double>(state.x),
-                     static_cast<double>(state.y), static_cast<double>(run.getProgress()), shared->rollouts.load());
+        std::fprintf(stderr, "replayfind: depth %d, frame %llu, at (%.0f, %.0f), route %.2f, %d runs\n",
+                     depth, static_cast<unsigned long long>(run.getFrame()), static_cast<double>(state.x),
+                     static_cast<double>(state.y), static_cast<double>(run.getProgress()),
+                     shared->rollouts.load());
     }
 
     auto results = evaluateAll(goal);

@@ -24,10 +24,10 @@ enum class Goal
 
 struct SearchOptions
 {
-    int branching = 3;           // continuations tried per decision before giving up on it
-    int maxDepth = 160;          // presses (and pauses) in one search
-    int maxRollouts = 60000;     // all trial runs of one search together
-    int jobs = 2;                // trial runs at once
+    int branching = 3;       // continuations tried per decision before giving up on it
+    int maxDepth = 160;      // presses (and pauses) in one search
+    int maxRollouts = 60000; // all trial runs of one search together
+    int jobs = 2;            // trial runs at once
 };
 
 // Depth-first search over button presses on the real simulation. The game state is copied by

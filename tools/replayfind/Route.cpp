@@ -14,7 +14,10 @@ constexpr float ON_LEG_DISTANCE = 200.0F;
 // Straying from the leg costs this much progress per scene unit.
 constexpr float STRAY_COST = 1.0F / 4000.0F;
 
-float length(const tessel::Vector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float length(const tessel::Vector2& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 } // namespace
 
 float Route::strayFromLeg(std::size_t leg, const tessel::Vector2& position) const

@@ -88,7 +88,8 @@ bool writeReplay(const Options& options, const std::vector<replayfind::Press>& p
     std::ofstream file(options.out);
     if (!file)
         return false;
-    file << "# " << options.level << (options.respawn ? ": dies once, respawns at a checkpoint, finishes" : ": finishes in one life")
+    file << "# " << options.level
+         << (options.respawn ? ": dies once, respawns at a checkpoint, finishes" : ": finishes in one life")
          << ". Found by tools/replayfind; the finish comes at frame " << finishFrame << ".\n";
     file << "# frame  action\n";
     for (const auto& press : presses)
@@ -141,7 +142,8 @@ int main(int argc, char** argv)
         if (!search.search(goal, found, goalFrame))
         {
             const auto state = run.probe();
-            std::fprintf(stderr, "replayfind: no way to the %s from frame %llu (x %.0f, y %.0f) after %d runs\n",
+            std::fprintf(stderr,
+                         "replayfind: no way to the %s from frame %llu (x %.0f, y %.0f) after %d runs\n",
                          goalName(goal), static_cast<unsigned long long>(run.getFrame()), state.x, state.y,
                          search.getRollouts());
             return 1;
@@ -157,6 +159,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("%s: finished at frame %llu (%.2f s) with %zu presses\n", options.level.c_str(),
-                static_cast<unsigned long long>(goalFrame), static_cast<double>(goalFrame) / 60.0, presses.size());
+                static_cast<unsigned long long>(goalFrame), static_cast<double>(goalFrame) / 60.0,
+                presses.size());
     return 0;
 }
