@@ -2,12 +2,22 @@
 
 #include "app/GhostShader.h"
 #include "app/SaveFile.h"
+#include "scenes/Game.h"
+#include "scenes/GameScene.h"
+#include "scenes/LevelMenu.h"
+#include "scenes/LoadingMenu.h"
+#include "scenes/MainMenu.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/Cache.h"
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
 #include "tessel/events/EventDispatcher.h"
+#include "tessel/scene/SceneManager.h"
+#include "tessel/video/Renderer.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace Grimvale
 {
@@ -20,6 +30,9 @@ Application::Application()
 
 Application::~Application()
 {
+    // The harness outlives the application: its report must not reach back into a dead one.
+    tessel::theEngine().getHarness().setSceneNameHook(nullptr);
+    tessel::theEngine().getHarness().setReportHook(nullptr);
     if (eventHandler)
         if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
             dispatcher->removeEventHandler(eventHandler);
@@ -30,13 +43,59 @@ Application::~Application()
 void Application::begin()
 {
     registerGhostShader();
+    // Opaque black behind everything: the same on screen, and screenshots keep no see-through holes.
+    if (const auto& renderer = tessel::theEngine().getRenderer())
+        renderer->setClearColor(tessel::Color(0, 0, 0, 255));
     tessel::theEngine().getFileSystem()->addResourcePath("Resources");
+    tessel::theEngine().getSceneManager()->setScene(createFirstScene());
     loadSave();
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->systemHandler = [this](const auto& event, const tessel::Sender& sender)
     { return handleSystem(event, sender); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+
+    tessel::Harness& harness = tessel::theEngine().getHarness();
+    harness.setSceneNameHook(currentSceneName);
+    harness.setReportHook([this](tessel::ReportWriter& writer) { writeReport(writer); });
+}
+
+std::shared_ptr<tessel::scene::Scene> Application::createFirstScene()
+{
+    const std::string testLevel = getTestLevel();
+    // A level named on the command line is played at once, as level 0, which never counts as progress.
+    if (!testLevel.empty())
+        return GameScene::create(std::make_shared<Game>(0, testLevel, Game::MENU_MODE));
+    return MainMenu::create();
+}
+
+std::string Application::currentSceneName()
+{
+    const auto& sceneManager = tessel::theEngine().getSceneManager();
+    const auto scene = sceneManager ? sceneManager->getScene() : nullptr;
+    if (std::dynamic_pointer_cast<GameScene>(scene))
+        return "GameScene";
+    if (std::dynamic_pointer_cast<MainMenu>(scene))
+        return "MainMenu";
+    if (std::dynamic_pointer_cast<LevelMenu>(scene))
+        return "LevelMenu";
+    if (std::dynamic_pointer_cast<LoadingMenu>(scene))
+        return "LoadingMenu";
+    return "none";
+}
+
+void Application::writeReport(tessel::ReportWriter& writer) const
+{
+    const auto& sceneManager = tessel::theEngine().getSceneManager();
+    const auto gameScene =
+        std::dynamic_pointer_cast<GameScene>(sceneManager ? sceneManager->getScene() : nullptr);
+    writer.Key("level");
+    if (gameScene)
+        gameScene->writeReport(writer);
+    else
+        writer.Null();
+    writer.Key("maxLevel");
+    writer.Uint(maxLevel);
 }
 
 void Application::setMaxLevel(uint32_t level)
@@ -50,6 +109,12 @@ void Application::setMaxLevel(uint32_t level)
 std::string Application::getSavePath()
 {
     const std::string& saveDir = tessel::theEngine().getRunOptions().saveDir;
+    if (!saveDir.empty())
+    {
+        // Made like the per-user folder would be; a folder that cannot be made shows when writing.
+        std::error_code ignored;
+        std::filesystem::create_directories(saveDir, ignored);
+    }
     const std::string folder =
         saveDir.empty() ? tessel::FileSystem::getSaveDirectory("tallowick", "Grimvale") : saveDir;
     return folder + tessel::DIRECTORY_SEPARATOR + SaveFile::FILE_NAME;

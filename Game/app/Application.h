@@ -1,11 +1,17 @@
 #pragma once
 
 #include "tessel/core/App.h"
+#include "tessel/core/Harness.h"
 #include "tessel/events/EventHandler.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+namespace tessel::scene
+{
+class Scene;
+}
 
 namespace Grimvale
 {
@@ -30,6 +36,12 @@ public:
     void loadSave();
     void writeSave();
     bool handleSystem(const std::shared_ptr<tessel::SystemEvent>& event, const tessel::Sender& sender);
+
+    // The main menu, or with "-test FILE" a game scene for that file; empty when it fails.
+    static std::shared_ptr<tessel::scene::Scene> createFirstScene();
+    // The run report's scene name and its game keys ("level", "maxLevel").
+    static std::string currentSceneName();
+    void writeReport(tessel::ReportWriter& writer) const;
 
     // The argument after the first "-test", or "" when there is none.
     static std::string getTestLevel();

@@ -1,0 +1,51 @@
+#include "entities/Arrow.h"
+
+#include "entities/Enemy.h"
+#include "entities/Player.h"
+#include "level/LevelFile.h"
+#include "physics/Body.h"
+
+namespace Grimvale
+{
+namespace
+{
+constexpr float TURN_FRAME_TIME = 0.04F;
+} // namespace
+
+int32_t Arrow::getDirection() const
+{
+    return isFlippedX() ? DIRECTION_LEFT : DIRECTION_RIGHT;
+}
+
+void Arrow::update(float step)
+{
+    Object::update(step);
+    if (body)
+    {
+        const int32_t direction = getDirection();
+        for (std::size_t i = 0; i < body->contacts.size(); ++i)
+        {
+            const auto owner = ownerEntity(*body->contacts[i].other);
+            if (!owner)
+                continue;
+            if (owner->getKind() == EntityKind::PLAYER)
+            {
+                auto& player = static_cast<Player&>(*owner);
+                if (player.getDirection() == direction)
+                    continue;
+                player.setDirection(direction);
+                playAnimationOnce(TURN_FRAME_TIME);
+            }
+            else if (owner->getKind() == EntityKind::ENEMY)
+            {
+                auto& enemy = static_cast<Enemy&>(*owner);
+                if (enemy.getDirection() == direction)
+                    continue;
+                enemy.turn(direction);
+                playAnimationOnce(TURN_FRAME_TIME);
+            }
+        }
+    }
+    restoreStillPicture();
+}
+} // namespace Grimvale

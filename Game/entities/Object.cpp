@@ -1,0 +1,219 @@
+#include "entities/Object.h"
+
+#include "entities/Debris.h"
+#include "entities/Effects.h"
+#include "physics/Physics.h"
+#include "scenes/GameWorld.h"
+#include "tessel/core/Random.h"
+#include "tessel/scene/Sprite.h"
+
+namespace Grimvale
+{
+namespace
+{
+const char* const ACTIVATE_SOUND = "{327c5f6f-bf67-46e8-877e-569ddecd1a0b}";
+const char* const BREAK_SOUND = "{987da829-4397-4e3e-9bb5-53f6a59bce92}";
+constexpr float ACTIVATE_FRAME_TIME = 0.1F;
+constexpr float MELT_FRAME_TIME = 0.05F;
+
+std::shared_ptr<Physics> physicsOf(const std::weak_ptr<GameWorld>& scene)
+{
+    const auto world = scene.lock();
+    return world ? world->getPhysicsWorld() : nullptr;
+}
+} // namespace
+
+std::shared_ptr<Object> Object::create(uint32_t id, const std::shared_ptr<const ObjectDefinition>& definition,
+                                       bool physicsEnabled, const std::weak_ptr<GameWorld>& scene)
+{
+    auto object = std::make_shared<Object>(id, definition, physicsEnabled, scene);
+    return object->init() ? object : nullptr;
+}
+
+Object::Object(uint32_t id, const std::shared_ptr<const ObjectDefinition>& objectDefinition,
+               bool initPhysicsEnabled, const std::weak_ptr<GameWorld>& scene)
+    : Entity(id, EntityKind::OBJECT, scene), physics(physicsOf(scene)), definition(objectDefinition),
+      physicsEnabled(initPhysicsEnabled)
+{
+}
+
+Object::~Object()
+{
+    effects::release(activateSound);
+    if (body && physics)
+        physics->removeBody(body);
+}
+
+bool Object::init()
+{
+    if (!definition)
+        return false;
+    if (physicsEnabled && physics && (definition->collision || definition->bodyDefinition.sensor))
+    {
+        BodyDefinition bodyDefinition = definition->bodyDefinition;
+        bodyDefinition.type = definition->movable ? BODY_DYNAMIC : BODY_STATIC;
+        bodyDefinition.owner = sharedNode();
+        bodyDefinition.category = CATEGORY_OBJECT;
+        body = physics->createBody(bodyDefinition);
+        if (body)
+            setPosition(body->position * PIXELS_PER_UNIT);
+    }
+
+    sprite = effects::makeSprite(definition->texture);
+    sprite->setPosition(definition->imageOffset);
+    sprite->setLayerSorted(false);
+    addChild(sprite);
+
+    if (!definition->animation.empty())
+    {
+        animationSprite = effects::makeSprite(definition->animation);
+        animationSprite->setPosition(definition->imageOffset);
+        animationSprite->setLayerSorted(false);
+        addChild(animationSprite);
+    }
+
+    setVisible(definition->visible);
+    return true;
+}
+
+void Object::setPosition(const tessel::Vector2& newPosition)
+{
+    if (body)
+    {
+        body->position = toWorldUnits(newPosition);
+        body->updateCell();
+    }
+    Entity::setPosition(newPosition);
+}
+
+void Object::reset()
+{
+    Entity::reset();
+    sprite->setVisible(true);
+    melted = false;
+    meltTime = 0.0F;
+    if (animationSprite)
+    {
+        animationSprite->stop(true);
+        animationSprite->setVisible(false);
+    }
+    if (body)
+    {
+        body->active = true;
+        body->velocity = tessel::Vector2();
+    }
+    for (const auto& piece : debris)
+        piece->removeFromParent();
+    debris.clear();
+}
+
+void Object::update(float delta)
+{
+    Entity::update(delta);
+    if (melted)
+    {
+        meltTime += delta;
+        if (meltTime > MELT_TIME)
+        {
+            if (body)
+                body->active = false;
+            if (animationSprite)
+                animationSprite->setVisible(false);
+        }
+    }
+    if (body)
+    {
+        basePosition = body->position * PIXELS_PER_UNIT;
+        placeNode();
+    }
+
+    std::vector<std::shared_ptr<Debris>> remaining;
+    remaining.reserve(debris.size());
+    for (const auto& piece : debris)
+    {
+        if (!piece->hasParent())
+            continue;
+        piece->update(delta);
+        remaining.push_back(piece);
+    }
+    debris.swap(remaining);
+}
+
+void Object::activate()
+{
+    if (definition->destructible)
+    {
+        breakIntoDebris();
+        return;
+    }
+    if (definition->melting)
+    {
+        melt();
+        return;
+    }
+    if (animationSprite)
+    {
+        animationSprite->setVisible(true);
+        animationSprite->play(false, ACTIVATE_FRAME_TIME);
+        if (!activateSound)
+            activateSound = effects::makeSound(ACTIVATE_SOUND);
+        effects::start(activateSound);
+    }
+    sprite->setVisible(false);
+    if (body)
+        body->active = false;
+}
+
+void Object::melt()
+{
+    if (melted)
+        return;
+    melted = true;
+    if (animationSprite)
+    {
+        sprite->setVisible(false);
+        animationSprite->play(false, MELT_FRAME_TIME);
+        animationSprite->setVisible(true);
+    }
+}
+
+void Object::breakIntoDebris()
+{
+    sprite->setVisible(false);
+    if (body)
+        body->active = false;
+    effects::playOnce(BREAK_SOUND);
+
+    const auto levelNode = getLevelNode();
+    for (int i = 0; i < DEBRIS_COUNT; ++i)
+    {
+        const float y = tessel::randomFloat(-1.0F, 1.0F);
+        const float x = tessel::randomFloat(-1.0F, 1.0F);
+        auto piece = Debris::create(tessel::Vector2(x, y), scene);
+        if (!piece || !body || !levelNode)
+            continue; // without a body the pieces have nowhere to start from
+        piece->setPosition(getPosition() + tessel::Vector2(body->width * PIXELS_PER_UNIT * x * 0.5F,
+                                                           body->height * PIXELS_PER_UNIT * y * 0.5F));
+        levelNode->addChild(piece);
+        debris.push_back(piece);
+    }
+}
+
+void Object::playAnimationOnce(float interval)
+{
+    if (!animationSprite || animationSprite->isPlaying())
+        return;
+    sprite->setVisible(false);
+    animationSprite->setVisible(true);
+    animationSprite->play(false, interval);
+}
+
+void Object::restoreStillPicture()
+{
+    if (animationSprite && !animationSprite->isPlaying() && animationSprite->isVisible())
+    {
+        animationSprite->setVisible(false);
+        sprite->setVisible(true);
+    }
+}
+} // namespace Grimvale

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "entities/CollisionHandler.h"
+#include "entities/Entity.h"
+#include "level/ObjectDefinition.h"
+#include "tessel/audio/EventInstance.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessel::scene
+{
+class Sprite;
+}
+
+namespace Grimvale
+{
+class Body;
+class Debris;
+class Physics;
+
+// Object types with behaviour of their own.
+constexpr int32_t OBJECT_TYPE_HAZARD = 3;
+constexpr int32_t OBJECT_TYPE_ARROW = 4;
+constexpr int32_t OBJECT_TYPE_BOUNCE_PAD = 5;
+constexpr int32_t OBJECT_TYPE_EYES = 7;
+constexpr int32_t OBJECT_TYPE_PORTAL = 8;
+constexpr int32_t OBJECT_TYPE_STOP_SIGN = 10;
+constexpr int32_t OBJECT_TYPE_ITEM = 11;
+constexpr int32_t OBJECT_TYPE_BAT = 12;
+constexpr int32_t OBJECT_TYPE_LEVER = 13;
+
+// Collision categories.
+constexpr uint32_t CATEGORY_PLAYER = 1;
+constexpr uint32_t CATEGORY_OBJECT = 2;
+constexpr uint32_t CATEGORY_ENEMY = 4;
+constexpr uint32_t CATEGORY_MARKER = 8; // checkpoints and finish points
+constexpr uint32_t CATEGORY_DEBRIS = 32;
+constexpr uint32_t CATEGORY_DEAD_ENEMY = 64;
+
+// An entity built from an object definition: a picture, an optional animated picture, an
+// optional body, and the reactions activate, break into debris and melt.
+class Object : public Entity, public CollisionHandler
+{
+public:
+    static constexpr int DEBRIS_COUNT = 15;
+    // Seconds after melting starts until the object stops holding anything up.
+    static constexpr float MELT_TIME = 0.3F;
+
+    static std::shared_ptr<Object> create(uint32_t id,
+                                          const std::shared_ptr<const ObjectDefinition>& definition,
+                                          bool physicsEnabled, const std::weak_ptr<GameWorld>& scene);
+
+    Object(uint32_t id, const std::shared_ptr<const ObjectDefinition>& objectDefinition,
+           bool initPhysicsEnabled, const std::weak_ptr<GameWorld>& scene);
+    ~Object() override;
+
+    void setPosition(const tessel::Vector2& newPosition) override;
+    void update(float delta) override;
+    void reset() override;
+    void activate() override;
+    virtual bool init();
+    virtual void setLabel(const std::string& text) { label = text; }
+
+    void breakIntoDebris();
+    void melt();
+
+    const std::shared_ptr<const ObjectDefinition>& getDefinition() const { return definition; }
+    const std::shared_ptr<Body>& getBody() const { return body; }
+    const std::shared_ptr<tessel::scene::Sprite>& getSprite() const { return sprite; }
+    const std::shared_ptr<tessel::scene::Sprite>& getAnimationSprite() const { return animationSprite; }
+    const std::vector<std::shared_ptr<Debris>>& getDebris() const { return debris; }
+    bool isMelted() const { return melted; }
+    const std::string& getLabel() const { return label; }
+
+protected:
+    // The factory of every object class: made, initialised, empty when init fails.
+    template <typename T>
+    static std::shared_ptr<T> createAs(uint32_t id, const std::shared_ptr<const ObjectDefinition>& definition,
+                                       const std::weak_ptr<GameWorld>& scene)
+    {
+        auto object = std::make_shared<T>(id, definition, scene);
+        return object->init() ? object : nullptr;
+    }
+
+    // Plays the animation once at `interval` seconds per frame unless it is already playing.
+    void playAnimationOnce(float interval);
+    // Back to the still picture once a played animation has ended.
+    void restoreStillPicture();
+    std::shared_ptr<Object> sharedObject() { return std::static_pointer_cast<Object>(sharedNode()); }
+
+    std::shared_ptr<Physics> physics;
+    std::shared_ptr<const ObjectDefinition> definition;
+    std::shared_ptr<Body> body;
+    std::shared_ptr<tessel::scene::Sprite> sprite;
+    std::shared_ptr<tessel::scene::Sprite> animationSprite;
+    bool melted = false;
+    float meltTime = 0.0F;
+    bool physicsEnabled;
+    std::vector<std::shared_ptr<Debris>> debris;
+    std::string label;
+    tessel::audio::EventInstance activateSound;
+};
+} // namespace Grimvale

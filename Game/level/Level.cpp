@@ -1,0 +1,177 @@
+#include "level/Level.h"
+
+#include "entities/Arrow.h"
+#include "entities/Bat.h"
+#include "entities/BouncePad.h"
+#include "entities/CheckPoint.h"
+#include "entities/Enemy.h"
+#include "entities/Eyes.h"
+#include "entities/FinishPoint.h"
+#include "entities/Item.h"
+#include "entities/Lever.h"
+#include "entities/Object.h"
+#include "entities/Portal.h"
+#include "entities/StopSign.h"
+#include "level/LevelFile.h"
+#include "tessel/core/Log.h"
+
+#include <algorithm>
+
+namespace Grimvale
+{
+std::shared_ptr<Level> Level::create(const std::string& fileName, const std::weak_ptr<GameWorld>& scene)
+{
+    auto level = std::make_shared<Level>(fileName, scene);
+    return level->init() ? level : nullptr;
+}
+
+Level::Level(const std::string& initFileName, const std::weak_ptr<GameWorld>& owner)
+    : fileName(initFileName), scene(owner)
+{
+}
+
+Level::~Level() = default;
+
+bool Level::init()
+{
+    definitions.load();
+    const LevelFile file = LevelFile::read(fileName);
+    if (file.status == LevelFile::Status::OPEN_FAILED)
+        return false;
+    if (file.status != LevelFile::Status::LOADED)
+        return true; // not a level: it exists without content
+
+    bounds = {file.leftBound, file.bottomBound, file.rightBound, file.topBound};
+    spawnPosition = file.spawnPosition;
+    spawnDirection = file.spawnDirection;
+
+    Registry registry;
+    Connections connections;
+    buildFinishPoints(file, registry, connections);
+    buildCheckPoints(file, registry, connections);
+    wayPoints = file.wayPoints;
+    buildEnemies(file, registry, connections);
+    buildObjects(file, registry, connections);
+
+    for (const auto& [entity, targetId] : connections)
+    {
+        const auto target = registry.find(targetId);
+        if (target != registry.end())
+            entity->setConnectedEntity(target->second);
+    }
+    return true;
+}
+
+void Level::place(const std::shared_ptr<Entity>& entity, uint32_t entityId, Registry& registry)
+{
+    addChild(entity);
+    registry.emplace(entityId, entity); // the first entity of an id stays its target
+    entities.push_back(entity);
+}
+
+void Level::buildFinishPoints(const LevelFile& file, Registry& registry, Connections& connections)
+{
+    for (const auto& entry : file.finishPoints)
+    {
+        auto finishPoint = FinishPoint::create(entry.id, scene);
+        if (!finishPoint)
+            continue;
+        finishPoint->setInitialState(entry.position, 0.0F, tessel::Vector2(1.0F, 1.0F), false, false, 0.0F);
+        finishPoints.push_back(finishPoint);
+        place(finishPoint, entry.id, registry);
+        if (entry.connectedEntityId)
+            connections.emplace_back(finishPoint, *entry.connectedEntityId);
+    }
+}
+
+void Level::buildCheckPoints(const LevelFile& file, Registry& registry, Connections& connections)
+{
+    for (const auto& entry : file.checkPoints)
+    {
+        auto checkPoint =
+            CheckPoint::create(entry.id, static_cast<int32_t>(entry.order), entry.direction, scene);
+        if (!checkPoint)
+            continue;
+        checkPoint->setInitialState(entry.position, 0.0F, tessel::Vector2(1.0F, 1.0F), false, false, 0.0F);
+        checkPoints.push_back(checkPoint);
+        place(checkPoint, entry.id, registry);
+        if (entry.connectedEntityId)
+            connections.emplace_back(checkPoint, *entry.connectedEntityId);
+    }
+    std::stable_sort(checkPoints.begin(), checkPoints.end(),
+                     [](const std::shared_ptr<CheckPoint>& left, const std::shared_ptr<CheckPoint>& right)
+                     { return left->getOrder() < right->getOrder(); });
+}
+
+void Level::buildEnemies(const LevelFile& file, Registry& registry, Connections& connections)
+{
+    for (const auto& entry : file.enemies)
+    {
+        const auto definition = definitions.getEnemyDefinition(entry.enemyDefinitionId);
+        if (!definition)
+        {
+            tessel::log("Object definition %d does not exist", entry.enemyDefinitionId);
+            continue;
+        }
+        auto enemy = Enemy::create(entry.id, definition, scene);
+        if (!enemy)
+            continue;
+        const Placement& placement = entry.placement;
+        enemy->setInitialState(placement.position, placement.rotationInRadians(), placement.scale,
+                               placement.flipX, placement.flipY, 0.0F);
+        enemies.push_back(enemy);
+        place(enemy, entry.id, registry);
+        if (entry.connectedEntityId)
+            connections.emplace_back(enemy, *entry.connectedEntityId);
+    }
+}
+
+void Level::buildObjects(const LevelFile& file, Registry& registry, Connections& connections)
+{
+    for (const auto& entry : file.objects)
+    {
+        const auto definition = definitions.getObjectDefinition(entry.objectDefinitionId);
+        if (!definition)
+        {
+            tessel::log("Object definition %d does not exist", entry.objectDefinitionId);
+            continue;
+        }
+        auto object = makeObject(entry, definition);
+        if (!object)
+            continue;
+        const Placement& placement = entry.placement;
+        object->setInitialState(placement.position, placement.rotationInRadians(), placement.scale,
+                                placement.flipX, placement.flipY, entry.depth);
+        object->setZ(entry.zOrder);
+        if (entry.connectedEntityId)
+            connections.emplace_back(object, *entry.connectedEntityId);
+        place(object, entry.id, registry);
+    }
+}
+
+std::shared_ptr<Entity> Level::makeObject(const ObjectEntry& entry,
+                                          const std::shared_ptr<const ObjectDefinition>& definition)
+{
+    switch (definition->type)
+    {
+    case OBJECT_TYPE_ARROW:
+        return Arrow::create(entry.id, definition, scene);
+    case OBJECT_TYPE_BOUNCE_PAD:
+        return BouncePad::create(entry.id, definition, scene);
+    case OBJECT_TYPE_EYES:
+        return Eyes::create(entry.id, definition, scene);
+    case OBJECT_TYPE_PORTAL:
+        return Portal::create(entry.id, definition, scene);
+    case OBJECT_TYPE_STOP_SIGN:
+        return StopSign::create(entry.id, definition, scene);
+    case OBJECT_TYPE_ITEM:
+        return Item::create(entry.id, definition, scene);
+    case OBJECT_TYPE_BAT:
+        return Bat::create(entry.id, definition, scene);
+    case OBJECT_TYPE_LEVER:
+        return Lever::create(entry.id, definition, scene);
+    default:
+        return Object::create(entry.id, definition, entry.physicsEnabled, scene);
+    }
+}
+} // namespace Grimvale

@@ -1,0 +1,580 @@
+#include "scenes/GameScene.h"
+
+#include "app/Application.h"
+#include "controllers/ButtonController.h"
+#include "controllers/ButtonDeviceRegistry.h"
+#include "controllers/GamepadController.h"
+#include "controllers/KeyboardController.h"
+#include "controllers/MouseController.h"
+#include "controllers/TouchController.h"
+#include "entities/CheckPoint.h"
+#include "entities/FinishPoint.h"
+#include "entities/Player.h"
+#include "level/Level.h"
+#include "level/LevelDefinition.h"
+#include "level/LevelManager.h"
+#include "physics/Physics.h"
+#include "scenes/Game.h"
+#include "scenes/LevelMenu.h"
+#include "scenes/MenuLayer.h"
+#include "sound/SoundManager.h"
+#include "tessel/core/Engine.h"
+#include "tessel/core/Log.h"
+#include "tessel/events/EventDispatcher.h"
+#include "tessel/gui/Label.h"
+#include "tessel/input/Input.h"
+#include "tessel/math/AABB2.h"
+#include "tessel/scene/Camera.h"
+#include "tessel/scene/Layer.h"
+#include "tessel/scene/SceneManager.h"
+
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace Grimvale
+{
+namespace
+{
+const tessel::audio::Guid MUSIC =
+    tessel::audio::Guid::parse("{30c6091b-9100-4948-ad9d-e558f9d31f73}").value_or(tessel::audio::Guid());
+const char* const TEXT_FONT = "font.fnt";
+// External push-button devices that join by themselves in modes 2 and 3.
+const char* const BUTTON_DEVICE_PATHS[] = {"/dev/tty.controller1-DevB", "/dev/tty.controller2-DevB"};
+// The level menu opens levels only up to this one, so finishing it leads back there.
+constexpr int32_t LAST_LEVEL_IN_A_ROW = 4;
+
+float squaredDistance(const tessel::Vector2& a, const tessel::Vector2& b)
+{
+    const tessel::Vector2 d = a - b;
+    return d.x * d.x + d.y * d.y;
+}
+
+const char* stateName(PlayerState state)
+{
+    switch (state)
+    {
+    case PlayerState::STAND:
+        return "STAND";
+    case PlayerState::RUN:
+        return "RUN";
+    case PlayerState::JUMP:
+        return "JUMP";
+    case PlayerState::WALL_SLIDE:
+        return "WALL_SLIDE";
+    case PlayerState::ROCK:
+        return "ROCK";
+    default:
+        return "NONE";
+    }
+}
+
+bool isFaceButton(tessel::GamepadButton button)
+{
+    using tessel::GamepadButton;
+    return button == GamepadButton::BUTTON_A || button == GamepadButton::BUTTON_B ||
+           button == GamepadButton::BUTTON_X || button == GamepadButton::BUTTON_Y;
+}
+} // namespace
+
+std::shared_ptr<GameScene> GameScene::create(const std::shared_ptr<Game>& game)
+{
+    if (!game)
+        return nullptr;
+    auto scene = std::make_shared<GameScene>(game);
+    if (!scene->init())
+        return nullptr;
+    return scene;
+}
+
+GameScene::GameScene(const std::shared_ptr<Game>& playedGame)
+    : game(playedGame),
+      cameraFollower(tessel::Vector2(DESIGN_SIZE.width, DESIGN_SIZE.height) * (0.5F / CAMERA_ZOOM))
+{
+    updateCallback = std::make_shared<tessel::UpdateCallback>();
+    updateCallback->callback = [this](float delta) { update(delta); };
+    tessel::theEngine().addUpdateCallback(updateCallback);
+}
+
+GameScene::~GameScene()
+{
+    auto& engine = tessel::theEngine();
+    if (eventHandler && engine.getEventDispatcher())
+        engine.getEventDispatcher()->removeEventHandler(eventHandler);
+    if (engine.getInput())
+        engine.getInput()->setCursorVisible(true);
+    engine.removeUpdateCallback(updateCallback);
+}
+
+std::shared_ptr<GameScene> GameScene::sharedScene()
+{
+    return std::static_pointer_cast<GameScene>(shared_from_this());
+}
+
+bool GameScene::init()
+{
+    auto& engine = tessel::theEngine();
+    if (engine.getInput())
+        engine.getInput()->setCursorVisible(false);
+    SoundManager::getInstance().playMusic(MUSIC);
+
+    physicsWorld = std::make_shared<Physics>(
+        tessel::Vector2(0.0F, -24.0F),
+        tessel::AABB2(tessel::Vector2(-500.0F, -500.0F), tessel::Vector2(500.0F, 500.0F)));
+
+    worldLayer = addMenuLayer(*this);
+    level = Level::create(game->fileName, std::weak_ptr<GameWorld>(sharedScene()));
+    if (level)
+        worldLayer->addChild(level);
+    else
+        // Nothing to play, but the scene still answers Escape.
+        tessel::log("Failed to load level %s", game->fileName.c_str());
+
+    uiLayer = addMenuLayer(*this);
+    startLabel = tessel::gui::Label::create(TEXT_FONT, "Press any key to play", tessel::Vector2(0.5F, 0.5F));
+    if (startLabel)
+        uiLayer->addChild(startLabel);
+
+    camera = worldLayer->getCamera();
+    camera->setZoom(CAMERA_ZOOM);
+
+    eventHandler = std::make_shared<tessel::EventHandler>();
+    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleKeyboard(*event); };
+    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleMouse(*event); };
+    eventHandler->touchHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleTouch(*event); };
+    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleGamepad(*event); };
+    engine.getEventDispatcher()->addEventHandler(eventHandler);
+
+    if (game->mode == 2 || game->mode == 3)
+        joinExternalButtons();
+    updateGoalPosition();
+    return true;
+}
+
+int32_t GameScene::takePlayerIndex()
+{
+    const int32_t index = nextPlayerIndex;
+    nextPlayerIndex = nextPlayerIndex + 1 > 1 ? 0 : nextPlayerIndex + 1;
+    return index;
+}
+
+void GameScene::joinExternalButtons()
+{
+    if (!level)
+        return;
+    for (const char* path : BUTTON_DEVICE_PATHS)
+    {
+        void* device = ButtonDeviceRegistry::getInstance().find(path);
+        if (!device)
+            continue;
+        const auto controller = ButtonController::create(device, sharedScene());
+        const auto player =
+            Player::create(level->getSpawnPosition(), nextPlayerIndex, controller, sharedScene());
+        if (!player)
+        {
+            tessel::log("Failed to create a player for %s", path);
+            continue;
+        }
+        takePlayerIndex();
+        controllers.push_back(controller);
+        // Waits at the start without spawning: the device's first press brings it in.
+        player->setPosition(level->getSpawnPosition());
+        player->setDirection(level->getSpawnDirection());
+        players.push_back(player);
+        level->addChild(player);
+    }
+}
+
+void GameScene::joinPlayer(const std::shared_ptr<GameController>& controller)
+{
+    if (!level || !controller)
+        return;
+    const auto player = Player::create(level->getSpawnPosition(), nextPlayerIndex, controller, sharedScene());
+    if (!player)
+    {
+        // Without the player's sounds (a missing bank) there is no runner; the press is dropped and
+        // the next one tries again.
+        tessel::log("Failed to create a player");
+        return;
+    }
+    takePlayerIndex();
+    controllers.push_back(controller);
+    players.push_back(player);
+    level->addChild(player);
+    player->spawn();
+}
+
+void GameScene::update(float delta)
+{
+    // Held for the frame: leading on to another scene releases the last other reference.
+    const auto self = weak_from_this().lock();
+    const uint32_t steps = stepClock.advance(delta);
+    for (uint32_t i = 0; i < steps; ++i)
+        fixedStep();
+    followCamera(delta);
+    if (nextLevel)
+        showNextLevel();
+}
+
+void GameScene::fixedStep()
+{
+    elapsedTime += STEP;
+    if (level)
+    {
+        // A copy: an entity's update may not change the list, but the walk must not care.
+        const auto entities = level->getEntities();
+        for (const auto& entity : entities)
+            entity->update(STEP);
+    }
+    for (std::size_t i = 0; i < players.size(); ++i)
+        players[i]->update(STEP);
+    for (std::size_t i = 0; i < controllers.size(); ++i)
+        controllers[i]->update(STEP);
+    if (started)
+    {
+        physicsWorld->step(STEP);
+        ++physicsStepCount;
+    }
+    chooseLeader();
+    killStragglers();
+}
+
+void GameScene::chooseLeader()
+{
+    // While the level waits after the deaths, the camera stays on the last leader.
+    if (running)
+        leader.reset();
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& player : players)
+    {
+        if (!player->isAlive())
+            continue;
+        const float distance = squaredDistance(player->getPosition(), goalPosition);
+        if (!leader || distance < nearest)
+        {
+            leader = player;
+            nearest = distance;
+        }
+    }
+}
+
+void GameScene::killStragglers()
+{
+    if (!leader)
+        return;
+    const auto keptLeader = leader;
+    for (std::size_t i = 0; i < players.size(); ++i)
+    {
+        const auto player = players[i];
+        if (player != keptLeader &&
+            squaredDistance(player->getPosition(), keptLeader->getPosition()) >= CATCH_UP_DISTANCE_SQUARED)
+            player->die();
+    }
+}
+
+void GameScene::followCamera(float delta)
+{
+    const tessel::Vector2 target = leader ? leader->getPosition() : getSpawnPoint();
+    tessel::Vector2 lowerLeft;
+    tessel::Vector2 upperRight;
+    if (level)
+    {
+        const LevelBounds& bounds = level->getBounds();
+        lowerLeft = tessel::Vector2(bounds.left, bounds.bottom);
+        upperRight = tessel::Vector2(bounds.right, bounds.top);
+    }
+    camera->setPosition(cameraFollower.follow(target, lowerLeft, upperRight, delta));
+}
+
+tessel::Vector2 GameScene::getSpawnPoint() const
+{
+    if (checkPoint)
+        return checkPoint->getPosition();
+    return level ? level->getSpawnPosition() : tessel::Vector2();
+}
+
+int32_t GameScene::getSpawnDirection() const
+{
+    if (checkPoint)
+        return checkPoint->getDirection();
+    return level ? level->getSpawnDirection() : 2;
+}
+
+void GameScene::setCheckPoint(const std::shared_ptr<CheckPoint>& newCheckPoint)
+{
+    checkPoint = newCheckPoint;
+    // The fallen come back at the new checkpoint, on their next press.
+    for (const auto& player : players)
+        if (!player->isAlive())
+            player->reset();
+    updateGoalPosition();
+}
+
+void GameScene::updateGoalPosition()
+{
+    if (!level)
+        return;
+    const auto& checkPoints = level->getCheckPoints();
+    std::size_t next = 0;
+    if (checkPoint)
+    {
+        next = checkPoints.size();
+        for (std::size_t i = 0; i < checkPoints.size(); ++i)
+            if (checkPoints[i] == checkPoint)
+                next = i + 1;
+    }
+    if (next < checkPoints.size())
+        goalPosition = checkPoints[next]->getPosition();
+    else if (!level->getFinishPoints().empty())
+        goalPosition = level->getFinishPoints().front()->getPosition();
+}
+
+void GameScene::onPlayerDied(Player& /*player*/)
+{
+    bool everybodyDown = true;
+    for (const auto& player : players)
+        if (player->isAlive())
+            everybodyDown = false;
+    const bool wait = game->mode == 1 || (game->mode == 2 && everybodyDown);
+    if (!wait)
+        return;
+    running = false;
+    started = false;
+    setStartLabelVisible(true);
+}
+
+void GameScene::setStartLabelVisible(bool visible)
+{
+    if (startLabel)
+        startLabel->setVisible(visible);
+}
+
+void GameScene::restart()
+{
+    running = true;
+    physicsWorld->stopAll();
+    if (level)
+        for (const auto& entity : level->getEntities())
+            entity->reset();
+    for (const auto& player : players)
+        player->reset();
+}
+
+void GameScene::finish()
+{
+    // The finish point reports once; a second report must not add a second pair of texts.
+    if (finished)
+        return;
+    finished = true;
+    // Only real levels count as progress: the test level is 0, and a negative id must not turn
+    // into a huge unsigned one.
+    if (theApplication && game->id > 0)
+        theApplication->setMaxLevel(static_cast<uint32_t>(game->id));
+
+    char timeText[64];
+    std::snprintf(timeText, sizeof(timeText), "Time: %.2f seconds", static_cast<double>(elapsedTime));
+    if (const auto timeLabel = tessel::gui::Label::create(TEXT_FONT, timeText, tessel::Vector2(0.5F, 0.5F)))
+        uiLayer->addChild(timeLabel);
+    const std::string deathText = "Death count: " + std::to_string(getDeathCount());
+    if (const auto deathLabel = tessel::gui::Label::create(TEXT_FONT, deathText, tessel::Vector2(0.5F, 0.5F)))
+    {
+        deathLabel->setPosition(tessel::Vector2(0.0F, -50.0F));
+        uiLayer->addChild(deathLabel);
+    }
+}
+
+int32_t GameScene::getDeathCount() const
+{
+    int32_t deaths = 0;
+    for (const auto& player : players)
+        deaths += player->getDeathCount();
+    return deaths;
+}
+
+void GameScene::advance()
+{
+    const auto& definitions = LevelManager::getInstance()->getLevelDefinitions();
+    for (std::size_t i = 0; i + 1 < definitions.size(); ++i)
+        if (definitions[i]->getId() == game->id)
+        {
+            nextLevel = definitions[i + 1];
+            return;
+        }
+    // The last level, or one that is not in the list.
+    showLevelMenu();
+}
+
+void GameScene::showLevelMenu()
+{
+    tessel::theEngine().getSceneManager()->setScene(LevelMenu::create());
+}
+
+void GameScene::showNextLevel()
+{
+    const auto next = std::move(nextLevel);
+    nextLevel.reset();
+    if (next->getId() > LAST_LEVEL_IN_A_ROW)
+    {
+        showLevelMenu();
+        return;
+    }
+    tessel::theEngine().getSceneManager()->setScene(
+        GameScene::create(std::make_shared<Game>(next->getId(), next->getFileName(), game->mode)));
+}
+
+bool GameScene::restartOrAdvance()
+{
+    if (!running)
+    {
+        restart();
+        return false;
+    }
+    if (finished)
+    {
+        advance();
+        return true;
+    }
+    return false;
+}
+
+bool GameScene::hasController(ControllerKind kind) const
+{
+    for (const auto& player : players)
+        if (player->getController() && player->getController()->getKind() == kind)
+            return true;
+    return false;
+}
+
+bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
+{
+    if (event.type != tessel::KEY_PRESSED && event.type != tessel::KEY_REPEATED)
+        return true;
+    const auto self = weak_from_this().lock();
+    if (event.key == tessel::KeyboardKey::ESCAPE)
+    {
+        showLevelMenu();
+        return true;
+    }
+    if (restartOrAdvance())
+        return true;
+
+    bool someoneAlive = false;
+    for (const auto& player : players)
+    {
+        someoneAlive = someoneAlive || player->isAlive();
+        const auto keyboard = std::dynamic_pointer_cast<KeyboardController>(player->getController());
+        // The key already has a runner: the press reaches it through its controller.
+        if (keyboard && (keyboard->getKey() == tessel::KeyboardKey::NONE || keyboard->getKey() == event.key))
+            return true;
+    }
+    // While someone runs, a newcomer joins by holding a key until it repeats.
+    if (someoneAlive && event.type == tessel::KEY_PRESSED)
+        return true;
+    joinPlayer(
+        KeyboardController::create(game->mode == 1 ? tessel::KeyboardKey::NONE : event.key, sharedScene()));
+    return true;
+}
+
+bool GameScene::handleMouse(const tessel::MouseEvent& event)
+{
+    if (event.type != tessel::MOUSE_PRESSED)
+        return true;
+    const auto self = weak_from_this().lock();
+    if (restartOrAdvance() || hasController(ControllerKind::MOUSE))
+        return true;
+    joinPlayer(MouseController::create(sharedScene()));
+    return true;
+}
+
+bool GameScene::handleTouch(const tessel::TouchEvent& event)
+{
+    if (event.type != tessel::TOUCH_STARTED)
+        return true;
+    const auto self = weak_from_this().lock();
+    if (restartOrAdvance() || hasController(ControllerKind::TOUCH))
+        return true;
+    joinPlayer(TouchController::create(sharedScene()));
+    return true;
+}
+
+bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
+{
+    if (event.type != tessel::GAMEPAD_BUTTON || !event.pressed)
+        return true;
+    const auto self = weak_from_this().lock();
+    if (!running)
+    {
+        restart();
+    }
+    else if (finished)
+    {
+        if (event.button == tessel::GamepadButton::BUTTON_B || event.button == tessel::GamepadButton::BACK)
+            showLevelMenu();
+        else
+            advance();
+        return true;
+    }
+    if (hasController(ControllerKind::GAMEPAD) || !isFaceButton(event.button))
+        return true;
+    joinPlayer(GamepadController::create(
+        event.gamepad, game->mode == 1 ? tessel::GamepadButton::NONE : event.button, sharedScene()));
+    return true;
+}
+
+void GameScene::writeReport(tessel::ReportWriter& writer) const
+{
+    writer.StartObject();
+    writer.Key("id");
+    writer.Int(game->id);
+    writer.Key("file");
+    writer.String(game->fileName.c_str());
+    writer.Key("finished");
+    writer.Bool(finished);
+    writer.Key("elapsedTime");
+    writer.Double(static_cast<double>(elapsedTime));
+    writer.Key("deaths");
+    writer.Int(getDeathCount());
+    writer.Key("physicsSteps");
+    writer.Uint64(physicsStepCount);
+    // Where the fallen come back: the last checkpoint reached, or null before the first.
+    writer.Key("checkPoint");
+    if (checkPoint)
+    {
+        writer.StartObject();
+        writer.Key("x");
+        writer.Double(static_cast<double>(checkPoint->getPosition().x));
+        writer.Key("y");
+        writer.Double(static_cast<double>(checkPoint->getPosition().y));
+        writer.EndObject();
+    }
+    else
+    {
+        writer.Null();
+    }
+    writer.Key("players");
+    writer.StartArray();
+    for (const auto& player : players)
+    {
+        writer.StartObject();
+        writer.Key("index");
+        writer.Int(player->getPlayerIndex());
+        writer.Key("alive");
+        writer.Bool(player->isAlive());
+        writer.Key("state");
+        writer.String(stateName(player->getState()));
+        writer.Key("x");
+        writer.Double(static_cast<double>(player->getPosition().x));
+        writer.Key("y");
+        writer.Double(static_cast<double>(player->getPosition().y));
+        writer.Key("deaths");
+        writer.Int(player->getDeathCount());
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+}
+} // namespace Grimvale

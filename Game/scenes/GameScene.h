@@ -1,0 +1,131 @@
+#pragma once
+
+#include "scenes/CameraFollower.h"
+#include "scenes/FixedStepClock.h"
+#include "scenes/GameWorld.h"
+#include "tessel/core/Harness.h"
+#include "tessel/core/UpdateCallback.h"
+#include "tessel/events/EventHandler.h"
+#include "tessel/math/Vector2.h"
+#include "tessel/scene/Scene.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tessel::gui
+{
+class Label;
+}
+namespace tessel::scene
+{
+class Camera;
+class Layer;
+} // namespace tessel::scene
+
+namespace Grimvale
+{
+class Game;
+class GameController;
+enum class ControllerKind : int32_t;
+class LevelDefinition;
+
+// Plays one level: builds it and its physics world, gives everyone who presses a button a runner,
+// steps the simulation at 60 steps per second, follows the leading runner with the camera,
+// restarts after the deaths, and after the finish shows time and deaths and leads on.
+class GameScene : public tessel::scene::Scene, public GameWorld
+{
+public:
+    static constexpr float STEP = FixedStepClock::STEP;
+    static constexpr float CAMERA_ZOOM = 0.4F;
+    // A runner this far (4000 units) behind the leader is lost: it dies.
+    static constexpr float CATCH_UP_DISTANCE_SQUARED = 16000000.0F;
+
+    explicit GameScene(const std::shared_ptr<Game>& playedGame);
+    ~GameScene() override;
+
+    bool init();
+    void update(float delta);
+    void fixedStep();
+    void followCamera(float delta);
+    void restart();
+    void advance();
+
+    // GameWorld.
+    std::shared_ptr<Level> getLevel() const override { return level; }
+    std::shared_ptr<Physics> getPhysicsWorld() const override { return physicsWorld; }
+    tessel::Vector2 getCameraPosition() const override { return cameraFollower.getPosition(); }
+    tessel::Vector2 getSpawnPoint() const override;
+    int32_t getSpawnDirection() const override;
+    void setCheckPoint(const std::shared_ptr<CheckPoint>& newCheckPoint) override;
+    void onPlayerDied(Player& player) override;
+    void finish() override;
+    bool isFinished() const override { return finished; }
+    bool isStarted() const override { return started; }
+    void setStarted(bool isStarted) override { started = isStarted; }
+    void setStartLabelVisible(bool visible) override;
+
+    // The run report's "level" object.
+    void writeReport(tessel::ReportWriter& writer) const;
+
+    const std::shared_ptr<Game>& getGame() const { return game; }
+    const std::vector<std::shared_ptr<Player>>& getPlayers() const { return players; }
+    const std::vector<std::shared_ptr<GameController>>& getControllers() const { return controllers; }
+    const std::shared_ptr<Player>& getLeader() const { return leader; }
+    const std::shared_ptr<CheckPoint>& getCheckPoint() const { return checkPoint; }
+    const tessel::Vector2& getGoalPosition() const { return goalPosition; }
+    const std::shared_ptr<LevelDefinition>& getNextLevel() const { return nextLevel; }
+    const std::shared_ptr<tessel::gui::Label>& getStartLabel() const { return startLabel; }
+    const std::shared_ptr<tessel::scene::Layer>& getUILayer() const { return uiLayer; }
+    float getElapsedTime() const { return elapsedTime; }
+    float getStepAccumulator() const { return stepClock.getAccumulator(); }
+    uint64_t getPhysicsStepCount() const { return physicsStepCount; }
+    bool isRunning() const { return running; }
+    int32_t getDeathCount() const;
+
+    static std::shared_ptr<GameScene> create(const std::shared_ptr<Game>& game);
+
+private:
+    bool handleKeyboard(const tessel::KeyboardEvent& event);
+    bool handleMouse(const tessel::MouseEvent& event);
+    bool handleTouch(const tessel::TouchEvent& event);
+    bool handleGamepad(const tessel::GamepadEvent& event);
+    // The common start of every input: restart a waiting level, or lead on after the finish.
+    // True when the input has been used up.
+    bool restartOrAdvance();
+    bool hasController(ControllerKind kind) const;
+    void joinPlayer(const std::shared_ptr<GameController>& controller);
+    void joinExternalButtons();
+    void updateGoalPosition();
+    void chooseLeader();
+    void killStragglers();
+    int32_t takePlayerIndex();
+    void showLevelMenu();
+    void showNextLevel();
+    std::shared_ptr<GameScene> sharedScene();
+
+    std::shared_ptr<tessel::EventHandler> eventHandler;
+    float elapsedTime = 0.0F;
+    FixedStepClock stepClock;
+    uint64_t physicsStepCount = 0;
+    std::shared_ptr<Game> game;
+    std::shared_ptr<Physics> physicsWorld;
+    std::vector<std::shared_ptr<Player>> players;
+    std::vector<std::shared_ptr<GameController>> controllers;
+    std::shared_ptr<tessel::scene::Layer> worldLayer;
+    std::shared_ptr<tessel::scene::Camera> camera;
+    CameraFollower cameraFollower;
+    std::shared_ptr<Level> level;
+    std::shared_ptr<CheckPoint> checkPoint;
+    tessel::Vector2 goalPosition;
+    std::shared_ptr<Player> leader;
+    std::shared_ptr<tessel::scene::Layer> uiLayer;
+    std::shared_ptr<tessel::gui::Label> startLabel;
+    bool running = true;
+    bool started = false;
+    bool finished = false;
+    int32_t nextPlayerIndex = 0;
+    std::shared_ptr<tessel::UpdateCallback> updateCallback;
+    std::shared_ptr<LevelDefinition> nextLevel;
+};
+} // namespace Grimvale

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tessel/events/EventHandler.h"
+#include "tessel/math/Vector2.h"
+#include "tessel/scene/Scene.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tessel::gui
+{
+class Button;
+}
+
+namespace Grimvale
+{
+class LevelDefinition;
+
+// One button per level of the level list, opened one after the other by the saved progress up
+// to the fourth level, and a Back button to the main menu.
+class LevelMenu : public tessel::scene::Scene
+{
+public:
+    using LevelDefinitions = std::vector<std::shared_ptr<LevelDefinition>>;
+
+    ~LevelMenu() override;
+
+    // Builds the menu from the game's level list; build takes any list (tests give their own).
+    virtual bool init();
+    bool build(const LevelDefinitions& definitions);
+
+    const std::shared_ptr<tessel::gui::Button>& getBackButton() const { return backButton; }
+    const std::map<std::shared_ptr<tessel::gui::Button>, std::shared_ptr<LevelDefinition>>&
+    getLevelButtons() const
+    {
+        return levelButtons;
+    }
+
+    static std::shared_ptr<LevelMenu> create();
+    static std::shared_ptr<LevelMenu> create(const LevelDefinitions& definitions);
+
+    // Levels 1 to 4 open once the one before them is finished; later ones stay locked.
+    static bool isUnlocked(int32_t levelId, uint32_t progress);
+    // Three columns, a row every 200 units downwards.
+    static tessel::Vector2 getButtonPosition(std::size_t index);
+
+private:
+    void addLevelButton(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
+                        const std::shared_ptr<tessel::scene::Node>& menu, uint32_t progress);
+    bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
+
+    std::shared_ptr<tessel::EventHandler> eventHandler;
+    std::shared_ptr<tessel::gui::Button> backButton;
+    std::map<std::shared_ptr<tessel::gui::Button>, std::shared_ptr<LevelDefinition>> levelButtons;
+};
+} // namespace Grimvale

@@ -1,0 +1,106 @@
+#include "scenes/MainMenu.h"
+
+#include "scenes/Game.h"
+#include "scenes/GameScene.h"
+#include "scenes/LevelKeys.h"
+#include "scenes/LevelMenu.h"
+#include "scenes/MenuLayer.h"
+#include "tessel/core/Engine.h"
+#include "tessel/events/EventDispatcher.h"
+#include "tessel/gui/Button.h"
+#include "tessel/gui/Menu.h"
+#include "tessel/scene/Layer.h"
+#include "tessel/scene/SceneManager.h"
+#include "tessel/scene/Sprite.h"
+#include "tessel/window/Window.h"
+
+namespace Grimvale
+{
+namespace
+{
+const tessel::Color PLAY_COLOR(161, 35, 14, 255);
+const tessel::Color CAPTION_COLOR(253, 177, 70, 255);
+const char* const CAPTION_FONT = "AmericanPatriot.fnt";
+
+std::shared_ptr<tessel::gui::Button> makeCaptionButton(const char* caption, const tessel::Color& color,
+                                                       const tessel::Vector2& position, float scale)
+{
+    auto button = tessel::gui::Button::create("", "", "", "", caption, color, CAPTION_FONT);
+    button->setPosition(position);
+    button->setScale(tessel::Vector2(scale, scale));
+    return button;
+}
+} // namespace
+
+std::shared_ptr<MainMenu> MainMenu::create()
+{
+    auto menu = std::make_shared<MainMenu>();
+    if (!menu->init())
+        return nullptr;
+    return menu;
+}
+
+MainMenu::~MainMenu()
+{
+    if (eventHandler)
+        if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
+            dispatcher->removeEventHandler(eventHandler);
+}
+
+bool MainMenu::init()
+{
+    const auto layer = addMenuLayer(*this);
+    if (const auto background = tessel::scene::Sprite::createFromFile("main_menu.png"))
+    {
+        background->setScale(tessel::Vector2(0.5F, 0.5F));
+        layer->addChild(background);
+    }
+
+    // Along the bottom edge: Play in the middle, the others 200 units in from the sides.
+    const float row = 60.0F - DESIGN_SIZE.height / 2.0F;
+    playButton = makeCaptionButton("Play", PLAY_COLOR, tessel::Vector2(0.0F, row), 1.5F);
+    fullscreenButton = makeCaptionButton("Fullscreen", CAPTION_COLOR,
+                                         tessel::Vector2(200.0F - DESIGN_SIZE.width / 2.0F, row), 1.0F);
+    exitButton = makeCaptionButton("Exit", CAPTION_COLOR,
+                                   tessel::Vector2(DESIGN_SIZE.width / 2.0F - 200.0F, row), 1.0F);
+
+    const auto menu = std::make_shared<tessel::gui::Menu>();
+    menu->addChild(playButton);
+    menu->addChild(fullscreenButton);
+    menu->addChild(exitButton);
+    layer->addChild(menu);
+
+    eventHandler = std::make_shared<tessel::EventHandler>();
+    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleGamepad(event); };
+    eventHandler->keyboardHandler = onLevelKey;
+    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
+    { return handleUI(event, sender); };
+    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+    return true;
+}
+
+bool MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
+{
+    // The pad's A plays the first level straight away, without the loading screen.
+    if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_A &&
+        event->pressed)
+        tessel::theEngine().getSceneManager()->setScene(
+            GameScene::create(std::make_shared<Game>(1, "001.lvl", Game::MENU_MODE)));
+    return true;
+}
+
+bool MainMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)
+{
+    if (event->type != tessel::NODE_CLICKED)
+        return true;
+    auto& engine = tessel::theEngine();
+    if (isSender(sender, playButton))
+        engine.getSceneManager()->setScene(LevelMenu::create());
+    else if (isSender(sender, fullscreenButton))
+        engine.getWindow()->setFullscreen(!engine.getWindow()->isFullscreen());
+    else if (isSender(sender, exitButton))
+        engine.exit();
+    return true;
+}
+} // namespace Grimvale

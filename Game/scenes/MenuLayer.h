@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tessel/events/EventHandler.h"
+#include "tessel/math/Size2.h"
+
+#include <memory>
+
+namespace tessel::scene
+{
+class Layer;
+class Node;
+class Scene;
+} // namespace tessel::scene
+
+namespace Grimvale
+{
+// Every screen of the game is laid out for this size and shown whole in any window.
+const tessel::Size2 DESIGN_SIZE(1024.0F, 768.0F);
+
+// A new layer with the design-size camera (show all), added to the scene.
+std::shared_ptr<tessel::scene::Layer> addMenuLayer(tessel::scene::Scene& scene);
+
+// Whether a UI event came from this node (UI events are sent by the node itself).
+bool isSender(const tessel::Sender& sender, const std::shared_ptr<tessel::scene::Node>& node);
+} // namespace Grimvale

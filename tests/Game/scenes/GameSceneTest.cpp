@@ -1,0 +1,355 @@
+#include "scenes/GameScene.h"
+#include "app/Application.h"
+#include "controllers/KeyboardController.h"
+#include "entities/CheckPoint.h"
+#include "entities/Entity.h"
+#include "entities/Player.h"
+#include "level/Level.h"
+#include "scenes/CameraFollower.h"
+#include "scenes/FixedStepClock.h"
+#include "scenes/Game.h"
+#include "scenes/LevelMenu.h"
+#include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
+#include "support/TestWorld.h"
+#include "tessel/core/Args.h"
+#include "tessel/core/Engine.h"
+#include "tessel/events/EventDispatcher.h"
+#include "tessel/gui/Label.h"
+#include "tessel/input/Gamepad.h"
+#include "tessel/scene/Layer.h"
+#include "tessel/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace Grimvale;
+using tessel::KeyboardKey;
+using tessel::Vector2;
+
+namespace
+{
+constexpr float STEP = 1.0F / 60.0F;
+
+std::string scenesData(const std::string& name)
+{
+    return std::string(GRIMVALE_TEST_DATA) + "/scenes/" + name;
+}
+
+void deliver(const std::shared_ptr<tessel::Event>& event)
+{
+    tessel::theEngine().getEventDispatcher()->dispatchEvent(event, nullptr);
+    tessel::theEngine().getEventDispatcher()->dispatchEvents();
+}
+
+void key(tessel::EventType type, KeyboardKey code)
+{
+    auto event = std::make_shared<tessel::KeyboardEvent>();
+    event->type = type;
+    event->key = code;
+    deliver(event);
+}
+
+void pad(const std::shared_ptr<tessel::input::Gamepad>& gamepad, tessel::GamepadButton button)
+{
+    auto event = std::make_shared<tessel::GamepadEvent>();
+    event->type = tessel::GAMEPAD_BUTTON;
+    event->gamepad = gamepad;
+    event->button = button;
+    event->pressed = true;
+    deliver(event);
+}
+
+class GameSceneTest : public testing_support::EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        testing_support::addGameResources();
+    }
+
+    std::shared_ptr<GameScene> start(const std::string& file, int32_t mode = Game::MENU_MODE, int32_t id = 1)
+    {
+        auto scene = GameScene::create(std::make_shared<Game>(id, file, mode));
+        tessel::theEngine().getSceneManager()->setScene(scene);
+        return scene;
+    }
+
+    // One runner on the space bar, a second on a gamepad.
+    void joinTwo(GameScene& scene)
+    {
+        key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+        pad(gamepad, tessel::GamepadButton::BUTTON_A);
+        ASSERT_EQ(scene.getPlayers().size(), 2U);
+    }
+
+    std::shared_ptr<tessel::input::Gamepad> gamepad = std::make_shared<tessel::input::Gamepad>(0);
+};
+} // namespace
+
+TEST(FixedStepClockTest, WholeStepsRunAndTheRestWaits)
+{
+    FixedStepClock clock;
+    EXPECT_EQ(clock.advance(0.04F), 2U);
+    EXPECT_NEAR(clock.getAccumulator(), 1.0F / 150.0F, 1e-6F);
+    EXPECT_EQ(clock.advance(0.005F), 0U);
+    EXPECT_NEAR(clock.getAccumulator(), 1.0F / 150.0F + 0.005F, 1e-6F);
+    EXPECT_EQ(clock.advance(0.006F), 1U);
+}
+
+TEST(CameraFollowerTest, NarrowLevelKeepsTheCameraCentred)
+{
+    // The view at zoom 0.4 is 2560 x 1920 units; this level is narrower on x and taller on y.
+    CameraFollower follower(Vector2(1280.0F, 960.0F));
+    const Vector2 lowerLeft(0.0F, -400.0F);
+    const Vector2 upperRight(2000.0F, 3000.0F);
+    for (const float targetX : {-5000.0F, 1000.0F, 9000.0F})
+        EXPECT_EQ(follower.clampTarget(Vector2(targetX, 100.0F), lowerLeft, upperRight),
+                  Vector2(1000.0F, 560.0F));
+    EXPECT_EQ(follower.clampTarget(Vector2(0.0F, 9000.0F), lowerLeft, upperRight).y, 2040.0F);
+}
+
+TEST(CameraFollowerTest, FarTargetPullsToTwoHundredThenApproaches)
+{
+    CameraFollower follower(Vector2(1280.0F, 960.0F));
+    const Vector2 lowerLeft(-100000.0F, -100000.0F);
+    const Vector2 upperRight(100000.0F, 100000.0F);
+    follower.follow(Vector2(1000.0F, 0.0F), lowerLeft, upperRight, STEP);
+    EXPECT_NEAR(follower.getPosition().x, 800.0F, 1e-3F);
+    follower.follow(Vector2(1000.0F, 0.0F), lowerLeft, upperRight, STEP);
+    EXPECT_NEAR(follower.getPosition().x, 800.0F + 200.0F * 2.0F * STEP, 1e-3F);
+    // A frame long enough to overshoot lands exactly on the target.
+    follower.follow(Vector2(1000.0F, 0.0F), lowerLeft, upperRight, 1.0F);
+    EXPECT_EQ(follower.getPosition(), Vector2(1000.0F, 0.0F));
+}
+
+TEST_F(GameSceneTest, FrameTimeRunsFixedStepsAndCarriesTheRest)
+{
+    const auto scene = start(scenesData("flow.lvl"));
+    scene->update(0.04F);
+    EXPECT_NEAR(scene->getElapsedTime(), 2.0F * STEP, 1e-6F);
+    EXPECT_NEAR(scene->getStepAccumulator(), 1.0F / 150.0F, 1e-6F);
+    EXPECT_EQ(scene->getPhysicsStepCount(), 0U); // nobody spawned yet
+}
+
+TEST_F(GameSceneTest, GoalWalksThroughTheCheckPointsToTheFinish)
+{
+    const auto scene = start(scenesData("goal.lvl"));
+    const auto& checkPoints = scene->getLevel()->getCheckPoints();
+    ASSERT_EQ(checkPoints.size(), 2U);
+    EXPECT_EQ(scene->getGoalPosition(), Vector2(1000.0F, 60.0F));
+    EXPECT_EQ(scene->getSpawnPoint(), Vector2(0.0F, 62.0F));
+
+    scene->setCheckPoint(checkPoints[0]);
+    EXPECT_EQ(scene->getGoalPosition(), Vector2(2000.0F, 60.0F));
+    EXPECT_EQ(scene->getSpawnPoint(), Vector2(1000.0F, 60.0F));
+    EXPECT_EQ(scene->getSpawnDirection(), 0);
+
+    scene->setCheckPoint(checkPoints[1]);
+    EXPECT_EQ(scene->getGoalPosition(), Vector2(3000.0F, 60.0F));
+}
+
+TEST_F(GameSceneTest, GoalWithoutCheckPointsIsTheFirstFinish)
+{
+    testing_support::TempDirectory folder;
+    const std::string file =
+        folder.writeFile("finish.lvl", R"({"spawnPoints": [{"positionX": 0, "positionY": 0}],
+                          "finishPoints": [{"positionX": 700, "positionY": 5}, {"positionX": 900, "positionY": 5}],
+                          "wayPoints": [], "objects": []})");
+    EXPECT_EQ(start(file)->getGoalPosition(), Vector2(700.0F, 5.0F));
+}
+
+TEST_F(GameSceneTest, JoinersAlternateLooksAndEachKeepsItsButton)
+{
+    const auto scene = start(scenesData("flow.lvl"));
+    key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+    ASSERT_EQ(scene->getPlayers().size(), 1U);
+    EXPECT_TRUE(scene->getPlayers()[0]->isAlive());
+    EXPECT_TRUE(scene->isStarted());
+    EXPECT_FALSE(scene->getStartLabel()->isVisible());
+
+    // While someone runs, a plain press is a jump attempt elsewhere; only a held (repeated) key joins.
+    key(tessel::KEY_PRESSED, KeyboardKey::A);
+    EXPECT_EQ(scene->getPlayers().size(), 1U);
+    key(tessel::KEY_REPEATED, KeyboardKey::A);
+    ASSERT_EQ(scene->getPlayers().size(), 2U);
+    key(tessel::KEY_REPEATED, KeyboardKey::A);
+    EXPECT_EQ(scene->getPlayers().size(), 2U);
+
+    EXPECT_EQ(scene->getPlayers()[0]->getPlayerIndex(), 0);
+    EXPECT_EQ(scene->getPlayers()[1]->getPlayerIndex(), 1);
+    const auto second =
+        std::dynamic_pointer_cast<KeyboardController>(scene->getPlayers()[1]->getController());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->getKey(), KeyboardKey::A);
+
+    // Only one gamepad runner, and only on a face button.
+    pad(gamepad, tessel::GamepadButton::START);
+    EXPECT_EQ(scene->getPlayers().size(), 2U);
+    pad(gamepad, tessel::GamepadButton::BUTTON_X);
+    pad(std::make_shared<tessel::input::Gamepad>(1), tessel::GamepadButton::BUTTON_A);
+    ASSERT_EQ(scene->getPlayers().size(), 3U);
+    EXPECT_EQ(scene->getPlayers()[2]->getPlayerIndex(), 0);
+}
+
+TEST_F(GameSceneTest, ModesDecideWhichDeathsStopTheLevel)
+{
+    const struct
+    {
+        int32_t mode;
+        bool runningAfterFirst;
+        bool runningAfterBoth;
+    } cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        const auto scene = start(scenesData("flow.lvl"), c.mode);
+        joinTwo(*scene);
+        scene->getPlayers()[1]->die();
+        EXPECT_EQ(scene->isRunning(), c.runningAfterFirst);
+        EXPECT_EQ(scene->getStartLabel()->isVisible(), !c.runningAfterFirst);
+        scene->getPlayers()[0]->die();
+        EXPECT_EQ(scene->isRunning(), c.runningAfterBoth);
+        EXPECT_EQ(scene->isStarted(), c.runningAfterBoth);
+    }
+}
+
+TEST_F(GameSceneTest, DeadPlayerWaitsForTheNextCheckPointInModeTwo)
+{
+    const auto scene = start(scenesData("flow.lvl"));
+    joinTwo(*scene);
+    const auto fallen = scene->getPlayers()[1];
+    fallen->die();
+    EXPECT_FALSE(fallen->isReady());
+    pad(gamepad, tessel::GamepadButton::BUTTON_A);
+    scene->fixedStep();
+    EXPECT_FALSE(fallen->isAlive());
+
+    scene->setCheckPoint(scene->getLevel()->getCheckPoints()[0]);
+    EXPECT_TRUE(fallen->isReady());
+    EXPECT_EQ(fallen->getPosition(), Vector2(2400.0F, 60.0F));
+    EXPECT_TRUE(scene->getPlayers()[0]->isAlive());
+}
+
+TEST_F(GameSceneTest, RestartResetsEntitiesAndPlayers)
+{
+    const auto scene = start(scenesData("flow.lvl"));
+    joinTwo(*scene);
+    for (int i = 0; i < 30; ++i)
+        scene->fixedStep();
+    const auto entity = scene->getLevel()->getEntities().back();
+    const Vector2 entityStart = entity->getPosition();
+    entity->setPosition(entityStart + Vector2(500.0F, 500.0F));
+    for (const auto& player : scene->getPlayers())
+    {
+        EXPECT_GT(player->getPosition().x, 100.0F);
+        player->die();
+    }
+    ASSERT_FALSE(scene->isRunning());
+
+    key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+    EXPECT_TRUE(scene->isRunning());
+    EXPECT_EQ(entity->getPosition(), entityStart);
+    for (const auto& player : scene->getPlayers())
+    {
+        EXPECT_TRUE(player->isReady());
+        EXPECT_EQ(player->getPosition(), Vector2(0.0F, 62.0F));
+    }
+    // The same key that restarted brings its runner back in the next step; nobody new joined.
+    scene->fixedStep();
+    EXPECT_EQ(scene->getPlayers().size(), 2U);
+    EXPECT_TRUE(scene->getPlayers()[0]->isAlive());
+    EXPECT_FALSE(scene->getPlayers()[1]->isAlive());
+}
+
+TEST_F(GameSceneTest, RunnerFarBehindTheLeaderDies)
+{
+    const auto scene = start(scenesData("flow.lvl"));
+    joinTwo(*scene);
+    scene->getPlayers()[1]->setPosition(Vector2(-3000.0F, 62.0F));
+    scene->fixedStep();
+    EXPECT_TRUE(scene->getPlayers()[1]->isAlive()); // 3000 behind: still in the race
+    scene->getPlayers()[0]->setPosition(Vector2(1200.0F, 62.0F));
+    scene->fixedStep();
+    EXPECT_EQ(scene->getLeader(), scene->getPlayers()[0]);
+    EXPECT_FALSE(scene->getPlayers()[1]->isAlive());
+}
+
+TEST_F(GameSceneTest, FinishShowsTimeAndDeathsAndSavesTheProgress)
+{
+    testing_support::TempDirectory saveFolder;
+    tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", saveFolder.path()});
+    tessel::theEngine().end();
+    ASSERT_TRUE(tessel::theEngine().init(settings));
+    testing_support::addGameResources();
+    Application application;
+
+    const auto scene = start(scenesData("flow.lvl"), Game::MENU_MODE, 3);
+    joinTwo(*scene);
+    scene->getPlayers()[0]->die();
+    scene->update(0.501F);
+    scene->finish();
+    scene->finish();
+
+    std::vector<std::string> texts;
+    for (const auto& node : scene->getUILayer()->getChildren())
+        if (const auto label = std::dynamic_pointer_cast<tessel::gui::Label>(node))
+            texts.push_back(label->getText());
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Press any key to play", "Time: 0.50 seconds", "Death count: 1"}));
+
+    EXPECT_EQ(application.getMaxLevel(), 3U);
+    std::ifstream file(saveFolder.path() + "/save.dat", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, (std::vector<char>{1, 0, 0, 0, 3, 0, 0, 0}));
+}
+
+TEST_F(GameSceneTest, AfterTheFinishAPressLeadsOnOrBackToTheLevelMenu)
+{
+    // The game's own level list of seven levels.
+    const struct
+    {
+        int32_t id;
+        bool gamepadB;
+        const char* nextFile; // nullptr: the level menu
+    } cases[] = {{1, false, "002.lvl"}, {3, false, "004.lvl"}, {4, false, nullptr},
+                 {7, false, nullptr},   {0, false, nullptr},   {1, true, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const auto scene = start(scenesData("flow.lvl"), Game::MENU_MODE, c.id);
+        scene->finish();
+        if (c.gamepadB)
+            pad(gamepad, tessel::GamepadButton::BUTTON_B);
+        else
+            key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+        EXPECT_TRUE(scene->getPlayers().empty()); // the press led on instead of joining
+        scene->update(0.0F);
+
+        const auto current = tessel::theEngine().getSceneManager()->getScene();
+        if (!c.nextFile)
+        {
+            EXPECT_TRUE(std::dynamic_pointer_cast<LevelMenu>(current));
+            continue;
+        }
+        const auto next = std::dynamic_pointer_cast<GameScene>(current);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->getGame()->fileName, c.nextFile);
+        EXPECT_EQ(next->getGame()->id, c.id + 1);
+        EXPECT_EQ(next->getGame()->mode, Game::MENU_MODE);
+    }
+}
+
+TEST_F(GameSceneTest, MissingLevelFileLeavesAnEmptySceneThatStillAnswers)
+{
+    testing::internal::CaptureStderr();
+    const auto scene = start(scenesData("no-such.lvl"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to load level"), std::string::npos);
+    ASSERT_TRUE(scene);
+    key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+    scene->update(0.1F);
+    EXPECT_TRUE(scene->getPlayers().empty());
+}

@@ -1,0 +1,165 @@
+// replayfind LEVEL --out REPLAY [--respawn] [--dir FOLDER] [--rollouts N] [--jobs N] [--branching N]
+// Searches the real game (base renderer, fixed 1/60 s steps, seed 1) for SPACE presses that finish
+// LEVEL from a cold start, and writes them as a replay for `grimvale -test LEVEL --replay REPLAY`.
+// With --respawn the script first lights a checkpoint, then dies, respawns and finishes.
+// FOLDER is where the game's Resources folder is (the build folder); the default is the current one.
+
+#include "GameRun.h"
+#include "ReplaySearch.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Options
+{
+    std::string level;
+    std::string out;
+    std::string folder;
+    bool respawn = false;
+    replayfind::SearchOptions search;
+};
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--out" && hasValue)
+            options.out = argv[++i];
+        else if (argument == "--dir" && hasValue)
+            options.folder = argv[++i];
+        else if (argument == "--rollouts" && hasValue)
+            options.search.maxRollouts = std::atoi(argv[++i]);
+        else if (argument == "--jobs" && hasValue)
+            options.search.jobs = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--branching" && hasValue)
+            options.search.branching = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--respawn")
+            options.respawn = true;
+        else if (argument.rfind("--", 0) == 0 || !options.level.empty())
+            return false;
+        else
+            options.level = argument;
+    }
+    return !options.level.empty() && !options.out.empty();
+}
+
+bool isDown(const std::vector<replayfind::Press>& presses, uint64_t frame)
+{
+    for (const auto& press : presses)
+        if (press.down <= frame && frame < press.up)
+            return true;
+    return false;
+}
+
+// Plays presses on the run up to and including `lastFrame`.
+void play(replayfind::GameRun& run, const std::vector<replayfind::Press>& presses, uint64_t lastFrame)
+{
+    while (run.getFrame() < lastFrame)
+        run.frame(isDown(presses, run.getFrame() + 1));
+}
+
+const char* goalName(replayfind::Goal goal)
+{
+    switch (goal)
+    {
+    case replayfind::Goal::FINISH:
+        return "finish";
+    case replayfind::Goal::CHECKPOINT:
+        return "checkpoint";
+    case replayfind::Goal::DIE:
+        return "death";
+    case replayfind::Goal::ALIVE:
+        return "respawn";
+    }
+    return "?";
+}
+
+bool writeReplay(const Options& options, const std::vector<replayfind::Press>& presses, uint64_t finishFrame)
+{
+    std::ofstream file(options.out);
+    if (!file)
+        return false;
+    file << "# " << options.level
+         << (options.respawn ? ": dies once, respawns at a checkpoint, finishes" : ": finishes in one life")
+         << ". Found by tools/replayfind; the finish comes at frame " << finishFrame << ".\n";
+    file << "# frame  action\n";
+    for (const auto& press : presses)
+    {
+        file << press.down << " key-down SPACE\n";
+        file << press.up << " key-up SPACE\n";
+    }
+    file << finishFrame + 60 << " quit\n";
+    return static_cast<bool>(file);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options))
+    {
+        std::fprintf(stderr, "usage: replayfind LEVEL --out REPLAY [--respawn] [--dir FOLDER] [--rollouts N] "
+                             "[--jobs N] [--branching N]\n");
+        return 2;
+    }
+    if (!options.folder.empty() && chdir(options.folder.c_str()) != 0)
+    {
+        std::fprintf(stderr, "replayfind: cannot enter %s\n", options.folder.c_str());
+        return 2;
+    }
+    replayfind::GameRun run;
+    if (!run.start(options.level, "Resources"))
+    {
+        std::fprintf(stderr, "replayfind: %s does not start\n", options.level.c_str());
+        return 2;
+    }
+
+    // The first press brings the runner in; the search starts once it runs.
+    std::vector<replayfind::Press> presses = {{10, 12}};
+    play(run, presses, 12);
+    while (!run.probe().alive && run.getFrame() < 60)
+        run.frame(false);
+
+    std::vector<replayfind::Goal> goals;
+    if (options.respawn)
+        goals = {replayfind::Goal::CHECKPOINT, replayfind::Goal::DIE, replayfind::Goal::ALIVE};
+    goals.push_back(replayfind::Goal::FINISH);
+
+    replayfind::ReplaySearch search(run, options.search);
+    uint64_t goalFrame = 0;
+    for (const auto goal : goals)
+    {
+        std::vector<replayfind::Press> found;
+        if (!search.search(goal, found, goalFrame))
+        {
+            const auto state = run.probe();
+            std::fprintf(stderr,
+                         "replayfind: no way to the %s from frame %llu (x %.0f, y %.0f) after %d runs\n",
+                         goalName(goal), static_cast<unsigned long long>(run.getFrame()), state.x, state.y,
+                         search.getRollouts());
+            return 1;
+        }
+        presses.insert(presses.end(), found.begin(), found.end());
+        play(run, presses, goalFrame);
+        std::fprintf(stderr, "replayfind: %s at frame %llu with %zu presses (%d runs)\n", goalName(goal),
+                     static_cast<unsigned long long>(goalFrame), presses.size(), search.getRollouts());
+    }
+    if (!writeReplay(options, presses, goalFrame))
+    {
+        std::fprintf(stderr, "replayfind: cannot write %s\n", options.out.c_str());
+        return 2;
+    }
+    std::printf("%s: finished at frame %llu (%.2f s) with %zu presses\n", options.level.c_str(),
+                static_cast<unsigned long long>(goalFrame), static_cast<double>(goalFrame) / 60.0,
+                presses.size());
+    return 0;
+}
