@@ -3,7 +3,7 @@
 #include "tessel/platform/MainLoop.h"
 #include "tessel/platform/win/WideText.h"
 
-#include <windows.h>
+#include "tessel/platform/win/WindowsHeaders.h"
 #include <shellapi.h>
 
 namespace

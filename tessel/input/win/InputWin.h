@@ -2,7 +2,7 @@
 
 #include "tessel/input/Input.h"
 
-#include <windows.h>
+#include "tessel/platform/win/WindowsHeaders.h"
 
 namespace tessel::input
 {

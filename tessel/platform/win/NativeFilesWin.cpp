@@ -1,7 +1,7 @@
 #include "tessel/core/NativeFiles.h"
 #include "tessel/platform/win/WideText.h"
 
-#include <windows.h>
+#include "tessel/platform/win/WindowsHeaders.h"
 #include <shlobj.h>
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "tessel/platform/win/WideText.h"
 
-#include <windows.h>
+#include "tessel/platform/win/WindowsHeaders.h"
 
 namespace tessel::win
 {

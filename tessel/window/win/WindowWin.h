@@ -2,7 +2,7 @@
 
 #include "tessel/window/Window.h"
 
-#include <windows.h>
+#include "tessel/platform/win/WindowsHeaders.h"
 
 namespace tessel
 {
