@@ -50,11 +50,14 @@ std::string executableDirectory()
     return separator == std::wstring::npos ? std::string() : win::toUtf8(buffer.substr(0, separator));
 }
 
+// Drive paths ("C:\\data") and rooted ones ("\\data", "/data", UNC names) name the same place
+// from any working directory.
 bool isAbsolute(const std::string& path)
 {
-    const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-    const bool unc = path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
-    return drive || unc;
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 && path[1] == ':' && isSeparator(path[2]);
+    const bool rooted = !path.empty() && isSeparator(path[0]);
+    return drive || rooted;
 }
 
 bool isDirectory(const std::string& path)
