@@ -44,9 +44,10 @@ windows:
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target grimvale
 	@scripts/pack-windows $(WINDOWS_BUILD) dist/grimvale-windows.zip
 
-test-windows: windows
+test-windows: windows build
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tessel_unit_tests
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -L windows
+	scripts/compare-windows-screenshot $(BUILD) $(WINDOWS_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) dist

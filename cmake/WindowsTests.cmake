@@ -39,3 +39,18 @@ add_test(NAME windows_unit_tests
                  -DPROGRAM=$<TARGET_FILE:tessel_unit_tests> -P ${CMAKE_SOURCE_DIR}/cmake/win/RunTestSuites.cmake
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_unit_tests PROPERTIES LABELS windows TIMEOUT 600)
+
+# The Direct3D 11 renderer's own pixel checks need a display: Wine draws through the X server.
+file(GLOB windows_render_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win/*RenderTest.cpp)
+add_executable(windows_render_tests ${windows_render_sources})
+target_link_libraries(windows_render_tests PRIVATE grimvale_core tessel GTest::gtest GTest::gtest_main)
+target_include_directories(windows_render_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+find_program(XVFB_RUN xvfb-run)
+if(NOT XVFB_RUN)
+  message(FATAL_ERROR "The Windows render tests run under Xvfb, which is missing: run scripts/setup")
+endif()
+add_test(NAME windows_render_tests
+         COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+                 ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${WINE_PROGRAM} $<TARGET_FILE:windows_render_tests>
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_render_tests PROPERTIES LABELS windows TIMEOUT 300)
