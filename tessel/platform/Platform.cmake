@@ -27,6 +27,7 @@ elseif(TESSEL_PLATFORM STREQUAL "WIN")
        ${CMAKE_CURRENT_SOURCE_DIR}/platform/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/window/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/input/win/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/audio/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/video/d3d11/*.cpp)
   target_sources(tessel PRIVATE ${platform_sources})
   target_compile_definitions(tessel PUBLIC TESSEL_PLATFORM_WIN=1 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
