@@ -45,7 +45,7 @@ windows:
 	@scripts/pack-windows $(WINDOWS_BUILD) dist/grimvale-windows.zip
 
 test-windows: windows build
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tessel_unit_tests
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tessel_unit_tests windows_render_tests
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -L windows
 	scripts/compare-windows-screenshot $(BUILD) $(WINDOWS_BUILD)
 

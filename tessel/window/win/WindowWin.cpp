@@ -17,6 +17,7 @@ namespace
 constexpr const wchar_t* WINDOW_CLASS_NAME = L"TesselWindow";
 constexpr int APPLICATION_ICON = 101;
 constexpr std::size_t TITLE_CHARACTERS = 256;
+constexpr LPARAM REPEATED_KEY = 1 << 30; // the key was already down before this message
 
 int toPixels(float extent)
 {
@@ -162,8 +163,22 @@ LRESULT WindowWin::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         break;
+    case WM_SYSKEYDOWN:
+        // Alt+Enter toggles full screen, as F11 does; DXGI was told to leave it to the window.
+        if (wParam == VK_RETURN && !(lParam & REPEATED_KEY))
+        {
+            setFullscreen(!fullscreen);
+            return 0;
+        }
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP:
+        if (wParam == VK_F11)
+        {
+            if (message == WM_KEYDOWN && !(lParam & REPEATED_KEY))
+                setFullscreen(!fullscreen);
+            return 0;
+        }
         if (input)
             input->handleKey(message, wParam);
         break;
