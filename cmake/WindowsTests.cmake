@@ -9,6 +9,9 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(windows_unit_sources ${unit_sources})
+file(GLOB windows_only_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win/*Test.cpp)
+list(FILTER windows_only_tests EXCLUDE REGEX ".*RenderTest\\.cpp$")
+list(APPEND windows_unit_sources ${windows_only_tests})
 list(FILTER windows_unit_sources EXCLUDE REGEX ".*(SDL|GL)[A-Za-z]*Test\\.cpp$")
 set(WINDOWS_EXCLUDED_TESTS
     FileSystemTest.cpp      # the XDG data folder and POSIX paths
