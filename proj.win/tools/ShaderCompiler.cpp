@@ -3,8 +3,8 @@
 // D3DCompile comes from the system's d3dcompiler_47.dll.
 //
 //   shadercompiler <source.hlsl> <profile> <namespace> <symbol> <output.h> [<source> ...]
-#include <windows.h>
 #include <d3dcompiler.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,8 +14,8 @@
 
 namespace
 {
-using CompileFunction = HRESULT(WINAPI*)(LPCVOID, SIZE_T, LPCSTR, const D3D_SHADER_MACRO*, ID3DInclude*, LPCSTR,
-                                          LPCSTR, UINT, UINT, ID3DBlob**, ID3DBlob**);
+using CompileFunction = HRESULT(WINAPI*)(LPCVOID, SIZE_T, LPCSTR, const D3D_SHADER_MACRO*, ID3DInclude*,
+                                         LPCSTR, LPCSTR, UINT, UINT, ID3DBlob**, ID3DBlob**);
 
 constexpr int ARGUMENTS_PER_PROGRAM = 5;
 
@@ -64,9 +64,9 @@ bool compile(CompileFunction d3dCompile, char** arguments)
         std::fprintf(stderr, "Failed to compile %s for %s\n", source.c_str(), profile.c_str());
         return false;
     }
-    const bool written = writeHeader(arguments[4], arguments[2], arguments[3],
-                                     static_cast<const unsigned char*>(code->GetBufferPointer()),
-                                     code->GetBufferSize());
+    const bool written =
+        writeHeader(arguments[4], arguments[2], arguments[3],
+                    static_cast<const unsigned char*>(code->GetBufferPointer()), code->GetBufferSize());
     code->Release();
     if (!written)
         std::fprintf(stderr, "Failed to write %s\n", arguments[4]);
@@ -78,13 +78,14 @@ int main(int argc, char** argv)
 {
     if (argc < 1 + ARGUMENTS_PER_PROGRAM || (argc - 1) % ARGUMENTS_PER_PROGRAM != 0)
     {
-        std::fprintf(stderr, "usage: shadercompiler <source.hlsl> <profile> <namespace> <symbol> <output.h> ...\n");
+        std::fprintf(stderr,
+                     "usage: shadercompiler <source.hlsl> <profile> <namespace> <symbol> <output.h> ...\n");
         return 2;
     }
     HMODULE library = LoadLibraryW(L"d3dcompiler_47.dll");
-    auto d3dCompile =
-        library ? reinterpret_cast<CompileFunction>(reinterpret_cast<void*>(GetProcAddress(library, "D3DCompile")))
-                : nullptr;
+    auto d3dCompile = library ? reinterpret_cast<CompileFunction>(
+                                    reinterpret_cast<void*>(GetProcAddress(library, "D3DCompile")))
+                              : nullptr;
     if (!d3dCompile)
     {
         std::fprintf(stderr, "Failed to load D3DCompile from d3dcompiler_47.dll\n");

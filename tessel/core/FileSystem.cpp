@@ -32,7 +32,8 @@ std::vector<std::string> FileSystem::searchFolders() const
             continue;
         folders.push_back(base);
         for (const auto& resourcePath : resourcePaths)
-            folders.push_back(isAbsolute(resourcePath) ? resourcePath : base + DIRECTORY_SEPARATOR + resourcePath);
+            folders.push_back(isAbsolute(resourcePath) ? resourcePath
+                                                       : base + DIRECTORY_SEPARATOR + resourcePath);
     }
     return folders;
 }
@@ -70,7 +71,8 @@ std::string FileSystem::getExtension(const std::string& path)
 
 std::string FileSystem::getLocalName(const std::string& name)
 {
-    const bool hasDrive = name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+    const bool hasDrive =
+        name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
     if (!hasDrive && name.find('\\') == std::string::npos)
         return name;
     const auto separator = name.find_last_of("\\/");

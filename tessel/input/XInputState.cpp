@@ -36,8 +36,8 @@ void addTrigger(std::vector<ButtonChange>& changes, GamepadButton button, uint8_
         changes.push_back(triggerChange(button, current));
 }
 
-void addStick(std::vector<ButtonChange>& changes, GamepadButton negative, GamepadButton positive, int16_t previous,
-              int16_t current)
+void addStick(std::vector<ButtonChange>& changes, GamepadButton negative, GamepadButton positive,
+              int16_t previous, int16_t current)
 {
     if (const auto change = stickChange(negative, positive, previous, current))
         changes.push_back(*change);

@@ -36,9 +36,9 @@ TEST(XInputState, DigitalButtonsAreReportedInBitOrderWhenTheyChange)
     XInputState current = packet(2);
     current.buttons = 0xF000 | 0x0200 | 0x0001;
     const std::vector<ButtonChange> expected = {
-        {GamepadButton::DPAD_UP, true, 1.0F},  {GamepadButton::START, false, 0.0F},
+        {GamepadButton::DPAD_UP, true, 1.0F},        {GamepadButton::START, false, 0.0F},
         {GamepadButton::RIGHT_SHOULDER, true, 1.0F}, {GamepadButton::BUTTON_A, true, 1.0F},
-        {GamepadButton::BUTTON_B, true, 1.0F}, {GamepadButton::BUTTON_X, true, 1.0F},
+        {GamepadButton::BUTTON_B, true, 1.0F},       {GamepadButton::BUTTON_X, true, 1.0F},
         {GamepadButton::BUTTON_Y, true, 1.0F},
     };
     EXPECT_EQ(translateXInputState(previous, current), expected);
@@ -47,13 +47,13 @@ TEST(XInputState, DigitalButtonsAreReportedInBitOrderWhenTheyChange)
 TEST(XInputState, EveryButtonBitHasItsButton)
 {
     const std::vector<std::pair<uint16_t, GamepadButton>> table = {
-        {0x0001, GamepadButton::DPAD_UP},        {0x0002, GamepadButton::DPAD_DOWN},
-        {0x0004, GamepadButton::DPAD_LEFT},      {0x0008, GamepadButton::DPAD_RIGHT},
-        {0x0010, GamepadButton::START},          {0x0020, GamepadButton::BACK},
-        {0x0040, GamepadButton::LEFT_THUMB},     {0x0080, GamepadButton::RIGHT_THUMB},
-        {0x0100, GamepadButton::LEFT_SHOULDER},  {0x0200, GamepadButton::RIGHT_SHOULDER},
-        {0x1000, GamepadButton::BUTTON_A},       {0x2000, GamepadButton::BUTTON_B},
-        {0x4000, GamepadButton::BUTTON_X},       {0x8000, GamepadButton::BUTTON_Y},
+        {0x0001, GamepadButton::DPAD_UP},       {0x0002, GamepadButton::DPAD_DOWN},
+        {0x0004, GamepadButton::DPAD_LEFT},     {0x0008, GamepadButton::DPAD_RIGHT},
+        {0x0010, GamepadButton::START},         {0x0020, GamepadButton::BACK},
+        {0x0040, GamepadButton::LEFT_THUMB},    {0x0080, GamepadButton::RIGHT_THUMB},
+        {0x0100, GamepadButton::LEFT_SHOULDER}, {0x0200, GamepadButton::RIGHT_SHOULDER},
+        {0x1000, GamepadButton::BUTTON_A},      {0x2000, GamepadButton::BUTTON_B},
+        {0x4000, GamepadButton::BUTTON_X},      {0x8000, GamepadButton::BUTTON_Y},
     };
     for (const auto& [bit, button] : table)
     {
@@ -72,7 +72,7 @@ TEST(XInputState, EveryButtonBitHasItsButton)
 TEST(XInputState, TriggersAndSticksFollowTheSharedRules)
 {
     XInputState previous = packet(1);
-    previous.thumbLX = 20000; // jumps across 0 to the left
+    previous.thumbLX = 20000;  // jumps across 0 to the left
     previous.thumbRY = -12000; // returns to rest
     XInputState current = packet(2);
     current.leftTrigger = 31;

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 
-
 using namespace tessel::audio;
 using testing_support::SoundManagerProbe;
 

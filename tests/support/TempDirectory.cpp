@@ -15,7 +15,8 @@ TempDirectory::TempDirectory()
     static std::mt19937_64 names{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const auto candidate = std::filesystem::temp_directory_path() / ("tessel-test-" + std::to_string(names()));
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("tessel-test-" + std::to_string(names()));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error))
         {

@@ -10,8 +10,8 @@
 #include "tessel/video/d3d11/RendererD3D11.h"
 
 #include <app/GhostShader.h>
-#include <stb/stb_image.h>
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,17 +88,19 @@ protected:
             {{halfW, -halfH, 0.0F}, color, {1.0F, 1.0F}},
         };
         const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
-        return renderer().createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT), 4,
-                                           true, VertexPCT::ATTRIBUTES);
+        return renderer().createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT),
+                                           4, true, VertexPCT::ATTRIBUTES);
     }
 
     bool draw(const std::shared_ptr<MeshBuffer>& mesh, const std::shared_ptr<Shader>& program,
               const std::shared_ptr<Texture>& picture, float cx, float cy)
     {
-        const Matrix4 projection = Matrix4::createOrthographicOffCenter(0.0F, 800.0F, 0.0F, 600.0F, -1.0F, 1.0F);
+        const Matrix4 projection =
+            Matrix4::createOrthographicOffCenter(0.0F, 800.0F, 0.0F, 600.0F, -1.0F, 1.0F);
         renderer().bindTexture(picture, 0);
         renderer().bindShader(program);
-        program->setVertexShaderConstant(0, std::vector<Matrix4>{projection * Matrix4::createTranslation(cx, cy, 0.0F)});
+        program->setVertexShaderConstant(
+            0, std::vector<Matrix4>{projection * Matrix4::createTranslation(cx, cy, 0.0F)});
         return renderer().drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST);
     }
 

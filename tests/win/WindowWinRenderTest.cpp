@@ -69,8 +69,9 @@ TEST_F(WindowWinTest, KeysArePressedRepeatedAndReleasedButSystemKeysAreNot)
     send(WM_SYSKEYDOWN, VK_MENU, 1 << 29);
     send(WM_SYSKEYUP, VK_MENU, 1 << 29);
     deliver();
-    const std::vector<std::pair<EventType, KeyboardKey>> expected = {
-        {KEY_PRESSED, KeyboardKey::SPACE}, {KEY_REPEATED, KeyboardKey::SPACE}, {KEY_RELEASED, KeyboardKey::SPACE}};
+    const std::vector<std::pair<EventType, KeyboardKey>> expected = {{KEY_PRESSED, KeyboardKey::SPACE},
+                                                                     {KEY_REPEATED, KeyboardKey::SPACE},
+                                                                     {KEY_RELEASED, KeyboardKey::SPACE}};
     EXPECT_EQ(keys, expected);
 }
 

@@ -3,9 +3,9 @@
 #include "tessel/audio/Output.h"
 
 // The multimedia headers still use the old near and far qualifiers, which WindowsHeaders.h undoes.
-#include <windows.h>
 #include <mmreg.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 #include "tessel/platform/win/WindowsHeaders.h"
 

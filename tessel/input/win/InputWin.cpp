@@ -138,7 +138,8 @@ void InputWin::handleKey(UINT message, WPARAM wParam)
 
 Vector2 InputWin::toClipSpace(LPARAM lParam) const
 {
-    const Vector2 position(static_cast<float>(GET_X_LPARAM(lParam)), static_cast<float>(GET_Y_LPARAM(lParam)));
+    const Vector2 position(static_cast<float>(GET_X_LPARAM(lParam)),
+                           static_cast<float>(GET_Y_LPARAM(lParam)));
     const auto& renderer = theEngine().getRenderer();
     return renderer ? renderer->windowToClipSpace(position) : position;
 }
@@ -162,7 +163,8 @@ void InputWin::handleMouseMove(WPARAM wParam, LPARAM lParam)
 void InputWin::handleMouseWheel(UINT message, WPARAM wParam, LPARAM clientPosition)
 {
     const float delta = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam));
-    const Vector2 scroll = message == WM_MOUSEWHEEL ? Vector2(0.0F, delta / 120.0F) : Vector2(delta / -120.0F, 0.0F);
+    const Vector2 scroll =
+        message == WM_MOUSEWHEEL ? Vector2(0.0F, delta / 120.0F) : Vector2(delta / -120.0F, 0.0F);
     mouseScroll(scroll, toClipSpace(clientPosition), mouseModifiers(GET_KEYSTATE_WPARAM(wParam)));
 }
 } // namespace tessel::input

@@ -15,7 +15,9 @@ constexpr int COMMON_APPDATA_FOLDER = 35;
 
 bool hasMode(const std::string& path, unsigned short mode)
 {
-    struct _stat64 status{};
+    struct _stat64 status
+    {
+    };
     return _wstat64(win::toWide(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == mode;
 }
 } // namespace
@@ -41,7 +43,8 @@ std::string executableDirectory()
     std::wstring buffer(MAX_PATH, L'\0');
     DWORD length = 0;
     // Long paths need a longer buffer than MAX_PATH; grow until the name fits.
-    while ((length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) >= buffer.size())
+    while ((length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) >=
+           buffer.size())
         buffer.resize(buffer.size() * 2);
     if (length == 0)
         return {};
@@ -88,8 +91,8 @@ bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_
 {
     const std::wstring target = win::toWide(path);
     const std::wstring temporary = target + L".tmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     bool stored = true;

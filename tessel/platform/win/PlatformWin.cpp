@@ -33,7 +33,8 @@ PlatformWin::PlatformWin()
 
 std::shared_ptr<Window> PlatformWin::createWindow(const Settings& settings)
 {
-    return std::make_shared<WindowWin>(settings.size, settings.resizable, settings.fullscreen, settings.title);
+    return std::make_shared<WindowWin>(settings.size, settings.resizable, settings.fullscreen,
+                                       settings.title);
 }
 
 std::shared_ptr<input::Input> PlatformWin::createInput(const Settings& /*settings*/)

@@ -11,8 +11,8 @@ namespace
 {
 // Makes a buffer holding the bytes (none for an empty one, which Direct3D refuses to make: it is
 // made by the first upload that brings bytes).
-bool createBuffer(ComPtr<ID3D11Buffer>& buffer, uint32_t& capacity, const void* data, uint32_t bytes, bool dynamic,
-                  UINT binding, const char* failureMessage)
+bool createBuffer(ComPtr<ID3D11Buffer>& buffer, uint32_t& capacity, const void* data, uint32_t bytes,
+                  bool dynamic, UINT binding, const char* failureMessage)
 {
     buffer.Reset();
     capacity = 0;
@@ -26,7 +26,8 @@ bool createBuffer(ComPtr<ID3D11Buffer>& buffer, uint32_t& capacity, const void* 
     description.CPUAccessFlags = dynamic ? D3D11_CPU_ACCESS_WRITE : 0;
     D3D11_SUBRESOURCE_DATA initial{data, 0, 0};
     if (!renderer || !renderer->getDevice() ||
-        FAILED(renderer->getDevice()->CreateBuffer(&description, data ? &initial : nullptr, buffer.GetAddressOf())))
+        FAILED(renderer->getDevice()->CreateBuffer(&description, data ? &initial : nullptr,
+                                                   buffer.GetAddressOf())))
     {
         log("%s", failureMessage);
         return false;
@@ -56,12 +57,12 @@ bool fill(ComPtr<ID3D11Buffer>& buffer, uint32_t& capacity, const void* data, ui
 }
 } // namespace
 
-bool MeshBufferD3D11::init(const void* indices, uint32_t newIndexSize, uint32_t newIndexCount, bool dynamicIndices,
-                           const void* vertices, uint32_t newVertexSize, uint32_t newVertexCount, bool dynamicVertices,
-                           uint32_t attributes)
+bool MeshBufferD3D11::init(const void* indices, uint32_t newIndexSize, uint32_t newIndexCount,
+                           bool dynamicIndices, const void* vertices, uint32_t newVertexSize,
+                           uint32_t newVertexCount, bool dynamicVertices, uint32_t attributes)
 {
-    MeshBuffer::init(indices, newIndexSize, newIndexCount, dynamicIndices, vertices, newVertexSize, newVertexCount,
-                     dynamicVertices, attributes);
+    MeshBuffer::init(indices, newIndexSize, newIndexCount, dynamicIndices, vertices, newVertexSize,
+                     newVertexCount, dynamicVertices, attributes);
     if (newIndexSize != 2 && newIndexSize != 4)
     {
         log("Invalid index size");
@@ -75,8 +76,8 @@ bool MeshBufferD3D11::init(const void* indices, uint32_t newIndexSize, uint32_t 
     indexFormat = newIndexSize == 2 ? DXGI_FORMAT_R16_UINT : DXGI_FORMAT_R32_UINT;
     return createBuffer(indexBuffer, indexBufferSize, indices, newIndexSize * newIndexCount, dynamicIndices,
                         D3D11_BIND_INDEX_BUFFER, "Failed to create D3D11 index buffer") &&
-           createBuffer(vertexBuffer, vertexBufferSize, vertices, newVertexSize * newVertexCount, dynamicVertices,
-                        D3D11_BIND_VERTEX_BUFFER, "Failed to create D3D11 vertex buffer");
+           createBuffer(vertexBuffer, vertexBufferSize, vertices, newVertexSize * newVertexCount,
+                        dynamicVertices, D3D11_BIND_VERTEX_BUFFER, "Failed to create D3D11 vertex buffer");
 }
 
 bool MeshBufferD3D11::uploadIndices(const void* indices, uint32_t newIndexCount)
@@ -91,7 +92,7 @@ bool MeshBufferD3D11::uploadVertices(const void* vertices, uint32_t newVertexCou
 {
     if (!MeshBuffer::uploadVertices(vertices, newVertexCount))
         return false;
-    return fill(vertexBuffer, vertexBufferSize, vertices, newVertexCount * vertexSize, D3D11_BIND_VERTEX_BUFFER,
-                "Failed to create D3D11 vertex buffer");
+    return fill(vertexBuffer, vertexBufferSize, vertices, newVertexCount * vertexSize,
+                D3D11_BIND_VERTEX_BUFFER, "Failed to create D3D11 vertex buffer");
 }
 } // namespace tessel::video

@@ -19,6 +19,6 @@ bool RenderTargetD3D11::init(const Size2& newSize, bool withDepthBuffer)
     view.Texture2D.MipSlice = 0;
     return renderer && renderer->getDevice() &&
            SUCCEEDED(renderer->getDevice()->CreateRenderTargetView(targetTexture->getTexture(), &view,
-                                                                    renderTargetView.GetAddressOf()));
+                                                                   renderTargetView.GetAddressOf()));
 }
 } // namespace tessel::video

@@ -50,12 +50,12 @@ bool topologyFor(DrawMode mode, D3D11_PRIMITIVE_TOPOLOGY& topology)
     return false;
 }
 
-template <std::size_t N> std::shared_ptr<Shader> makeProgram(Renderer& renderer, const uint8_t (&pixel)[N],
-                                                             const uint8_t* vertex, std::size_t vertexSize,
-                                                             uint32_t attributes)
+template <std::size_t N>
+std::shared_ptr<Shader> makeProgram(Renderer& renderer, const uint8_t (&pixel)[N], const uint8_t* vertex,
+                                    std::size_t vertexSize, uint32_t attributes)
 {
-    return renderer.loadShaderFromMemory(pixel, static_cast<uint32_t>(N), vertex, static_cast<uint32_t>(vertexSize),
-                                         attributes);
+    return renderer.loadShaderFromMemory(pixel, static_cast<uint32_t>(N), vertex,
+                                         static_cast<uint32_t>(vertexSize), attributes);
 }
 } // namespace
 
@@ -124,7 +124,8 @@ bool RendererD3D11::createDeviceAndSwapChain(HWND nativeWindow)
     }
     ComPtr<IDXGIDevice> dxgiDevice;
     ComPtr<IDXGIFactory> factory;
-    if (FAILED(device.As(&dxgiDevice)) || FAILED(dxgiDevice->GetParent(IID_PPV_ARGS(adapter.GetAddressOf()))) ||
+    if (FAILED(device.As(&dxgiDevice)) ||
+        FAILED(dxgiDevice->GetParent(IID_PPV_ARGS(adapter.GetAddressOf()))) ||
         FAILED(adapter->GetParent(IID_PPV_ARGS(factory.GetAddressOf()))))
     {
         log("Failed to get the DXGI factory");
@@ -162,7 +163,8 @@ bool RendererD3D11::createBackBufferView()
         log("Failed to retrieve D3D11 backbuffer");
         return false;
     }
-    if (FAILED(device->CreateRenderTargetView(backBuffer.Get(), nullptr, renderTargetView.ReleaseAndGetAddressOf())))
+    if (FAILED(device->CreateRenderTargetView(backBuffer.Get(), nullptr,
+                                              renderTargetView.ReleaseAndGetAddressOf())))
     {
         log("Failed to create D3D11 render target view");
         return false;
@@ -225,20 +227,22 @@ bool RendererD3D11::createFixedStates()
 void RendererD3D11::registerBuiltInShaders()
 {
     const auto& cache = theEngine().getCache();
-    if (auto texture = makeProgram(*this, shaders::TexturePS_HLSL, shaders::TextureVS_HLSL,
-                                   sizeof(shaders::TextureVS_HLSL), VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
+    if (auto texture =
+            makeProgram(*this, shaders::TexturePS_HLSL, shaders::TextureVS_HLSL,
+                        sizeof(shaders::TextureVS_HLSL), VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
         texture && cache)
         cache->setShader("shaderTexture", texture);
-    if (auto colour = makeProgram(*this, shaders::ColorPS_HLSL, shaders::ColorVS_HLSL, sizeof(shaders::ColorVS_HLSL),
-                                  VERTEX_POSITION | VERTEX_COLOR);
+    if (auto colour = makeProgram(*this, shaders::ColorPS_HLSL, shaders::ColorVS_HLSL,
+                                  sizeof(shaders::ColorVS_HLSL), VERTEX_POSITION | VERTEX_COLOR);
         colour && cache)
         cache->setShader("shaderColor", colour);
 }
 
 void RendererD3D11::bindBackBuffer()
 {
-    const D3D11_VIEWPORT viewport{0.0F, 0.0F, static_cast<float>(toPixels(size.width)),
-                                  static_cast<float>(toPixels(size.height)), 0.0F, 1.0F};
+    const D3D11_VIEWPORT viewport{
+        0.0F, 0.0F, static_cast<float>(toPixels(size.width)), static_cast<float>(toPixels(size.height)),
+        0.0F, 1.0F};
     context->RSSetViewports(1, &viewport);
     ID3D11RenderTargetView* views[] = {renderTargetView.Get()};
     context->OMSetRenderTargets(1, views, nullptr);
@@ -291,7 +295,8 @@ ComPtr<IDXGIOutput> RendererD3D11::getOutput() const
         return nullptr;
     }
     ComPtr<IDXGIOutput> output;
-    for (UINT i = 0; adapter && adapter->EnumOutputs(i, output.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND; ++i)
+    for (UINT i = 0;
+         adapter && adapter->EnumOutputs(i, output.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND; ++i)
     {
         DXGI_OUTPUT_DESC description{};
         if (output && SUCCEEDED(output->GetDesc(&description)) && description.Monitor == monitor)
@@ -433,15 +438,20 @@ bool RendererD3D11::bindRenderTarget(const std::shared_ptr<RenderTarget>& render
         bindBackBuffer();
         return true;
     }
-    const D3D11_VIEWPORT viewport{0.0F, 0.0F, static_cast<float>(toPixels(target->getSize().width)),
-                                  static_cast<float>(toPixels(target->getSize().height)), 0.0F, 1.0F};
+    const D3D11_VIEWPORT viewport{0.0F,
+                                  0.0F,
+                                  static_cast<float>(toPixels(target->getSize().width)),
+                                  static_cast<float>(toPixels(target->getSize().height)),
+                                  0.0F,
+                                  1.0F};
     context->RSSetViewports(1, &viewport);
     ID3D11RenderTargetView* views[] = {target->getRenderTargetView()};
     context->OMSetRenderTargets(1, views, nullptr);
     return true;
 }
 
-bool RendererD3D11::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode)
+bool RendererD3D11::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                             DrawMode drawMode)
 {
     D3D11_PRIMITIVE_TOPOLOGY topology = D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST;
     const auto* mesh = dynamic_cast<const MeshBufferD3D11*>(meshBuffer.get());

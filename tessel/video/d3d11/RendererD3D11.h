@@ -30,7 +30,8 @@ public:
     bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer) override;
     bool bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget) override;
     bool bindShader(const std::shared_ptr<Shader>& shader) override;
-    bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode) override;
+    bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                  DrawMode drawMode) override;
 
     // PNG of the back buffer, top row first.
     bool saveScreenshot(const std::string& filename) override;

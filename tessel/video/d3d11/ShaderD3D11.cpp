@@ -55,8 +55,8 @@ ComPtr<ID3D11Buffer> createConstantBuffer(std::size_t bytes)
 }
 } // namespace
 
-bool ShaderD3D11::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentSize, const uint8_t* vertexData,
-                                 uint32_t vertexSize, uint32_t attributes)
+bool ShaderD3D11::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentSize,
+                                 const uint8_t* vertexData, uint32_t vertexSize, uint32_t attributes)
 {
     Shader::initFromMemory(fragmentData, fragmentSize, vertexData, vertexSize, attributes);
     pixelShader.Reset();
@@ -73,7 +73,8 @@ bool ShaderD3D11::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentS
         log("Failed to create a D3D11 pixel shader");
         return false;
     }
-    if (!vertexData || FAILED(device->CreateVertexShader(vertexData, vertexSize, nullptr, vertexShader.GetAddressOf())))
+    if (!vertexData ||
+        FAILED(device->CreateVertexShader(vertexData, vertexSize, nullptr, vertexShader.GetAddressOf())))
     {
         log("Failed to create a D3D11 vertex shader");
         return false;
@@ -81,7 +82,8 @@ bool ShaderD3D11::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentS
     if (!createInputLayout(device, vertexData, vertexSize))
         return false;
     pixelShaderConstantBuffer = createConstantBuffer(INITIAL_CONSTANT_BYTES);
-    vertexShaderConstantBuffer = pixelShaderConstantBuffer ? createConstantBuffer(INITIAL_CONSTANT_BYTES) : nullptr;
+    vertexShaderConstantBuffer =
+        pixelShaderConstantBuffer ? createConstantBuffer(INITIAL_CONSTANT_BYTES) : nullptr;
     if (!vertexShaderConstantBuffer)
         return false;
     pixelShaderData.assign(INITIAL_CONSTANT_BYTES, 0);
@@ -101,8 +103,9 @@ bool ShaderD3D11::createInputLayout(ID3D11Device* device, const uint8_t* vertexD
                             D3D11_INPUT_PER_VERTEX_DATA, 0});
         offset += attribute.bytes;
     }
-    if (elements.empty() || FAILED(device->CreateInputLayout(elements.data(), static_cast<UINT>(elements.size()),
-                                                             vertexData, vertexSize, inputLayout.GetAddressOf())))
+    if (elements.empty() ||
+        FAILED(device->CreateInputLayout(elements.data(), static_cast<UINT>(elements.size()), vertexData,
+                                         vertexSize, inputLayout.GetAddressOf())))
     {
         log("Failed to create D3D11 input layout for vertex shader");
         return false;

@@ -35,8 +35,8 @@ public:
 
 private:
     bool createInputLayout(ID3D11Device* device, const uint8_t* vertexData, uint32_t vertexSize);
-    bool setConstant(ComPtr<ID3D11Buffer>& buffer, std::vector<uint8_t>& data, uint32_t offset, const void* values,
-                     std::size_t byteCount, bool pixelStage);
+    bool setConstant(ComPtr<ID3D11Buffer>& buffer, std::vector<uint8_t>& data, uint32_t offset,
+                     const void* values, std::size_t byteCount, bool pixelStage);
 
     ComPtr<ID3D11PixelShader> pixelShader;
     ComPtr<ID3D11VertexShader> vertexShader;

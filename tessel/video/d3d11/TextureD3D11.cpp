@@ -41,7 +41,8 @@ bool TextureD3D11::initAsRenderTarget(const Size2& newSize)
 {
     Texture::init(newSize, false, true);
     release();
-    return createTexture(nullptr, toPixels(newSize.width), toPixels(newSize.height), D3D11_BIND_RENDER_TARGET);
+    return createTexture(nullptr, toPixels(newSize.width), toPixels(newSize.height),
+                         D3D11_BIND_RENDER_TARGET);
 }
 
 bool TextureD3D11::upload(const uint8_t* pixels, const Size2& newSize)
@@ -59,7 +60,8 @@ bool TextureD3D11::upload(const uint8_t* pixels, const Size2& newSize)
     return createTexture(pixels, newWidth, newHeight);
 }
 
-bool TextureD3D11::createTexture(const uint8_t* pixels, uint32_t newWidth, uint32_t newHeight, UINT extraBindings)
+bool TextureD3D11::createTexture(const uint8_t* pixels, uint32_t newWidth, uint32_t newHeight,
+                                 UINT extraBindings)
 {
     RendererD3D11* renderer = currentRendererD3D11();
     ID3D11Device* device = renderer ? renderer->getDevice() : nullptr;
@@ -127,10 +129,10 @@ void TextureD3D11::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint
         nextW = nextW ? nextW : 1;
         nextH = nextH ? nextH : 1;
         next.resize(static_cast<std::size_t>(nextW) * nextH * 4);
-        stbir_resize_uint8_generic(previous.data(), static_cast<int>(w), static_cast<int>(h), static_cast<int>(w * 4),
-                                   next.data(), static_cast<int>(nextW), static_cast<int>(nextH),
-                                   static_cast<int>(nextW * 4), 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE,
-                                   STBIR_COLORSPACE_LINEAR, nullptr);
+        stbir_resize_uint8_generic(previous.data(), static_cast<int>(w), static_cast<int>(h),
+                                   static_cast<int>(w * 4), next.data(), static_cast<int>(nextW),
+                                   static_cast<int>(nextH), static_cast<int>(nextW * 4), 4, 3, 0,
+                                   STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
         context->UpdateSubresource(texture.Get(), mipLevels, nullptr, next.data(), nextW * 4, 0);
         ++mipLevels;
         std::swap(previous, next);

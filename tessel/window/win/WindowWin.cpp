@@ -82,7 +82,8 @@ bool WindowWin::init()
 {
     if (!registerWindowClass())
         return false;
-    windowStyle = resizable ? WS_OVERLAPPEDWINDOW : (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    windowStyle =
+        resizable ? WS_OVERLAPPEDWINDOW : (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     int x = CW_USEDEFAULT;
     int y = CW_USEDEFAULT;
     if (fullscreen)
@@ -92,8 +93,8 @@ bool WindowWin::init()
         y = 0;
     }
     const SIZE outer = outerSize(size, windowStyle);
-    window = CreateWindowExW(0, WINDOW_CLASS_NAME, windowText(title).c_str(), windowStyle, x, y, outer.cx, outer.cy,
-                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    window = CreateWindowExW(0, WINDOW_CLASS_NAME, windowText(title).c_str(), windowStyle, x, y, outer.cx,
+                             outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window)
     {
         log("Failed to create window");
