@@ -2,10 +2,12 @@
 
 #include "tessel/audio/Output.h"
 
-// The multimedia headers still use the old near and far qualifiers, which WindowsHeaders.h undoes.
+// The multimedia headers still use the old near and far qualifiers, which WindowsHeaders.h undoes,
+// and need windows.h first.
+#include <windows.h>
+
 #include <mmreg.h>
 #include <mmsystem.h>
-#include <windows.h>
 
 #include "tessel/platform/win/WindowsHeaders.h"
 
