@@ -4,7 +4,9 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: play test setup configure build test-all test-asan bench clean
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: play test setup configure build test-all test-asan bench clean windows test-windows
 
 play: build
 	cd $(BUILD) && ./grimvale
@@ -33,5 +35,19 @@ test-asan: setup
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
+# The Windows build, cross-compiled with mingw-w64; its shaders are compiled and its tests run
+# under Wine. dist/grimvale-windows.zip holds grimvale.exe and its Resources.
+windows:
+	@scripts/setup --windows
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW64.cmake \
+	       -DCMAKE_BUILD_TYPE=Release -DGRIMVALE_BENCH=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target grimvale
+	@scripts/pack-windows $(WINDOWS_BUILD) dist/grimvale-windows.zip
+
+test-windows: windows build
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tessel_unit_tests windows_render_tests
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -L windows
+	scripts/compare-windows-screenshot $(BUILD) $(WINDOWS_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) dist

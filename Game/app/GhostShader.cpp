@@ -9,6 +9,9 @@
 #if TESSEL_PLATFORM_SDL
 #include "proj.win/shaders/GhostPS.glsl.h"
 #include "proj.win/shaders/GhostVS.glsl.h"
+#elif TESSEL_PLATFORM_WIN
+#include "proj.win/shaders/GhostPS.hlsl.h"
+#include "proj.win/shaders/GhostVS.hlsl.h"
 #endif
 
 #include <cstring>
@@ -17,12 +20,26 @@ namespace Grimvale
 {
 namespace
 {
+struct Program
+{
+    const uint8_t* data;
+    uint32_t size;
+};
+
+// GLSL travels as text, Direct3D programs as bytecode: both as bytes and their count.
 #if TESSEL_PLATFORM_SDL
-const char* const GHOST_PIXEL_PROGRAM = shaders::GhostPS_GLSL;
-const char* const GHOST_VERTEX_PROGRAM = shaders::GhostVS_GLSL;
+Program textProgram(const char* text)
+{
+    return {reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(std::strlen(text))};
+}
+const Program GHOST_PIXEL_PROGRAM = textProgram(shaders::GhostPS_GLSL);
+const Program GHOST_VERTEX_PROGRAM = textProgram(shaders::GhostVS_GLSL);
+#elif TESSEL_PLATFORM_WIN
+const Program GHOST_PIXEL_PROGRAM{shaders::GhostPS_HLSL, sizeof(shaders::GhostPS_HLSL)};
+const Program GHOST_VERTEX_PROGRAM{shaders::GhostVS_HLSL, sizeof(shaders::GhostVS_HLSL)};
 #else
-const char* const GHOST_PIXEL_PROGRAM = "";
-const char* const GHOST_VERTEX_PROGRAM = "";
+const Program GHOST_PIXEL_PROGRAM{nullptr, 0};
+const Program GHOST_VERTEX_PROGRAM{nullptr, 0};
 #endif
 } // namespace
 
@@ -33,11 +50,9 @@ bool registerGhostShader()
     const auto& cache = engine.getCache();
     if (!renderer || !cache)
         return false;
-    const auto shader = renderer->loadShaderFromMemory(
-        reinterpret_cast<const uint8_t*>(GHOST_PIXEL_PROGRAM),
-        static_cast<uint32_t>(std::strlen(GHOST_PIXEL_PROGRAM)),
-        reinterpret_cast<const uint8_t*>(GHOST_VERTEX_PROGRAM),
-        static_cast<uint32_t>(std::strlen(GHOST_VERTEX_PROGRAM)), tessel::video::VertexPCT::ATTRIBUTES);
+    const auto shader = renderer->loadShaderFromMemory(GHOST_PIXEL_PROGRAM.data, GHOST_PIXEL_PROGRAM.size,
+                                                       GHOST_VERTEX_PROGRAM.data, GHOST_VERTEX_PROGRAM.size,
+                                                       tessel::video::VertexPCT::ATTRIBUTES);
     if (!shader)
         return false;
     cache->setShader("shaderGhost", shader);

@@ -2,6 +2,7 @@
 
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/NativeFiles.h"
 
 #include <rapidjson/filereadstream.h>
 
@@ -31,7 +32,7 @@ JsonFileStatus readJsonFile(const std::string& path, rapidjson::Document& docume
 {
     if (path.empty())
         return JsonFileStatus::OPEN_FAILED;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    const std::unique_ptr<std::FILE, FileCloser> file(tessel::native::openFile(path, "rb"));
     if (!file)
         return JsonFileStatus::OPEN_FAILED;
 

@@ -3,9 +3,9 @@
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
+#include "tessel/core/NativeFiles.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace tessel
 {
@@ -15,11 +15,17 @@ bool readDataFile(const std::string& filename, std::string& contents)
     const std::string path = fileSystem ? fileSystem->getPath(filename) : filename;
     if (path.empty())
         return false;
-    std::ifstream file(path, std::ios::binary);
+    std::FILE* file = native::openFile(path, "rb");
     if (!file)
         return false;
-    contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    contents.clear();
+    char buffer[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        contents.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
 }
 
 bool loadJsonFile(const std::string& filename, rapidjson::Document& document)

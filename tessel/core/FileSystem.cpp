@@ -1,65 +1,16 @@
 #include "tessel/core/FileSystem.h"
 
+#include "tessel/core/NativeFiles.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tessel
 {
-namespace
-{
-std::string workingDirectory()
-{
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof(buffer)) ? std::string(buffer) : std::string();
-}
-
-std::string executableDirectory()
-{
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0)
-        return {};
-    const std::string path(buffer, static_cast<std::size_t>(length));
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-bool isAbsolute(const std::string& path)
-{
-    return !path.empty() && path[0] == '/';
-}
-
-bool isDirectory(const std::string& path)
-{
-    struct stat status{};
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Makes one directory level; an existing directory is fine.
-void ensureDirectory(const std::string& path)
-{
-    if (!isDirectory(path))
-        mkdir(path.c_str(), 0755);
-}
-
-std::string dataHome()
-{
-    const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
-    if (xdgDataHome && xdgDataHome[0] == '/')
-        return xdgDataHome;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] == '\0')
-        return {};
-    const std::string local = std::string(home) + "/.local";
-    ensureDirectory(local);
-    ensureDirectory(local + "/share");
-    return local + "/share";
-}
-} // namespace
+using native::ensureDirectory;
+using native::executableDirectory;
+using native::isAbsolute;
+using native::workingDirectory;
 
 void FileSystem::addResourcePath(const std::string& directory)
 {
@@ -69,8 +20,7 @@ void FileSystem::addResourcePath(const std::string& directory)
 
 bool FileSystem::isRegularFile(const std::string& path)
 {
-    struct stat status{};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    return native::isRegularFile(path);
 }
 
 std::vector<std::string> FileSystem::searchFolders() const
@@ -82,7 +32,8 @@ std::vector<std::string> FileSystem::searchFolders() const
             continue;
         folders.push_back(base);
         for (const auto& resourcePath : resourcePaths)
-            folders.push_back(isAbsolute(resourcePath) ? resourcePath : base + DIRECTORY_SEPARATOR + resourcePath);
+            folders.push_back(isAbsolute(resourcePath) ? resourcePath
+                                                       : base + DIRECTORY_SEPARATOR + resourcePath);
     }
     return folders;
 }
@@ -104,7 +55,7 @@ std::string FileSystem::getPath(const std::string& filename) const
 
 std::string FileSystem::getSaveDirectory(const std::string& developer, const std::string& application)
 {
-    std::string path = dataHome();
+    std::string path = native::dataHome();
     path += DIRECTORY_SEPARATOR + developer;
     ensureDirectory(path);
     path += DIRECTORY_SEPARATOR + application;
@@ -120,7 +71,8 @@ std::string FileSystem::getExtension(const std::string& path)
 
 std::string FileSystem::getLocalName(const std::string& name)
 {
-    const bool hasDrive = name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+    const bool hasDrive =
+        name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
     if (!hasDrive && name.find('\\') == std::string::npos)
         return name;
     const auto separator = name.find_last_of("\\/");

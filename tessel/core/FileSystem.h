@@ -7,7 +7,11 @@
 
 namespace tessel
 {
+#ifdef _WIN32
+constexpr const char* DIRECTORY_SEPARATOR = "\\";
+#else
 constexpr const char* DIRECTORY_SEPARATOR = "/";
+#endif
 
 // Turns bare data-file names into paths: the working directory first, then each resource
 // directory, then the executable's own folder and its resource directories, so that the game

@@ -2,6 +2,7 @@
 
 #include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
+#include "tessel/core/NativeProcess.h"
 #include "tessel/core/RunOptions.h"
 #include "tessel/input/Gamepad.h"
 #include "tessel/input/Input.h"
@@ -10,7 +11,6 @@
 #include "tessel/video/Renderer.h"
 
 #include <cxxabi.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,12 +51,6 @@ uint32_t modifiersOf(const input::Input& input)
     if (input.isMouseButtonDown(MouseButton::MIDDLE))
         modifiers |= MIDDLE_MOUSE_DOWN;
     return modifiers;
-}
-
-long peakResidentKilobytes()
-{
-    rusage usage{};
-    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0; // kilobytes on Linux
 }
 
 void writeFrameTimes(ReportWriter& writer, std::vector<float> times)
@@ -213,7 +207,7 @@ std::string Harness::buildReport(uint64_t frames) const
     writer.Key("frameMs");
     writeFrameTimes(writer, frameMilliseconds);
     writer.Key("peakRssKb");
-    writer.Int64(peakResidentKilobytes());
+    writer.Int64(native::peakResidentKilobytes());
     writer.EndObject();
     return std::string(buffer.GetString()) + "\n";
 }

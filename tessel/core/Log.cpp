@@ -1,5 +1,7 @@
 #include "tessel/core/Log.h"
 
+#include "tessel/core/NativeProcess.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -21,5 +23,6 @@ void log(const char* format, ...)
     std::fputs(buffer, stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+    native::writeDebuggerOutput(buffer);
 }
 } // namespace tessel

@@ -1,7 +1,7 @@
 # Chooses the platform back end. Each back end adds its sources to `tessel` and names the
 # process entry in TESSEL_MAIN_SOURCES.
 file(GLOB platform_common CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp)
-list(FILTER platform_common EXCLUDE REGEX ".*/Main\\.cpp$")
+list(FILTER platform_common EXCLUDE REGEX ".*/Main(Win)?\\.cpp$")
 target_sources(tessel PRIVATE ${platform_common})
 
 if(TESSEL_PLATFORM STREQUAL "SDL")
@@ -27,10 +27,15 @@ elseif(TESSEL_PLATFORM STREQUAL "WIN")
        ${CMAKE_CURRENT_SOURCE_DIR}/platform/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/window/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/input/win/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/audio/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/video/d3d11/*.cpp)
   target_sources(tessel PRIVATE ${platform_sources})
-  target_compile_definitions(tessel PUBLIC TESSEL_PLATFORM_WIN=1)
-  set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/Main.cpp)
+  target_compile_definitions(tessel PUBLIC TESSEL_PLATFORM_WIN=1 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+  target_link_libraries(tessel PUBLIC d3d11 dxgi xinput9_1_0 winmm user32 gdi32 shell32 ole32 psapi)
+  include(${CMAKE_SOURCE_DIR}/cmake/HlslShaders.cmake)
+  file(GLOB engine_hlsl CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/shaders/*.hlsl)
+  compile_hlsl(tessel tessel/shaders tessel::shaders ${engine_hlsl})
+  set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/MainWin.cpp)
 else()
   message(FATAL_ERROR "Unknown TESSEL_PLATFORM '${TESSEL_PLATFORM}'")
 endif()

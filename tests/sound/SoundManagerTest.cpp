@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
 
 using namespace tessel::audio;
 using testing_support::SoundManagerProbe;
@@ -34,7 +34,7 @@ protected:
     void writeBanks(const std::string& folderName, bool withMaster)
     {
         const std::string folder = testing_support::scratchFolder() + "/" + folderName;
-        mkdir(folder.c_str(), 0755);
+        std::filesystem::create_directories(folder);
         using testing_support::constantSamples;
         using testing_support::pcmEvent;
         const auto write = [&](const std::string& name, const std::vector<BankEntry>& entries)

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <random>
 
 namespace testing_support
 {
+namespace
+{
+constexpr double PI = 3.14159265358979323846;
+} // namespace
+
 tessel::audio::BankEntry pcmEvent(const std::string& guidText, const std::vector<float>& samples, bool loop,
                                   float volume, float fadeOutSeconds)
 {
@@ -37,7 +42,7 @@ std::vector<float> sineSamples(int32_t frames, float frequency, float amplitude)
     std::vector<float> samples(static_cast<std::size_t>(frames));
     for (int32_t i = 0; i < frames; ++i)
         samples[static_cast<std::size_t>(i)] =
-            amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * i / TEST_SAMPLE_RATE));
+            amplitude * static_cast<float>(std::sin(2.0 * PI * frequency * i / TEST_SAMPLE_RATE));
     return samples;
 }
 
@@ -51,8 +56,10 @@ std::vector<float> rampSamples(int32_t frames, float top)
 
 std::string scratchFolder()
 {
-    const std::string folder = ::testing::TempDir() + "grimvale-tests-" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0755);
+    // One folder per test process, so parallel runs never share files.
+    static const std::string folder =
+        ::testing::TempDir() + "grimvale-tests-" + std::to_string(std::random_device{}());
+    std::filesystem::create_directories(folder);
     return folder;
 }
 

@@ -1,16 +1,19 @@
 #include "app/SaveFile.h"
 #include "app/Application.h"
 #include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/Engine.h"
+#include "tessel/core/FileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using Grimvale::Application;
@@ -25,14 +28,14 @@ class SaveFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/grimvale-save-XXXXXX";
-        folder = mkdtemp(pattern);
+        temporary = std::make_unique<testing_support::TempDirectory>();
+        folder = temporary->path();
         path = folder + "/save.dat";
     }
     void TearDown() override
     {
-        std::system(("rm -rf '" + folder + "'").c_str());
         tessel::theEngine().end();
+        temporary.reset();
     }
 
     void writeBytes(const Bytes& bytes) const
@@ -53,6 +56,7 @@ protected:
         ASSERT_TRUE(tessel::theEngine().init(settings));
     }
 
+    std::unique_ptr<testing_support::TempDirectory> temporary;
     std::string folder;
     std::string path;
 };
@@ -114,7 +118,7 @@ TEST_F(SaveFileTest, UnwritableFolderKeepsTheOldSaveAndLogsOnce)
     application.setMaxLevel(5);
     application.setMaxLevel(6);
     const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(logged, "Failed to write save file " + blocked + "/save.dat\n");
+    EXPECT_EQ(logged, "Failed to write save file " + blocked + tessel::DIRECTORY_SEPARATOR + "save.dat\n");
     EXPECT_EQ(application.getMaxLevel(), 6U);
     EXPECT_EQ(readBytes(), (Bytes{1, 0, 0, 0, 4, 0, 0, 0}));
 }
@@ -127,10 +131,7 @@ TEST_F(SaveFileTest, InterruptedWriteLeavesTheOldFileIntact)
     EXPECT_EQ(SaveFile(path).read(), 4U);
     EXPECT_TRUE(SaveFile(path).write(6));
     EXPECT_EQ(SaveFile(path).read(), 6U);
-    struct stat status
-    {
-    };
-    EXPECT_NE(stat((path + ".tmp").c_str(), &status), 0);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
 TEST(ApplicationTest, TestLevelIsTheArgumentAfterTheFirstTestSwitch)

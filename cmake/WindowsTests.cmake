@@ -1,0 +1,59 @@
+# The unit tests for Windows: GoogleTest built from Debian's sources, the portable unit tests
+# linked against the Windows engine, and the whole program run under Wine as one test labelled
+# `windows`. Tests of other platforms' back ends (SDL, OpenGL, the POSIX file calls) stay out.
+set(GOOGLETEST_SOURCE /usr/src/googletest)
+if(NOT EXISTS ${GOOGLETEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest sources are missing in ${GOOGLETEST_SOURCE}: install googletest")
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(windows_unit_sources ${unit_sources})
+file(GLOB windows_only_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win/*Test.cpp)
+list(FILTER windows_only_tests EXCLUDE REGEX ".*RenderTest\\.cpp$")
+list(APPEND windows_unit_sources ${windows_only_tests})
+list(FILTER windows_unit_sources EXCLUDE REGEX ".*(SDL|GL)[A-Za-z]*Test\\.cpp$")
+set(WINDOWS_EXCLUDED_TESTS
+    FileSystemTest.cpp      # the XDG data folder and POSIX paths
+    DeviceFallbackTest.cpp  # SDL audio drivers
+    GamepadValuesTest.cpp)  # SDL controllers; XInputStateTest covers the shared rules
+set(windows_test_support ${test_support})
+list(FILTER windows_test_support EXCLUDE REGEX ".*/GLFixture\\.cpp$")
+foreach(excluded ${WINDOWS_EXCLUDED_TESTS})
+  list(FILTER windows_unit_sources EXCLUDE REGEX ".*/${excluded}$")
+endforeach()
+
+add_executable(tessel_unit_tests ${windows_unit_sources} ${windows_test_support})
+target_link_libraries(tessel_unit_tests PRIVATE grimvale_core tessel GTest::gtest GTest::gtest_main GTest::gmock)
+target_include_directories(tessel_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(tessel_unit_tests PRIVATE
+  GRIMVALE_TEST_DATA="${GRIMVALE_TEST_DATA}"
+  GRIMVALE_FIXTURES="${GRIMVALE_FIXTURES}"
+  GRIMVALE_RESOURCES="${GRIMVALE_RESOURCES_DIR}"
+  GRIMVALE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(tessel_unit_tests grimvale_resources grimvale_generated_resources)
+
+find_program(WINE_PROGRAM wine)
+if(NOT WINE_PROGRAM)
+  message(FATAL_ERROR "The Windows tests run under Wine, which is missing: run scripts/setup --windows")
+endif()
+add_test(NAME windows_unit_tests
+         COMMAND ${CMAKE_COMMAND} -DWINE=${WINE_PROGRAM} -DWINEPREFIX=${CMAKE_BINARY_DIR}/wine
+                 -DPROGRAM=$<TARGET_FILE:tessel_unit_tests> -P ${CMAKE_SOURCE_DIR}/cmake/win/RunTestSuites.cmake
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_unit_tests PROPERTIES LABELS windows TIMEOUT 600)
+
+# The Direct3D 11 renderer's own pixel checks need a display: Wine draws through the X server.
+file(GLOB windows_render_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win/*RenderTest.cpp)
+add_executable(windows_render_tests ${windows_render_sources})
+target_link_libraries(windows_render_tests PRIVATE grimvale_core tessel GTest::gtest GTest::gtest_main)
+target_include_directories(windows_render_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+find_program(XVFB_RUN xvfb-run)
+if(NOT XVFB_RUN)
+  message(FATAL_ERROR "The Windows render tests run under Xvfb, which is missing: run scripts/setup")
+endif()
+add_test(NAME windows_render_tests
+         COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+                 ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${WINE_PROGRAM} $<TARGET_FILE:windows_render_tests>
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_render_tests PROPERTIES LABELS windows TIMEOUT 300)

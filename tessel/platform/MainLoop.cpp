@@ -1,0 +1,33 @@
+#include "tessel/platform/MainLoop.h"
+
+#include "tessel/core/Args.h"
+#include "tessel/core/Engine.h"
+#include "tessel/platform/GameMain.h"
+#include "tessel/platform/Platform.h"
+
+#include <utility>
+
+namespace tessel
+{
+int runMainLoop(std::vector<std::string> arguments)
+{
+    setArgs(std::move(arguments));
+    gameMain();
+
+    Engine& engine = theEngine();
+    if (engine.isActive())
+    {
+        engine.start();
+        while (true)
+        {
+            Platform* platform = engine.getPlatform();
+            if (platform && !platform->pollEvents())
+                break;
+            if (!engine.run())
+                break;
+        }
+    }
+    engine.end();
+    return engine.getExitStatus();
+}
+} // namespace tessel

@@ -1,0 +1,117 @@
+#include "tessel/core/NativeFiles.h"
+#include "tessel/platform/win/WideText.h"
+
+#include "tessel/platform/win/WindowsHeaders.h"
+#include <shlobj.h>
+
+#include <sys/stat.h>
+
+namespace tessel::native
+{
+namespace
+{
+// The folder id of the all-users application-data folder.
+constexpr int COMMON_APPDATA_FOLDER = 35;
+
+bool hasMode(const std::string& path, unsigned short mode)
+{
+    struct _stat64 status
+    {
+    };
+    return _wstat64(win::toWide(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == mode;
+}
+} // namespace
+
+std::FILE* openFile(const std::string& path, const char* mode)
+{
+    return _wfopen(win::toWide(path).c_str(), win::toWide(mode).c_str());
+}
+
+std::string workingDirectory()
+{
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    if (length == 0)
+        return {};
+    std::wstring buffer(length, L'\0');
+    if (GetCurrentDirectoryW(length, buffer.data()) == 0)
+        return {};
+    return win::toUtf8(buffer.c_str());
+}
+
+std::string executableDirectory()
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = 0;
+    // Long paths need a longer buffer than MAX_PATH; grow until the name fits.
+    while ((length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) >=
+           buffer.size())
+        buffer.resize(buffer.size() * 2);
+    if (length == 0)
+        return {};
+    buffer.resize(length);
+    const auto separator = buffer.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::string() : win::toUtf8(buffer.substr(0, separator));
+}
+
+// Drive paths ("C:\\data") and rooted ones ("\\data", "/data", UNC names) name the same place
+// from any working directory.
+bool isAbsolute(const std::string& path)
+{
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 && path[1] == ':' && isSeparator(path[2]);
+    const bool rooted = !path.empty() && isSeparator(path[0]);
+    return drive || rooted;
+}
+
+bool isDirectory(const std::string& path)
+{
+    return hasMode(path, _S_IFDIR);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    return hasMode(path, _S_IFREG);
+}
+
+void ensureDirectory(const std::string& path)
+{
+    if (!isDirectory(path))
+        CreateDirectoryW(win::toWide(path).c_str(), nullptr);
+}
+
+std::string dataHome()
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, COMMON_APPDATA_FOLDER, nullptr, 0, folder)))
+        return {};
+    return win::toUtf8(folder);
+}
+
+bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_t count)
+{
+    const std::wstring target = win::toWide(path);
+    const std::wstring temporary = target + L".tmp";
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool stored = true;
+    while (stored && count > 0)
+    {
+        DWORD written = 0;
+        stored = WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr) && written > 0;
+        bytes += written;
+        count -= written;
+    }
+    // The bytes must be on disk before the move makes them the file.
+    stored = stored && FlushFileBuffers(file);
+    const bool closed = CloseHandle(file) != 0;
+    if (!stored || !closed ||
+        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace tessel::native

@@ -1,0 +1,23 @@
+#include "tessel/core/NativeProcess.h"
+#include "tessel/platform/win/WideText.h"
+
+#include "tessel/platform/win/WindowsHeaders.h"
+#include <psapi.h>
+
+namespace tessel::native
+{
+void writeDebuggerOutput(const char* line)
+{
+    const std::wstring wide = win::toWide(line) + L"\n";
+    OutputDebugStringW(wide.c_str());
+}
+
+long peakResidentKilobytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        return 0;
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+}
+} // namespace tessel::native

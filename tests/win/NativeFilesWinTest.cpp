@@ -1,0 +1,60 @@
+// The Windows file services take UTF-8 paths and reach the file system through wide-character
+// calls, so folders and files with names beyond the ANSI code page work.
+#include "support/TempDirectory.h"
+
+#include "tessel/core/FileSystem.h"
+#include "tessel/core/NativeFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+using namespace tessel;
+
+TEST(NativeFilesWin, NonAsciiFoldersAndFilesAreMadeWrittenAndRead)
+{
+    const testing_support::TempDirectory temporary;
+    const std::string folder = temporary.path() + "\\Grimvale \xC3\x84\xC3\xB6 \xE6\x97\xA5\xE6\x9C\xAC";
+    EXPECT_FALSE(native::isDirectory(folder));
+    native::ensureDirectory(folder);
+    native::ensureDirectory(folder); // an existing folder is fine
+    ASSERT_TRUE(native::isDirectory(folder));
+
+    const std::string file = folder + "\\s\xC3\xA4ve.dat";
+    const unsigned char first[] = {1, 2, 3};
+    const unsigned char second[] = {4, 5};
+    ASSERT_TRUE(native::replaceFile(file, first, sizeof(first)));
+    ASSERT_TRUE(native::replaceFile(file, second, sizeof(second))); // over an existing file
+    EXPECT_TRUE(native::isRegularFile(file));
+    EXPECT_FALSE(native::isRegularFile(folder));
+    EXPECT_FALSE(native::isRegularFile(file + ".tmp"));
+
+    std::FILE* opened = native::openFile(file, "rb");
+    ASSERT_NE(opened, nullptr);
+    unsigned char read[4] = {};
+    EXPECT_EQ(std::fread(read, 1, sizeof(read), opened), 2U);
+    std::fclose(opened);
+    EXPECT_EQ(read[0], 4);
+    EXPECT_EQ(read[1], 5);
+}
+
+TEST(NativeFilesWin, DrivesRootsAndUncNamesAreAbsolute)
+{
+    for (const char* path : {"C:\\data", "c:/data", "\\data", "/data", "\\\\server\\share"})
+        EXPECT_TRUE(native::isAbsolute(path)) << path;
+    for (const char* path : {"data", "Resources\\font.fnt", "C:data", ""})
+        EXPECT_FALSE(native::isAbsolute(path)) << path;
+}
+
+TEST(NativeFilesWin, FilesAreFoundBelowTheWorkingDirectoryWithBackslashes)
+{
+    EXPECT_STREQ(DIRECTORY_SEPARATOR, "\\");
+    EXPECT_FALSE(native::workingDirectory().empty());
+    EXPECT_FALSE(native::executableDirectory().empty());
+    const testing_support::TempDirectory temporary;
+    const std::string file = temporary.writeFile("found.json", "{}");
+    FileSystem fileSystem;
+    EXPECT_EQ(fileSystem.getPath(file), file); // absolute names stand as they are
+    EXPECT_EQ(fileSystem.getPath("no such file.json"), "");
+}

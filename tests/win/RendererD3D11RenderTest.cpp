@@ -1,0 +1,183 @@
+// The Direct3D 11 renderer draws what the OpenGL one draws: the same probes, read back through
+// screenshots of the swap chain's back buffer (under Wine: wined3d on the X server's OpenGL).
+#include "tessel/core/Args.h"
+#include "tessel/core/Cache.h"
+#include "tessel/core/Engine.h"
+#include "tessel/video/MeshBuffer.h"
+#include "tessel/video/Shader.h"
+#include "tessel/video/Texture.h"
+#include "tessel/video/VertexFormat.h"
+#include "tessel/video/d3d11/RendererD3D11.h"
+
+#include <app/GhostShader.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace tessel;
+using namespace tessel::video;
+
+namespace
+{
+const Color RED{255, 0, 0};
+const Color GREEN{0, 255, 0};
+const Color BLUE{0, 0, 255};
+const Color WHITE{255, 255, 255};
+const Color CLEAR{20, 40, 60, 255};
+
+::testing::AssertionResult similar(const Color& actual, const Color& expected, int tolerance = 2)
+{
+    const auto close = [tolerance](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= tolerance; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
+        close(actual.a, expected.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", "
+                                         << int(actual.b) << ", " << int(actual.a) << ")";
+}
+
+std::vector<uint8_t> quadrantPixels()
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const Color& c = y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE);
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    return pixels;
+}
+
+class RendererD3D11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setArgs({"tests", "--headless", "--no-vsync"});
+        Settings settings;
+        settings.size = Size2(800.0F, 600.0F);
+        settings.resizable = true;
+        settings.title = "Grimvale tests";
+        ASSERT_TRUE(theEngine().init(settings)) << "no Direct3D 11 device";
+        ASSERT_NE(dynamic_cast<RendererD3D11*>(theEngine().getRenderer().get()), nullptr);
+        renderer().setClearColor(CLEAR);
+        renderer().clear();
+        const auto pixels = quadrantPixels();
+        texture = renderer().loadTextureFromData(pixels.data(), Size2(8.0F, 8.0F), false, true);
+        ASSERT_TRUE(texture);
+        shader = theEngine().getCache()->getShader("shaderTexture");
+        ASSERT_TRUE(shader);
+    }
+    void TearDown() override
+    {
+        theEngine().end();
+        std::remove(screenshot.c_str());
+    }
+
+    Renderer& renderer() { return *theEngine().getRenderer(); }
+
+    std::shared_ptr<MeshBuffer> quad(float width, float height, const Color& color)
+    {
+        const float halfW = width * 0.5F;
+        const float halfH = height * 0.5F;
+        const VertexPCT vertices[] = {
+            {{-halfW, halfH, 0.0F}, color, {0.0F, 0.0F}},
+            {{halfW, halfH, 0.0F}, color, {1.0F, 0.0F}},
+            {{-halfW, -halfH, 0.0F}, color, {0.0F, 1.0F}},
+            {{halfW, -halfH, 0.0F}, color, {1.0F, 1.0F}},
+        };
+        const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
+        return renderer().createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT),
+                                           4, true, VertexPCT::ATTRIBUTES);
+    }
+
+    bool draw(const std::shared_ptr<MeshBuffer>& mesh, const std::shared_ptr<Shader>& program,
+              const std::shared_ptr<Texture>& picture, float cx, float cy)
+    {
+        const Matrix4 projection =
+            Matrix4::createOrthographicOffCenter(0.0F, 800.0F, 0.0F, 600.0F, -1.0F, 1.0F);
+        renderer().bindTexture(picture, 0);
+        renderer().bindShader(program);
+        program->setVertexShaderConstant(
+            0, std::vector<Matrix4>{projection * Matrix4::createTranslation(cx, cy, 0.0F)});
+        return renderer().drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST);
+    }
+
+    // Reads the back buffer back through a screenshot, top row first.
+    void capture()
+    {
+        ASSERT_TRUE(renderer().saveScreenshot(screenshot));
+        int channels = 0;
+        stbi_uc* loaded = stbi_load(screenshot.c_str(), &width, &height, &channels, 4);
+        ASSERT_NE(loaded, nullptr);
+        pixels.assign(loaded, loaded + width * height * 4);
+        stbi_image_free(loaded);
+    }
+    Color pixel(int x, int y) const
+    {
+        const uint8_t* p = &pixels[static_cast<std::size_t>(y * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Shader> shader;
+    std::string screenshot = ::testing::TempDir() + "d3d11_screenshot.png";
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+} // namespace
+
+TEST_F(RendererD3D11Test, ATexturedQuadLandsWhereItsTransformSaysTopRowUp)
+{
+    ASSERT_TRUE(draw(quad(160.0F, 160.0F, WHITE), shader, texture, 200.0F, 300.0F));
+    capture();
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 600);
+    EXPECT_TRUE(similar(pixel(0, 0), CLEAR, 0));
+    EXPECT_TRUE(similar(pixel(160, 260), RED)) << "top left";
+    EXPECT_TRUE(similar(pixel(240, 260), GREEN)) << "top right";
+    EXPECT_TRUE(similar(pixel(160, 340), BLUE)) << "bottom left";
+    EXPECT_TRUE(similar(pixel(240, 340), WHITE)) << "bottom right";
+    EXPECT_TRUE(similar(pixel(200 - 85, 300), CLEAR, 0));
+    EXPECT_EQ(renderer().getDrawCallCount(), 1U);
+}
+
+TEST_F(RendererD3D11Test, TintAndOpacityBlendOverTheClearColour)
+{
+    ASSERT_TRUE(draw(quad(160.0F, 160.0F, Color(255, 128, 0)), shader, texture, 120.0F, 480.0F));
+    ASSERT_TRUE(draw(quad(160.0F, 160.0F, Color(255, 255, 255, 128)), shader, texture, 400.0F, 300.0F));
+    capture();
+    EXPECT_TRUE(similar(pixel(160, 160), Color(255, 128, 0))); // white texel tinted
+    EXPECT_TRUE(similar(pixel(160, 80), Color(0, 128, 0)));    // green texel tinted
+    // Colour = src * a + dst * (1 - a); the alpha written is the source's.
+    EXPECT_TRUE(similar(pixel(440, 340), Color(137, 147, 157, 128)));
+}
+
+TEST_F(RendererD3D11Test, TheColourAndGhostProgramsDrawLikeTheirTwins)
+{
+    const auto colour = theEngine().getCache()->getShader("shaderColor");
+    ASSERT_TRUE(colour);
+    const VertexPC vertices[] = {{{-10.0F, 10.0F, 0.0F}, GREEN},
+                                 {{10.0F, 10.0F, 0.0F}, GREEN},
+                                 {{-10.0F, -10.0F, 0.0F}, GREEN},
+                                 {{10.0F, -10.0F, 0.0F}, GREEN}};
+    const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
+    const auto mesh = renderer().createMeshBuffer(indices, 2, 6, false, vertices, sizeof(VertexPC), 4, false,
+                                                  VertexPC::ATTRIBUTES);
+    ASSERT_TRUE(mesh);
+    EXPECT_FALSE(draw(mesh, shader, nullptr, 50.0F, 50.0F)); // the wrong program for these vertices
+    ASSERT_TRUE(draw(mesh, colour, nullptr, 50.0F, 50.0F));
+
+    ASSERT_TRUE(Grimvale::registerGhostShader());
+    const auto ghost = theEngine().getCache()->getShader("shaderGhost");
+    ASSERT_TRUE(ghost);
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    const auto redTexture = renderer().loadTextureFromData(red.data(), Size2(1.0F, 1.0F), false, true);
+    ASSERT_TRUE(draw(quad(40.0F, 40.0F, WHITE), ghost, redTexture, 400.0F, 300.0F));
+    capture();
+    EXPECT_TRUE(similar(pixel(50, 550), GREEN, 0));
+    // (1 + 0 + 0) / 3 + 1 * 0.5 = 0.8333 -> 212.5
+    EXPECT_TRUE(similar(pixel(400, 300), Color(212, 212, 212, 255), 1));
+}
