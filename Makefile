@@ -6,6 +6,9 @@ CMAKE_ARGS ?=
 
 WINDOWS_BUILD ?= build-windows
 
+# Lets ccache reuse objects between clones in different folders.
+export CCACHE_BASEDIR := $(CURDIR)
+
 .PHONY: play test setup configure build test-all test-asan bench clean windows test-windows
 
 play: build
