@@ -10,6 +10,8 @@
 #include "tessel/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 #include <rapidjson/document.h>
 
 #include <cstdio>
@@ -43,7 +45,9 @@ protected:
         return theEngine().getHarness().prepare(options);
     }
 
-    std::string replayPath = testing::TempDir() + "harness_test.replay";
+    // Tests run side by side: each process writes a file of its own.
+    std::string replayPath =
+        testing::TempDir() + std::to_string(std::random_device{}()) + "-harness_test.replay";
     std::shared_ptr<EventHandler> handler = std::make_shared<EventHandler>();
 };
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/GLFixture.h"
 
+#include <random>
+
 #include "tessel/core/Args.h"
 #include "tessel/core/Cache.h"
 #include "tessel/core/Engine.h"
@@ -92,7 +94,9 @@ std::shared_ptr<Shader> GLFixture::cachedShader(const std::string& name)
 std::string GLFixture::writePng(const std::string& name, int width, int height,
                                 const std::vector<uint8_t>& rgba)
 {
-    const std::string path = ::testing::TempDir() + name;
+    // ctest runs test processes side by side: a name of their own keeps them off each other's files.
+    static const std::string prefix = std::to_string(std::random_device{}()) + "-";
+    const std::string path = ::testing::TempDir() + prefix + name;
     EXPECT_NE(stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4), 0);
     temporaryFiles.push_back(path);
     return path;
