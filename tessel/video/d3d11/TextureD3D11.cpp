@@ -1,8 +1,8 @@
 #include "tessel/video/d3d11/TextureD3D11.h"
 
-#include "tessel/core/Log.h"
+#include "tessel/video/MipChain.h"
 
-#include <stb/stb_image_resize.h>
+#include "tessel/core/Log.h"
 
 #include <utility>
 #include <vector>
@@ -115,29 +115,9 @@ void TextureD3D11::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint
     mipLevels = 1;
     if (!mipmaps)
         return;
-    // Each level is resampled from the one before it, alternating between two scratch blocks.
-    std::vector<uint8_t> previous(pixels, pixels + static_cast<std::size_t>(levelWidth) * levelHeight * 4);
-    std::vector<uint8_t> next;
-    uint32_t w = levelWidth;
-    uint32_t h = levelHeight;
-    while (true)
-    {
-        uint32_t nextW = w / 2;
-        uint32_t nextH = h / 2;
-        if (nextW == 0 && nextH == 0)
-            break;
-        nextW = nextW ? nextW : 1;
-        nextH = nextH ? nextH : 1;
-        next.resize(static_cast<std::size_t>(nextW) * nextH * 4);
-        stbir_resize_uint8_generic(previous.data(), static_cast<int>(w), static_cast<int>(h),
-                                   static_cast<int>(w * 4), next.data(), static_cast<int>(nextW),
-                                   static_cast<int>(nextH), static_cast<int>(nextW * 4), 4, 3, 0,
-                                   STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
-        context->UpdateSubresource(texture.Get(), mipLevels, nullptr, next.data(), nextW * 4, 0);
-        ++mipLevels;
-        std::swap(previous, next);
-        w = nextW;
-        h = nextH;
-    }
+    mipLevels =
+        buildMipChain(pixels, levelWidth, levelHeight,
+                      [&](uint32_t level, uint32_t w, uint32_t /*h*/, const uint8_t* levelPixels)
+                      { context->UpdateSubresource(texture.Get(), level, nullptr, levelPixels, w * 4, 0); });
 }
 } // namespace tessel::video

@@ -1,9 +1,9 @@
 #include "tessel/video/gl/TextureGL.h"
 
+#include "tessel/video/MipChain.h"
+
 #include "tessel/core/Log.h"
 #include "tessel/video/gl/GLContext.h"
-
-#include <stb/stb_image_resize.h>
 
 #include <utility>
 #include <vector>
@@ -115,33 +115,9 @@ void TextureGL::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint32_
     mipLevels = 1;
 
     if (mipmaps)
-    {
-        // Each level is resampled from the one before it, alternating between two scratch blocks.
-        std::vector<uint8_t> previous(pixels,
-                                      pixels + static_cast<std::size_t>(levelWidth) * levelHeight * 4);
-        std::vector<uint8_t> next;
-        uint32_t w = levelWidth;
-        uint32_t h = levelHeight;
-        while (true)
-        {
-            uint32_t nextW = w / 2;
-            uint32_t nextH = h / 2;
-            if (nextW == 0 && nextH == 0)
-                break;
-            nextW = nextW ? nextW : 1;
-            nextH = nextH ? nextH : 1;
-            next.resize(static_cast<std::size_t>(nextW) * nextH * 4);
-            stbir_resize_uint8_generic(
-                previous.data(), static_cast<int>(w), static_cast<int>(h), static_cast<int>(w * 4),
-                next.data(), static_cast<int>(nextW), static_cast<int>(nextH), static_cast<int>(nextW * 4), 4,
-                3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
-            writeLevel(static_cast<GLint>(mipLevels), nextW, nextH, next.data());
-            ++mipLevels;
-            std::swap(previous, next);
-            w = nextW;
-            h = nextH;
-        }
-    }
+        mipLevels = buildMipChain(pixels, levelWidth, levelHeight,
+                                  [this](uint32_t level, uint32_t w, uint32_t h, const uint8_t* levelPixels)
+                                  { writeLevel(static_cast<GLint>(level), w, h, levelPixels); });
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mipLevels - 1));
 }
