@@ -6,8 +6,14 @@
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
+#include "tessel/core/Log.h"
+
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace tessel::video
 {
@@ -133,6 +139,26 @@ bool Renderer::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t 
 
 bool Renderer::saveScreenshot(const std::string& /*filename*/)
 {
+    return true;
+}
+
+bool Renderer::writeScreenshot(const std::string& filename, const uint8_t* pixels, uint32_t width,
+                               uint32_t height, std::size_t rowBytes)
+{
+    const std::size_t packedRowBytes = static_cast<std::size_t>(width) * 4;
+    if (!pixels || packedRowBytes == 0 || height == 0 || rowBytes < packedRowBytes)
+        return false;
+    std::vector<uint8_t> opaque(packedRowBytes * height);
+    for (uint32_t row = 0; row < height; ++row)
+        std::memcpy(opaque.data() + row * packedRowBytes, pixels + row * rowBytes, packedRowBytes);
+    for (std::size_t alpha = 3; alpha < opaque.size(); alpha += 4)
+        opaque[alpha] = 255;
+    if (!stbi_write_png(filename.c_str(), static_cast<int>(width), static_cast<int>(height), 4, opaque.data(),
+                        static_cast<int>(packedRowBytes)))
+    {
+        log("Failed to write screenshot %s", filename.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -95,6 +95,10 @@ protected:
 
     // The base validation of a draw; back ends call it before drawing and count on its verdict.
     bool acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount);
+    // Writes a frame read back from the device (top row first, rows rowBytes apart) as PNG, every
+    // pixel opaque as the window shows it, whatever alpha the blending left in the back buffer.
+    static bool writeScreenshot(const std::string& filename, const uint8_t* pixels, uint32_t width,
+                                uint32_t height, std::size_t rowBytes);
 
     int32_t driver = 0;
     Size2 size;

@@ -151,8 +151,8 @@ TEST_F(RendererD3D11Test, TintAndOpacityBlendOverTheClearColour)
     capture();
     EXPECT_TRUE(similar(pixel(160, 160), Color(255, 128, 0))); // white texel tinted
     EXPECT_TRUE(similar(pixel(160, 80), Color(0, 128, 0)));    // green texel tinted
-    // Colour = src * a + dst * (1 - a); the alpha written is the source's.
-    EXPECT_TRUE(similar(pixel(440, 340), Color(137, 147, 157, 128)));
+    // Colour = src * a + dst * (1 - a); screenshots are opaque like the window.
+    EXPECT_TRUE(similar(pixel(440, 340), Color(137, 147, 157, 255)));
 }
 
 TEST_F(RendererD3D11Test, TheColourAndGhostProgramsDrawLikeTheirTwins)
@@ -180,4 +180,27 @@ TEST_F(RendererD3D11Test, TheColourAndGhostProgramsDrawLikeTheirTwins)
     EXPECT_TRUE(similar(pixel(50, 550), GREEN, 0));
     // (1 + 0 + 0) / 3 + 1 * 0.5 = 0.8333 -> 212.5
     EXPECT_TRUE(similar(pixel(400, 300), Color(212, 212, 212, 255), 1));
+}
+
+// Font pages are white where they are empty, with zero alpha: those texels must stay invisible
+// at every scale, with and without mip levels.
+TEST_F(RendererD3D11Test, TransparentTexelsStayInvisibleAtEveryScale)
+{
+    std::vector<uint8_t> halves;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            halves.insert(halves.end(), {255, x < 4 ? uint8_t(255) : uint8_t(0), x < 4 ? uint8_t(255) : uint8_t(0),
+                                         x < 4 ? uint8_t(0) : uint8_t(255)});
+    for (bool mipmaps : {false, true})
+    {
+        SCOPED_TRACE(mipmaps ? "with mip levels" : "one level");
+        renderer().clear();
+        const auto picture = renderer().loadTextureFromData(halves.data(), Size2(8.0F, 8.0F), false, mipmaps);
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(draw(quad(160.0F, 160.0F, WHITE), shader, picture, 200.0F, 300.0F));
+        ASSERT_TRUE(draw(quad(160.0F, 160.0F, Color(255, 255, 255, 255)), shader, picture, 600.0F, 300.0F));
+        capture();
+        EXPECT_TRUE(similar(pixel(150, 300), CLEAR));
+        EXPECT_TRUE(similar(pixel(250, 300), RED));
+    }
 }

@@ -14,7 +14,6 @@
 #include "tessel/video/d3d11/TextureD3D11.h"
 #include "tessel/window/win/WindowWin.h"
 
-#include <stb/stb_image_write.h>
 
 #include <cfloat>
 
@@ -499,13 +498,9 @@ bool RendererD3D11::saveScreenshot(const std::string& filename)
     D3D11_MAPPED_SUBRESOURCE mapped{};
     if (FAILED(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped)))
         return false;
-    const bool written = stbi_write_png(filename.c_str(), static_cast<int>(description.Width),
-                                        static_cast<int>(description.Height), 4, mapped.pData,
-                                        static_cast<int>(mapped.RowPitch)) != 0;
+    const bool written = writeScreenshot(filename, static_cast<const uint8_t*>(mapped.pData), description.Width,
+                                         description.Height, mapped.RowPitch);
     context->Unmap(staging.Get(), 0);
-    // A screenshot that did not reach its file is a failure, whatever the device did.
-    if (!written)
-        log("Failed to write screenshot %s", filename.c_str());
     return written;
 }
 } // namespace tessel::video

@@ -16,7 +16,6 @@
 #include "tessel/window/sdl/WindowSDL.h"
 
 #include <SDL2/SDL.h>
-#include <stb/stb_image_write.h>
 
 #include <cfloat>
 #include <cstring>
@@ -326,15 +325,6 @@ bool RendererGL::saveScreenshot(const std::string& filename)
     std::vector<uint8_t> pixels = readPixels(width, height);
     if (pixels.empty())
         return false;
-    // The window shows every pixel opaque, whatever alpha the blending left in the back buffer.
-    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
-        pixels[alpha] = 255;
-    if (!stbi_write_png(filename.c_str(), static_cast<int>(width), static_cast<int>(height), 4, pixels.data(),
-                        static_cast<int>(width * 4)))
-    {
-        log("Failed to write screenshot %s", filename.c_str());
-        return false;
-    }
-    return true;
+    return writeScreenshot(filename, pixels.data(), width, height, static_cast<std::size_t>(width) * 4);
 }
 } // namespace tessel::video
