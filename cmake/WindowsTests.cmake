@@ -34,11 +34,12 @@ target_compile_definitions(tessel_unit_tests PRIVATE
 add_dependencies(tessel_unit_tests grimvale_resources grimvale_generated_resources)
 
 find_program(WINE_PROGRAM wine)
-if(NOT WINE_PROGRAM)
+find_program(WINESERVER_PROGRAM wineserver PATHS /usr/lib/wine)
+if(NOT WINE_PROGRAM OR NOT WINESERVER_PROGRAM)
   message(FATAL_ERROR "The Windows tests run under Wine, which is missing: run scripts/setup --windows")
 endif()
 add_test(NAME windows_unit_tests
-         COMMAND ${CMAKE_COMMAND} -DWINE=${WINE_PROGRAM} -DWINEPREFIX=${CMAKE_BINARY_DIR}/wine
+         COMMAND ${CMAKE_COMMAND} -DWINE=${WINE_PROGRAM} -DWINESERVER=${WINESERVER_PROGRAM} -DWINEPREFIX=${CMAKE_BINARY_DIR}/wine
                  -DPROGRAM=$<TARGET_FILE:tessel_unit_tests> -P ${CMAKE_SOURCE_DIR}/cmake/win/RunTestSuites.cmake
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_unit_tests PROPERTIES LABELS windows TIMEOUT 600)
