@@ -14,7 +14,8 @@ export CCACHE_BASEDIR := $(CURDIR)
 play: build
 	cd $(BUILD) && ./grimvale
 
-test: build test-all test-asan
+# The Windows stage last: it needs the Linux build for its screenshot comparison.
+test: build test-all test-asan test-windows
 
 setup:
 	@scripts/setup

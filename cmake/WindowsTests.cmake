@@ -58,3 +58,11 @@ add_test(NAME windows_render_tests
                  ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${WINE_PROGRAM} $<TARGET_FILE:windows_render_tests>
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_render_tests PROPERTIES LABELS windows TIMEOUT 300)
+
+# The packed zip, unpacked and played from the main menu into a finished level.
+add_test(NAME windows_package
+         COMMAND ${CMAKE_COMMAND} -DZIP=${CMAKE_SOURCE_DIR}/dist/grimvale-windows.zip
+                 -DREPLAY=${CMAKE_SOURCE_DIR}/tests/replays/001.replay -DWORK=${CMAKE_BINARY_DIR}/package-check
+                 -DWINE=${WINE_PROGRAM} -DXVFB_RUN=${XVFB_RUN} -DWINEPREFIX=${CMAKE_BINARY_DIR}/wine
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/win/RunWindowsPackage.cmake)
+set_tests_properties(windows_package PROPERTIES LABELS windows TIMEOUT 600)
