@@ -16,9 +16,6 @@
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace Grimvale
 {
 Application* theApplication = nullptr;
@@ -112,8 +109,7 @@ std::string Application::getSavePath()
     if (!saveDir.empty())
     {
         // Made like the per-user folder would be; a folder that cannot be made shows when writing.
-        std::error_code ignored;
-        std::filesystem::create_directories(saveDir, ignored);
+        tessel::FileSystem::createDirectories(saveDir);
     }
     const std::string folder =
         saveDir.empty() ? tessel::FileSystem::getSaveDirectory("tallowick", "Grimvale") : saveDir;

@@ -1,14 +1,15 @@
 #include "tessel/audio/BankReader.h"
 
 #include "tessel/audio/BankFormat.h"
+#include "tessel/core/NativeFiles.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <unordered_set>
 
 namespace tessel::audio
@@ -310,18 +311,21 @@ Result BankReader::parse(const std::vector<uint8_t>& bytes, std::vector<EventDat
 Result BankReader::readFile(const std::string& path, std::vector<EventData>& events)
 {
     events.clear();
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (path.empty() || !file)
+    std::FILE* file = path.empty() ? nullptr : native::openFile(path, "rb");
+    if (!file)
         return ERR_FILE_NOT_FOUND;
-    const std::streamoff size = file.tellg();
-    if (size < 0)
+    // Read in blocks up to one byte past the limit, so an oversized bank is never held whole.
+    std::vector<uint8_t> bytes;
+    uint8_t block[65536];
+    std::size_t count = 0;
+    while (bytes.size() <= fmt::MAX_FILE_SIZE && (count = std::fread(block, 1, sizeof(block), file)) > 0)
+        bytes.insert(bytes.end(), block, block + count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
         return ERR_FILE_READ;
-    if (static_cast<uint64_t>(size) > fmt::MAX_FILE_SIZE)
+    if (bytes.size() > fmt::MAX_FILE_SIZE)
         return ERR_FILE_TOO_LARGE;
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
-        return ERR_FILE_READ;
     return parse(bytes, events);
 }
 } // namespace tessel::audio

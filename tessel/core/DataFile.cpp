@@ -9,13 +9,9 @@
 
 namespace tessel
 {
-bool readDataFile(const std::string& filename, std::string& contents)
+bool readWholeFile(const std::string& path, std::string& contents)
 {
-    const auto& fileSystem = theEngine().getFileSystem();
-    const std::string path = fileSystem ? fileSystem->getPath(filename) : filename;
-    if (path.empty())
-        return false;
-    std::FILE* file = native::openFile(path, "rb");
+    std::FILE* file = path.empty() ? nullptr : native::openFile(path, "rb");
     if (!file)
         return false;
     contents.clear();
@@ -26,6 +22,21 @@ bool readDataFile(const std::string& filename, std::string& contents)
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     return !failed;
+}
+
+bool writeWholeFile(const std::string& path, const std::string& contents)
+{
+    std::FILE* file = path.empty() ? nullptr : native::openFile(path, "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool readDataFile(const std::string& filename, std::string& contents)
+{
+    const auto& fileSystem = theEngine().getFileSystem();
+    return readWholeFile(fileSystem ? fileSystem->getPath(filename) : filename, contents);
 }
 
 bool loadJsonFile(const std::string& filename, rapidjson::Document& document)

@@ -6,6 +6,11 @@
 
 namespace tessel
 {
+// Reads the file at a UTF-8 path whole into memory. False when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& contents);
+// Writes the bytes to the file at a UTF-8 path, replacing what was there. False on any failure.
+bool writeWholeFile(const std::string& path, const std::string& contents);
+
 // Reads a data file, found through the file system, whole into memory. False when it cannot be
 // found or read.
 bool readDataFile(const std::string& filename, std::string& contents);

@@ -63,6 +63,15 @@ std::string FileSystem::getSaveDirectory(const std::string& developer, const std
     return path;
 }
 
+void FileSystem::createDirectories(const std::string& path)
+{
+    // Each level in turn from the top; a leading separator starts no level of its own.
+    for (std::size_t end = path.find_first_of("/\\", 1); end != std::string::npos;
+         end = path.find_first_of("/\\", end + 1))
+        ensureDirectory(path.substr(0, end));
+    ensureDirectory(path);
+}
+
 std::string FileSystem::getExtension(const std::string& path)
 {
     const auto dot = path.rfind('.');

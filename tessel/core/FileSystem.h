@@ -29,6 +29,9 @@ public:
 
     // Creates <data home>/<developer>/<application> if needed and returns it (no trailing separator).
     static std::string getSaveDirectory(const std::string& developer, const std::string& application);
+    // Makes a folder and every missing folder above it (UTF-8 path, either separator). A folder
+    // that cannot be made shows later, when something is written into it.
+    static void createDirectories(const std::string& path);
     static std::string getExtension(const std::string& path);
     // Tools on Windows write absolute paths such as "D:\\art\\hero.png" into data files; only the
     // last component means anything here. Other names come back unchanged.

@@ -1,5 +1,6 @@
 #include "tessel/core/Harness.h"
 
+#include "tessel/core/DataFile.h"
 #include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
 #include "tessel/core/NativeProcess.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 
@@ -216,9 +216,7 @@ void Harness::finish(uint64_t frames)
 {
     if (reportFile.empty())
         return;
-    std::ofstream file(reportFile, std::ios::binary | std::ios::trunc);
-    file << buildReport(frames);
-    if (!file)
+    if (!writeWholeFile(reportFile, buildReport(frames)))
         log("Failed to write report %s", reportFile.c_str());
 }
 } // namespace tessel

@@ -1,5 +1,7 @@
 #include "tessel/core/ReplayScript.h"
 
+#include "tessel/core/DataFile.h"
+
 #include "tessel/events/EventNames.h"
 #include "tessel/input/Input.h"
 
@@ -7,7 +9,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -70,16 +71,14 @@ const std::map<std::string, ActionSyntax>& actionSyntax()
 
 bool ReplayScript::load(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (!readWholeFile(path, text))
     {
         source = path;
         actions.clear();
         return fail(0, "cannot open the replay file");
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 bool ReplayScript::fail(uint32_t line, const std::string& message)

@@ -1,27 +1,20 @@
 #include "tessel/video/Shader.h"
 
-#include "tessel/core/Engine.h"
-#include "tessel/core/FileSystem.h"
+#include "tessel/core/DataFile.h"
 #include "tessel/core/Log.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace tessel::video
 {
 namespace
 {
-bool readWholeFile(const std::string& name, std::vector<uint8_t>& bytes)
+bool readShaderFile(const std::string& name, std::vector<uint8_t>& bytes)
 {
-    const auto& fileSystem = theEngine().getFileSystem();
-    const std::string path = fileSystem ? fileSystem->getPath(name) : name;
-    if (path.empty())
+    std::string contents;
+    if (!readDataFile(name, contents))
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    bytes.assign(contents.begin(), contents.end());
+    return true;
 }
 } // namespace
 
@@ -32,13 +25,13 @@ bool Shader::initFromFiles(const std::string& fragmentFile, const std::string& v
     vertexShaderFilename = vertexFile;
 
     std::vector<uint8_t> fragmentBytes;
-    if (!readWholeFile(fragmentFile, fragmentBytes))
+    if (!readShaderFile(fragmentFile, fragmentBytes))
     {
         log("Failed to open fragment shader file %s", fragmentFile.c_str());
         return false;
     }
     std::vector<uint8_t> vertexBytes;
-    if (!readWholeFile(vertexFile, vertexBytes))
+    if (!readShaderFile(vertexFile, vertexBytes))
     {
         log("Failed to open vertex shader file %s", vertexFile.c_str());
         return false;

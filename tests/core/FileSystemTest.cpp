@@ -85,6 +85,16 @@ TEST_F(FileSystemTest, SaveDirectoryIsMadeBelowTheDataHome)
         unsetenv("XDG_DATA_HOME");
 }
 
+TEST_F(FileSystemTest, CreateDirectoriesMakesEveryMissingLevel)
+{
+    for (const std::string& path : {temp.path() + "/saves/one/two", std::string("relative/three"),
+                                    temp.path() + "/saves/one/two"}) // the last is there already
+    {
+        FileSystem::createDirectories(path);
+        EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
+    }
+}
+
 TEST(FileSystemNames, ExtensionIsWhatFollowsTheLastDot)
 {
     EXPECT_EQ(FileSystem::getExtension("sheet.old.json"), "json");
