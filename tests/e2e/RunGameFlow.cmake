@@ -17,19 +17,7 @@ function(run_game)
   set(report "${text}" PARENT_SCOPE)
 endfunction()
 
-function(expect_value expected)
-  string(JSON actual GET "${report}" ${ARGN})
-  if(NOT actual STREQUAL expected)
-    message(FATAL_ERROR "report ${ARGN} is '${actual}', expected '${expected}'\n${report}")
-  endif()
-endfunction()
-
-function(expect_null)
-  string(JSON type TYPE "${report}" ${ARGN})
-  if(NOT type STREQUAL "NULL")
-    message(FATAL_ERROR "report ${ARGN} is not null\n${report}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ReportChecks.cmake)
 
 # Window pixels of a design position (1024 x 768 shown whole in the 800 x 600 window).
 function(window_point x y out)

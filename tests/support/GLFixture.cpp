@@ -1,7 +1,5 @@
 #include "support/GLFixture.h"
 
-#include <random>
-
 #include "tessel/core/Args.h"
 #include "tessel/core/Cache.h"
 #include "tessel/core/Engine.h"
@@ -14,7 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <random>
 
 using namespace tessel;
 using namespace tessel::video;
@@ -100,17 +98,5 @@ std::string GLFixture::writePng(const std::string& name, int width, int height,
     EXPECT_NE(stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4), 0);
     temporaryFiles.push_back(path);
     return path;
-}
-
-::testing::AssertionResult near(const Color& actual, const Color& expected, int tolerance)
-{
-    const auto close = [tolerance](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= tolerance; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
-        close(actual.a, expected.a))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
-           << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
-           << int(expected.b) << ", " << int(expected.a) << ") within " << tolerance;
 }
 } // namespace testing_support

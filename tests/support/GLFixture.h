@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ProbePicture.h"
+
 #include "tessel/core/Settings.h"
 #include "tessel/math/Color.h"
 #include "tessel/math/Matrix4.h"
@@ -48,8 +50,4 @@ protected:
     tessel::Settings settings;
     std::vector<std::string> temporaryFiles;
 };
-
-// Colours equal within a tolerance per channel.
-::testing::AssertionResult near(const tessel::Color& actual, const tessel::Color& expected,
-                                int tolerance = 2);
 } // namespace testing_support

@@ -17,25 +17,12 @@ using testing_support::near;
 
 namespace
 {
-const Color RED{255, 0, 0};
-const Color GREEN{0, 255, 0};
-const Color BLUE{0, 0, 255};
-const Color WHITE{255, 255, 255};
-const Color CLEAR{20, 40, 60, 255};
-
-// An 8 x 8 picture in four flat quadrants: red top-left, green top-right, blue bottom-left,
-// white bottom-right (rows top first, as files hold them).
-std::vector<uint8_t> quadrantPixels()
-{
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-        {
-            const Color& c = y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE);
-            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
-        }
-    return pixels;
-}
+const Color RED = testing_support::PROBE_RED;
+const Color GREEN = testing_support::PROBE_GREEN;
+const Color BLUE = testing_support::PROBE_BLUE;
+const Color WHITE = testing_support::PROBE_WHITE;
+const Color CLEAR = testing_support::PROBE_CLEAR;
+using testing_support::quadrantPixels;
 
 class RendererGLTest : public testing_support::GLFixture
 {

@@ -1,5 +1,7 @@
 // The Direct3D 11 renderer draws what the OpenGL one draws: the same probes, read back through
 // screenshots of the swap chain's back buffer (under Wine: wined3d on the X server's OpenGL).
+#include "support/ProbePicture.h"
+
 #include "tessel/core/Args.h"
 #include "tessel/core/Cache.h"
 #include "tessel/core/Engine.h"
@@ -21,33 +23,13 @@ using namespace tessel::video;
 
 namespace
 {
-const Color RED{255, 0, 0};
-const Color GREEN{0, 255, 0};
-const Color BLUE{0, 0, 255};
-const Color WHITE{255, 255, 255};
-const Color CLEAR{20, 40, 60, 255};
-
-::testing::AssertionResult similar(const Color& actual, const Color& expected, int tolerance = 2)
-{
-    const auto close = [tolerance](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= tolerance; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
-        close(actual.a, expected.a))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ", " << int(actual.a) << ")";
-}
-
-std::vector<uint8_t> quadrantPixels()
-{
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-        {
-            const Color& c = y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE);
-            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
-        }
-    return pixels;
-}
+const Color RED = testing_support::PROBE_RED;
+const Color GREEN = testing_support::PROBE_GREEN;
+const Color BLUE = testing_support::PROBE_BLUE;
+const Color WHITE = testing_support::PROBE_WHITE;
+const Color CLEAR = testing_support::PROBE_CLEAR;
+using testing_support::near;
+using testing_support::quadrantPixels;
 
 class RendererD3D11Test : public ::testing::Test
 {
@@ -135,12 +117,12 @@ TEST_F(RendererD3D11Test, ATexturedQuadLandsWhereItsTransformSaysTopRowUp)
     capture();
     ASSERT_EQ(width, 800);
     ASSERT_EQ(height, 600);
-    EXPECT_TRUE(similar(pixel(0, 0), CLEAR, 0));
-    EXPECT_TRUE(similar(pixel(160, 260), RED)) << "top left";
-    EXPECT_TRUE(similar(pixel(240, 260), GREEN)) << "top right";
-    EXPECT_TRUE(similar(pixel(160, 340), BLUE)) << "bottom left";
-    EXPECT_TRUE(similar(pixel(240, 340), WHITE)) << "bottom right";
-    EXPECT_TRUE(similar(pixel(200 - 85, 300), CLEAR, 0));
+    EXPECT_TRUE(near(pixel(0, 0), CLEAR, 0));
+    EXPECT_TRUE(near(pixel(160, 260), RED)) << "top left";
+    EXPECT_TRUE(near(pixel(240, 260), GREEN)) << "top right";
+    EXPECT_TRUE(near(pixel(160, 340), BLUE)) << "bottom left";
+    EXPECT_TRUE(near(pixel(240, 340), WHITE)) << "bottom right";
+    EXPECT_TRUE(near(pixel(200 - 85, 300), CLEAR, 0));
     EXPECT_EQ(renderer().getDrawCallCount(), 1U);
 }
 
@@ -149,10 +131,10 @@ TEST_F(RendererD3D11Test, TintAndOpacityBlendOverTheClearColour)
     ASSERT_TRUE(draw(quad(160.0F, 160.0F, Color(255, 128, 0)), shader, texture, 120.0F, 480.0F));
     ASSERT_TRUE(draw(quad(160.0F, 160.0F, Color(255, 255, 255, 128)), shader, texture, 400.0F, 300.0F));
     capture();
-    EXPECT_TRUE(similar(pixel(160, 160), Color(255, 128, 0))); // white texel tinted
-    EXPECT_TRUE(similar(pixel(160, 80), Color(0, 128, 0)));    // green texel tinted
+    EXPECT_TRUE(near(pixel(160, 160), Color(255, 128, 0))); // white texel tinted
+    EXPECT_TRUE(near(pixel(160, 80), Color(0, 128, 0)));    // green texel tinted
     // Colour = src * a + dst * (1 - a); screenshots are opaque like the window.
-    EXPECT_TRUE(similar(pixel(440, 340), Color(137, 147, 157, 255)));
+    EXPECT_TRUE(near(pixel(440, 340), Color(137, 147, 157, 255)));
 }
 
 TEST_F(RendererD3D11Test, TheColourAndGhostProgramsDrawLikeTheirTwins)
@@ -177,9 +159,9 @@ TEST_F(RendererD3D11Test, TheColourAndGhostProgramsDrawLikeTheirTwins)
     const auto redTexture = renderer().loadTextureFromData(red.data(), Size2(1.0F, 1.0F), false, true);
     ASSERT_TRUE(draw(quad(40.0F, 40.0F, WHITE), ghost, redTexture, 400.0F, 300.0F));
     capture();
-    EXPECT_TRUE(similar(pixel(50, 550), GREEN, 0));
+    EXPECT_TRUE(near(pixel(50, 550), GREEN, 0));
     // (1 + 0 + 0) / 3 + 1 * 0.5 = 0.8333 -> 212.5
-    EXPECT_TRUE(similar(pixel(400, 300), Color(212, 212, 212, 255), 1));
+    EXPECT_TRUE(near(pixel(400, 300), Color(212, 212, 212, 255), 1));
 }
 
 // Font pages are white where they are empty, with zero alpha: those texels must stay invisible
@@ -200,7 +182,7 @@ TEST_F(RendererD3D11Test, TransparentTexelsStayInvisibleAtEveryScale)
         ASSERT_TRUE(draw(quad(160.0F, 160.0F, WHITE), shader, picture, 200.0F, 300.0F));
         ASSERT_TRUE(draw(quad(160.0F, 160.0F, Color(255, 255, 255, 255)), shader, picture, 600.0F, 300.0F));
         capture();
-        EXPECT_TRUE(similar(pixel(150, 300), CLEAR));
-        EXPECT_TRUE(similar(pixel(250, 300), RED));
+        EXPECT_TRUE(near(pixel(150, 300), CLEAR));
+        EXPECT_TRUE(near(pixel(250, 300), RED));
     }
 }

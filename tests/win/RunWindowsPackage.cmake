@@ -42,12 +42,7 @@ function(run_package)
   set(report "${text}" PARENT_SCOPE)
 endfunction()
 
-function(expect_value expected)
-  string(JSON actual GET "${report}" ${ARGN})
-  if(NOT actual STREQUAL expected)
-    message(FATAL_ERROR "report ${ARGN} is '${actual}', expected '${expected}'\n${report}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../e2e/ReportChecks.cmake)
 
 # The level takes input once the loading screen is over: every replay frame moves 300 on.
 file(STRINGS ${REPLAY} replay_lines REGEX "^[0-9]")
