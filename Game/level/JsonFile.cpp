@@ -1,26 +1,11 @@
 #include "level/JsonFile.h"
 
+#include "tessel/core/DataFile.h"
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
-#include "tessel/core/NativeFiles.h"
-
-#include <rapidjson/filereadstream.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace Grimvale
 {
-namespace
-{
-constexpr std::size_t READ_BUFFER_SIZE = 65536;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-} // namespace
-
 std::string resolveDataFile(const std::string& fileName)
 {
     if (const auto& fileSystem = tessel::theEngine().getFileSystem())
@@ -30,16 +15,10 @@ std::string resolveDataFile(const std::string& fileName)
 
 JsonFileStatus readJsonFile(const std::string& path, rapidjson::Document& document)
 {
-    if (path.empty())
+    std::string contents;
+    if (!tessel::readWholeFile(path, contents))
         return JsonFileStatus::OPEN_FAILED;
-    const std::unique_ptr<std::FILE, FileCloser> file(tessel::native::openFile(path, "rb"));
-    if (!file)
-        return JsonFileStatus::OPEN_FAILED;
-
-    auto buffer = std::make_unique<char[]>(READ_BUFFER_SIZE);
-    rapidjson::FileReadStream stream(file.get(), buffer.get(), READ_BUFFER_SIZE);
-    document.ParseStream<rapidjson::kParseIterativeFlag>(stream);
-    return document.HasParseError() ? JsonFileStatus::PARSE_FAILED : JsonFileStatus::LOADED;
+    return tessel::parseJson(contents, document) ? JsonFileStatus::LOADED : JsonFileStatus::PARSE_FAILED;
 }
 
 JsonFileStatus readJsonFile(const std::string& fileName, const std::string& path,

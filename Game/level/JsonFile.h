@@ -19,8 +19,8 @@ enum class JsonFileStatus
 // system; before the engine is initialised, relative to the working directory). "" when not found.
 std::string resolveDataFile(const std::string& fileName);
 
-// Reads a whole file into `document`. The parse is iterative, so deeply nested input cannot
-// exhaust the stack; on PARSE_FAILED the document holds the parse error.
+// Reads a whole file into `document` (as tessel::parseJson: iterative, a byte-order mark skipped);
+// on PARSE_FAILED the document holds the parse error.
 JsonFileStatus readJsonFile(const std::string& path, rapidjson::Document& document);
 
 // As readJsonFile, reporting a failure as "Failed to open <name>" or "Failed to parse <name>: <code>".

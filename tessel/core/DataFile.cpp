@@ -39,6 +39,15 @@ bool readDataFile(const std::string& filename, std::string& contents)
     return readWholeFile(fileSystem ? fileSystem->getPath(filename) : filename, contents);
 }
 
+bool parseJson(const std::string& contents, rapidjson::Document& document)
+{
+    static const std::string byteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t start =
+        contents.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    document.Parse<rapidjson::kParseIterativeFlag>(contents.data() + start, contents.size() - start);
+    return !document.HasParseError();
+}
+
 bool loadJsonFile(const std::string& filename, rapidjson::Document& document)
 {
     std::string contents;
@@ -47,12 +56,7 @@ bool loadJsonFile(const std::string& filename, rapidjson::Document& document)
         log("Failed to open %s", filename.c_str());
         return false;
     }
-    static const std::string byteOrderMark = "\xEF\xBB\xBF";
-    const std::size_t start =
-        contents.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
-    // Iterative, so that a deeply nested file cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(contents.data() + start, contents.size() - start);
-    if (document.HasParseError())
+    if (!parseJson(contents, document))
     {
         log("Failed to parse %s", filename.c_str());
         return false;

@@ -360,6 +360,15 @@ TEST(LevelFileTest, OptionalArraysMayBeMissingRequiredOnesNot)
     }
 }
 
+TEST(LevelFileTest, AByteOrderMarkFromAWindowsEditorIsSkipped)
+{
+    const TemporaryFolder folder;
+    const auto level = LevelFile::read(folder.write(
+        "bom.lvl", "\xEF\xBB\xBF{\"spawnPoints\": [], \"finishPoints\": [], \"wayPoints\": [], \"objects\": []}"));
+    EXPECT_EQ(level.status, LevelFile::Status::LOADED);
+    EXPECT_TRUE(level.problems.isEmpty());
+}
+
 TEST(LevelFileTest, FilesThatCannotBeReadGiveTheirStatus)
 {
     const TemporaryFolder folder;
