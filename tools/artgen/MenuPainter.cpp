@@ -137,6 +137,19 @@ std::string MenuPainter::lockedLevelIconName(int level)
     return "level" + std::to_string(level) + "_locked.png";
 }
 
+Canvas MenuPainter::levelSky()
+{
+    // 512 x 480 logical: 2048 x 1920 on disk (the most a level 9_1 Direct3D device takes), shown at
+    // twice that behind a level and carried along with the camera, so one picture covers any view.
+    // Brightest at its foot, where the far hills stand; the moon sits above the usual view's centre.
+    Canvas c(512, 480);
+    Noise n(2100);
+    sky(c, 470, 0, 2);
+    stars(c, n, 320, 400);
+    moon(c, 330, 300, 12);
+    return c.scaled(P);
+}
+
 Canvas MenuPainter::mainMenu(const TextPainter& text)
 {
     // 512 x 384 logical: 2048 x 1536 on disk, drawn at half size over the 1024 x 768 menu.
@@ -373,6 +386,7 @@ void MenuPainter::paint(AssetSet& assets, const std::string& titleFont)
     TextPainter text;
     text.load(titleFont);
     assets.addPicture("main_menu.png", mainMenu(text));
+    assets.addPicture("bg-sky01.png", levelSky());
     assets.addPicture("level_menu.png", levelMenu());
     for (int level = 1; level <= LEVEL_COUNT; ++level)
     {

@@ -21,6 +21,7 @@ public:
 
 private:
     static Canvas mainMenu(const TextPainter& text);
+    static Canvas levelSky();
     static Canvas levelMenu();
     static Canvas levelIcon(int level, const TextPainter& text);
     static Canvas locked(const Canvas& icon);

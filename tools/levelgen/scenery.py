@@ -11,8 +11,10 @@ OVERLAYS = [90, 91, 92, 94]
 def dress(level, x0, x1, surfaces, seed, sky=12, bats=3, eyes=2, far_y=0):
     """surfaces: (x0, x1, top) ground stretches in tiles where props may stand."""
     rnd = random.Random(seed)
+    # The night sky behind everything, carried along with the camera (depth 100), 4096 x 3840 px
+    # from below the ground line up.
+    level.stand(95, 0, -2, z=-400, depth=100, scale=2)
     # Far hills and cliffs, slow parallax.
-    # They stand tall, so the night sky above the runner is not left empty.
     x = x0 - 4
     while x < x1 + 4:
         level.stand(67, x, far_y - 1.5, z=-330, depth=88, scale=round(rnd.uniform(1.7, 2.2), 2),
