@@ -1,6 +1,7 @@
 #include "support/GLFixture.h"
 
-#include "tessel/core/Args.h"
+#include "support/HeadlessSettings.h"
+
 #include "tessel/core/Cache.h"
 #include "tessel/core/Engine.h"
 #include "tessel/video/MeshBuffer.h"
@@ -21,10 +22,7 @@ namespace testing_support
 {
 void GLFixture::SetUp()
 {
-    setArgs({"tests", "--headless", "--no-vsync"});
-    settings.size = Size2(800.0F, 600.0F);
-    settings.resizable = true;
-    settings.title = "Grimvale tests";
+    settings = headlessSettings();
     ASSERT_TRUE(theEngine().init(settings)) << "no OpenGL 3.3 context off screen";
     ASSERT_NE(dynamic_cast<RendererGL*>(theEngine().getRenderer().get()), nullptr);
 }

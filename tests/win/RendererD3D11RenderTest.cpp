@@ -1,8 +1,8 @@
 // The Direct3D 11 renderer draws what the OpenGL one draws: the same probes, read back through
 // screenshots of the swap chain's back buffer (under Wine: wined3d on the X server's OpenGL).
+#include "support/HeadlessSettings.h"
 #include "support/ProbePicture.h"
 
-#include "tessel/core/Args.h"
 #include "tessel/core/Cache.h"
 #include "tessel/core/Engine.h"
 #include "tessel/video/MeshBuffer.h"
@@ -36,11 +36,7 @@ class RendererD3D11Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setArgs({"tests", "--headless", "--no-vsync"});
-        Settings settings;
-        settings.size = Size2(800.0F, 600.0F);
-        settings.resizable = true;
-        settings.title = "Grimvale tests";
+        Settings settings = testing_support::headlessSettings();
         ASSERT_TRUE(theEngine().init(settings)) << "no Direct3D 11 device";
         ASSERT_NE(dynamic_cast<RendererD3D11*>(theEngine().getRenderer().get()), nullptr);
         renderer().setClearColor(CLEAR);

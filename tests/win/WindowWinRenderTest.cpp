@@ -1,6 +1,7 @@
 // The window procedure turns Win32 messages into engine calls: a real window under Wine and Xvfb,
 // with messages sent to it as the system would.
-#include "tessel/core/Args.h"
+#include "support/HeadlessSettings.h"
+
 #include "tessel/core/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/events/EventHandler.h"
@@ -22,11 +23,7 @@ class WindowWinTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setArgs({"tests", "--headless", "--no-vsync"});
-        Settings settings;
-        settings.size = Size2(800.0F, 600.0F);
-        settings.resizable = true;
-        settings.title = "Grimvale tests";
+        Settings settings = testing_support::headlessSettings();
         ASSERT_TRUE(theEngine().init(settings));
         window = std::dynamic_pointer_cast<WindowWin>(theEngine().getWindow());
         ASSERT_TRUE(window);
