@@ -92,10 +92,7 @@ void Debris::update(float delta)
 void Debris::setPosition(const tessel::Vector2& newPosition)
 {
     if (body)
-    {
-        body->position = toWorldUnits(newPosition);
-        body->updateCell();
-    }
+        body->moveTo(toWorldUnits(newPosition));
     Node::setPosition(newPosition);
 }
 } // namespace Grimvale

@@ -94,10 +94,7 @@ bool Enemy::init()
 void Enemy::setPosition(const tessel::Vector2& newPosition)
 {
     if (body)
-    {
-        body->position = toWorldUnits(newPosition);
-        body->updateCell();
-    }
+        body->moveTo(toWorldUnits(newPosition));
     Entity::setPosition(newPosition);
 }
 

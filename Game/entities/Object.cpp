@@ -79,10 +79,7 @@ bool Object::init()
 void Object::setPosition(const tessel::Vector2& newPosition)
 {
     if (body)
-    {
-        body->position = toWorldUnits(newPosition);
-        body->updateCell();
-    }
+        body->moveTo(toWorldUnits(newPosition));
     Entity::setPosition(newPosition);
 }
 

@@ -182,10 +182,7 @@ void Player::setDirection(int32_t newDirection)
 void Player::setPosition(const tessel::Vector2& newPosition)
 {
     if (body)
-    {
-        body->position = toWorldUnits(newPosition);
-        body->updateCell();
-    }
+        body->moveTo(toWorldUnits(newPosition));
     Entity::setPosition(newPosition);
 }
 

@@ -51,6 +51,12 @@ Body::Body(const std::weak_ptr<Physics>& world, const BodyDefinition& definition
 {
 }
 
+void Body::moveTo(const tessel::Vector2& newPosition)
+{
+    position = newPosition;
+    updateCell();
+}
+
 void Body::updateCell()
 {
     const auto world = physics.lock();

@@ -26,6 +26,8 @@ public:
 
     // Must follow every change of `position` made outside the step.
     void updateCell();
+    // Places the body (world units) and files it under its new cell.
+    void moveTo(const tessel::Vector2& newPosition);
 
     std::shared_ptr<Physics> getPhysics() const { return physics.lock(); }
     int32_t getCellColumn() const { return cellColumn; }
