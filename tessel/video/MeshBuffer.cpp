@@ -1,5 +1,8 @@
 #include "tessel/video/MeshBuffer.h"
 
+#include "tessel/core/Log.h"
+#include "tessel/video/VertexFormat.h"
+
 namespace tessel::video
 {
 bool MeshBuffer::init(const void* /*indices*/, uint32_t newIndexSize, uint32_t newIndexCount,
@@ -13,6 +16,21 @@ bool MeshBuffer::init(const void* /*indices*/, uint32_t newIndexSize, uint32_t n
     vertexCount = newVertexCount;
     dynamicVertexBuffer = dynamicVertices;
     vertexAttributes = attributes;
+    return true;
+}
+
+bool MeshBuffer::hasValidSizes(uint32_t newIndexSize, uint32_t newVertexSize, uint32_t attributes)
+{
+    if (newIndexSize != 2 && newIndexSize != 4)
+    {
+        log("Invalid index size");
+        return false;
+    }
+    if (newVertexSize != vertexSizeOf(attributes))
+    {
+        log("Invalid vertex size");
+        return false;
+    }
     return true;
 }
 

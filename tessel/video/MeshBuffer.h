@@ -29,6 +29,10 @@ public:
     uint32_t getVertexAttributes() const { return vertexAttributes; }
 
 protected:
+    // The back ends' check before making device buffers: 2- or 4-byte indices, and vertices of the
+    // size their attributes add up to. Logs "Invalid index size" or "Invalid vertex size".
+    static bool hasValidSizes(uint32_t newIndexSize, uint32_t newVertexSize, uint32_t attributes);
+
     uint32_t indexCount = 0;
     uint32_t indexSize = 0;
     bool dynamicIndexBuffer = false;

@@ -20,18 +20,7 @@ float length(const tessel::Vector2& v)
 }
 } // namespace
 
-float Route::strayFromLeg(std::size_t leg, const tessel::Vector2& position) const
-{
-    const tessel::Vector2& a = points[leg];
-    const tessel::Vector2& b = points[leg + 1];
-    const tessel::Vector2 ab(b.x - a.x, b.y - a.y);
-    const tessel::Vector2 ap(position.x - a.x, position.y - a.y);
-    const float lengthSquared = std::max(ab.x * ab.x + ab.y * ab.y, 1.0F);
-    const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0F, 1.0F);
-    return length(tessel::Vector2(position.x - (a.x + ab.x * t), position.y - (a.y + ab.y * t)));
-}
-
-float Route::progressOnLeg(std::size_t leg, const tessel::Vector2& position) const
+Route::LegPoint Route::projectOnLeg(std::size_t leg, const tessel::Vector2& position) const
 {
     const tessel::Vector2& a = points[leg];
     const tessel::Vector2& b = points[leg + 1];
@@ -40,8 +29,18 @@ float Route::progressOnLeg(std::size_t leg, const tessel::Vector2& position) con
     const float lengthSquared = std::max(ab.x * ab.x + ab.y * ab.y, 1.0F);
     const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0F, 1.0F);
     const tessel::Vector2 nearest(a.x + ab.x * t, a.y + ab.y * t);
-    const float stray = length(tessel::Vector2(position.x - nearest.x, position.y - nearest.y));
-    return static_cast<float>(leg) + t - stray * STRAY_COST;
+    return {t, length(tessel::Vector2(position.x - nearest.x, position.y - nearest.y))};
+}
+
+float Route::strayFromLeg(std::size_t leg, const tessel::Vector2& position) const
+{
+    return projectOnLeg(leg, position).stray;
+}
+
+float Route::progressOnLeg(std::size_t leg, const tessel::Vector2& position) const
+{
+    const LegPoint point = projectOnLeg(leg, position);
+    return static_cast<float>(leg) + point.fraction - point.stray * STRAY_COST;
 }
 
 bool Route::passedLeg(std::size_t leg, const tessel::Vector2& position) const

@@ -23,6 +23,14 @@ public:
     bool passedLeg(std::size_t leg, const tessel::Vector2& position) const;
 
 private:
+    // The nearest point of a leg to a position: how far along the leg (0 ... 1), and how far away.
+    struct LegPoint
+    {
+        float fraction = 0.0F;
+        float stray = 0.0F;
+    };
+    LegPoint projectOnLeg(std::size_t leg, const tessel::Vector2& position) const;
+
     std::vector<tessel::Vector2> points;
 };
 

@@ -63,16 +63,8 @@ bool MeshBufferD3D11::init(const void* indices, uint32_t newIndexSize, uint32_t 
 {
     MeshBuffer::init(indices, newIndexSize, newIndexCount, dynamicIndices, vertices, newVertexSize,
                      newVertexCount, dynamicVertices, attributes);
-    if (newIndexSize != 2 && newIndexSize != 4)
-    {
-        log("Invalid index size");
+    if (!hasValidSizes(newIndexSize, newVertexSize, attributes))
         return false;
-    }
-    if (newVertexSize != vertexSizeOf(attributes))
-    {
-        log("Invalid vertex size");
-        return false;
-    }
     indexFormat = newIndexSize == 2 ? DXGI_FORMAT_R16_UINT : DXGI_FORMAT_R32_UINT;
     return createBuffer(indexBuffer, indexBufferSize, indices, newIndexSize * newIndexCount, dynamicIndices,
                         D3D11_BIND_INDEX_BUFFER, "Failed to create D3D11 index buffer") &&

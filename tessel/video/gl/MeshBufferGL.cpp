@@ -60,16 +60,8 @@ bool MeshBufferGL::init(const void* indices, uint32_t newIndexSize, uint32_t new
     MeshBuffer::init(indices, newIndexSize, newIndexCount, dynamicIndices, vertices, newVertexSize,
                      newVertexCount, dynamicVertices, attributes);
     release();
-    if (newIndexSize != 2 && newIndexSize != 4)
-    {
-        log("Invalid index size");
+    if (!hasValidSizes(newIndexSize, newVertexSize, attributes))
         return false;
-    }
-    if (newVertexSize != vertexSizeOf(attributes))
-    {
-        log("Invalid vertex size");
-        return false;
-    }
     indexType = newIndexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
 
     glGenVertexArrays(1, &vertexArray);
