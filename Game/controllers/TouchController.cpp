@@ -17,15 +17,16 @@ TouchController::TouchController(const std::weak_ptr<GameScene>& owner)
 
 bool TouchController::handleTouch(const tessel::TouchEvent& event)
 {
-    if (event.type == tessel::TOUCH_STARTED && touchId == 0)
+    if (event.type == tessel::TOUCH_STARTED && !following)
     {
+        following = true;
         touchId = event.touchId;
         press();
     }
-    else if (event.type == tessel::TOUCH_ENDED && touchId != 0 && event.touchId == touchId)
+    else if (event.type == tessel::TOUCH_ENDED && following && event.touchId == touchId)
     {
         release();
-        touchId = 0;
+        following = false;
     }
     return true;
 }

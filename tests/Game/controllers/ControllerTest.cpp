@@ -112,8 +112,16 @@ TEST_F(ControllerTest, TwoShortTapsMakeADoubleTapAtTheSecondRelease)
         key(tessel::KEY_RELEASED, KeyboardKey::SPACE);
         steps(*controller, c.gap);
         key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
-        controller->jumping = true; // keep the press alive however long it is held
-        steps(*controller, c.press2);
+        // The second press starts a jump, as a runner on the ground would, so it may be held.
+        controller->jumping = true;
+        controller->jumpTime = 0.0F;
+        bool doubleTapWhileHeld = false;
+        for (int i = 0; i < static_cast<int>(c.press2 / STEP + 0.5F); ++i)
+        {
+            controller->update(STEP);
+            doubleTapWhileHeld = doubleTapWhileHeld || controller->doubleTapped;
+        }
+        EXPECT_FALSE(doubleTapWhileHeld) << c.press1 << " " << c.gap << " " << c.press2;
         key(tessel::KEY_RELEASED, KeyboardKey::SPACE);
         EXPECT_EQ(controller->doubleTapped, c.doubleTap) << c.press1 << " " << c.gap << " " << c.press2;
         if (c.doubleTap)
@@ -183,6 +191,20 @@ TEST_F(ControllerTest, TouchControllerFollowsOneTouchAtATime)
     EXPECT_FALSE(controller->pressed);
     touch(tessel::TOUCH_STARTED, 8);
     EXPECT_EQ(controller->getTouchId(), 8U);
+}
+
+TEST_F(ControllerTest, TouchControllerFollowsAFingerNumberedZero)
+{
+    auto controller = TouchController::create({});
+    touch(tessel::TOUCH_STARTED, 0);
+    EXPECT_TRUE(controller->isFollowingTouch());
+    touch(tessel::TOUCH_STARTED, 1); // a second finger is ignored while the first is down
+    EXPECT_EQ(controller->getTouchId(), 0U);
+    touch(tessel::TOUCH_ENDED, 0);
+    EXPECT_FALSE(controller->pressed);
+    EXPECT_FALSE(controller->isFollowingTouch());
+    touch(tessel::TOUCH_STARTED, 0);
+    EXPECT_EQ(controller->pressCount, 2U);
 }
 
 TEST_F(ControllerTest, MouseControllerUsesTheLeftButtonAndUnregistersOnDestruction)
