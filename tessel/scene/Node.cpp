@@ -1,8 +1,8 @@
 #include "tessel/scene/Node.h"
 
 #include "tessel/core/Engine.h"
-#include "tessel/scene/Animator.h"
 #include "tessel/math/MathConstants.h"
+#include "tessel/scene/Animator.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/video/Renderer.h"
 
@@ -206,9 +206,10 @@ bool Node::overlapsWorldRectangle(const Rectangle& worldRectangle)
     if (outside == 15U)
         return true; // the quad surrounds the box
 
-    // A turned quad can surround the box without a corner in each diagonal region.
+    // A turned quad can surround the box without a corner in each diagonal region. A quad with
+    // no area surrounds nothing (every point would pass the sign test on its edges).
     const Vector2 boxCorners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
-    if (quadContains(corners, boxCorners[0]))
+    if (worldRectangle.width != 0.0F && worldRectangle.height != 0.0F && quadContains(corners, boxCorners[0]))
         return true;
 
     for (int i = 0; i < 4; ++i)

@@ -157,11 +157,25 @@ TEST_F(NodeTest, OverlapsWorldRectangle)
     auto node = probe("n");
     node->setBox(AABB2({0, 0}, {10, 10}));
     node->setRotation(PI / 4); // the box is now a diamond in world space
-    EXPECT_TRUE(node->overlapsWorldRectangle({-100, -100, 200, 200})); // encloses it
-    EXPECT_TRUE(node->overlapsWorldRectangle({1, -1, 0.5F, 0.5F}));    // lies inside it
-    EXPECT_TRUE(node->overlapsWorldRectangle({5, -20, 1, 40}));        // crosses it
-    EXPECT_FALSE(node->overlapsWorldRectangle({20, 20, 5, 5}));        // far away
-    EXPECT_FALSE(node->overlapsWorldRectangle({-2, -2, 1, 1}));        // beside its corner
+    const struct
+    {
+        const char* what;
+        Rectangle rectangle;
+        bool overlaps;
+    } cases[] = {
+        {"encloses it", {-100, -100, 200, 200}, true},
+        {"lies inside it", {1, -1, 0.5F, 0.5F}, true},
+        {"crosses it", {5, -20, 1, 40}, true},
+        {"far away", {20, 20, 5, 5}, false},
+        {"beside its corner", {-2, -2, 1, 1}, false},
+        {"a point inside it", {1.25F, -0.75F, 0, 0}, true},
+        {"a point far away", {50, 50, 0, 0}, false},
+        {"a point beside its corner", {-1.5F, -1.5F, 0, 0}, false},
+        {"a line across it", {5, -20, 0, 40}, true},
+        {"a line far away", {50, -20, 0, 40}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(node->overlapsWorldRectangle(c.rectangle), c.overlaps) << c.what;
 }
 
 TEST_F(NodeTest, InvisibleParentHidesItsSubtree)
