@@ -9,6 +9,8 @@ AnimatorGroup::AnimatorGroup(float animationLength, std::vector<std::shared_ptr<
 
 void AnimatorGroup::start(const std::shared_ptr<Node>& node)
 {
+    if (running)
+        return; // a running animator keeps its start and target
     Animator::start(node);
     for (const auto& animator : animators)
         animator->start(node);

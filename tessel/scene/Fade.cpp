@@ -11,6 +11,8 @@ Fade::Fade(float animationLength, float targetOrOffset, bool isRelative)
 
 void Fade::start(const std::shared_ptr<Node>& node)
 {
+    if (running)
+        return; // a running animator keeps its start and target
     Animator::start(node);
     if (!node)
         return;

@@ -11,6 +11,8 @@ Move::Move(float animationLength, const Vector2& targetOrOffset, bool isRelative
 
 void Move::start(const std::shared_ptr<Node>& node)
 {
+    if (running)
+        return; // a running animator keeps its start and target
     Animator::start(node);
     if (!node)
         return;

@@ -11,6 +11,8 @@ Scale::Scale(float animationLength, const Vector2& targetOrOffset, bool isRelati
 
 void Scale::start(const std::shared_ptr<Node>& node)
 {
+    if (running)
+        return; // a running animator keeps its start and target
     Animator::start(node);
     if (!node)
         return;

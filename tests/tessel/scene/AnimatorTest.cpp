@@ -95,6 +95,34 @@ TEST_F(AnimatorTest, StartingARunningAnimatorChangesNothing)
     EXPECT_EQ(move->getTargetNode(), first);
 }
 
+TEST_F(AnimatorTest, RestartedMidwayRelativeAnimatorsKeepTheirTargets)
+{
+    auto node = std::make_shared<Node>();
+    node->setOpacity(0.5F);
+    auto grouped = std::make_shared<Node>();
+    const std::vector<std::pair<std::shared_ptr<Animator>, std::shared_ptr<Node>>> animated = {
+        {std::make_shared<Move>(1.0F, Vector2(8, 0), true), node},
+        {std::make_shared<Scale>(1.0F, Vector2(2, 2), true), node},
+        {std::make_shared<Fade>(1.0F, -0.4F, true), node},
+        {std::make_shared<Parallel>(
+             std::vector<std::shared_ptr<Animator>>{std::make_shared<Move>(1.0F, Vector2(0, 4), true)}),
+         grouped},
+    };
+    for (const auto& [animator, target] : animated)
+    {
+        animator->start(target);
+        running.push_back(animator);
+    }
+    advance(0.5F);
+    for (const auto& [animator, target] : animated)
+        animator->start(target); // from the half-way values, a restart would overshoot
+    advance(1.0F);
+    EXPECT_EQ(node->getPosition(), Vector2(8, 0));
+    EXPECT_EQ(node->getScale(), Vector2(3, 3));
+    EXPECT_FLOAT_EQ(node->getOpacity(), 0.1F);
+    EXPECT_EQ(grouped->getPosition(), Vector2(0, 4));
+}
+
 TEST_F(AnimatorTest, AnimatorOutlivesItsNodeAndStillCompletesThroughTheEngine)
 {
     auto move = std::make_shared<Move>(0.5F, Vector2(5, 0), true);
