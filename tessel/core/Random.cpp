@@ -1,5 +1,6 @@
 #include "tessel/core/Random.h"
 
+#include <cmath>
 #include <random>
 
 namespace tessel
@@ -21,7 +22,11 @@ void seedRandom(uint32_t seed)
 float randomFloat(float min, float max)
 {
     const uint32_t r = generator()();
-    return static_cast<float>(r) * (1.0F / 4294967296.0F) * (max - min) + min;
+    const float value = static_cast<float>(r) * (1.0F / 4294967296.0F) * (max - min) + min;
+    // Large draws round up to `max` in float; the range is half-open.
+    if (value >= max && max > min)
+        return std::nextafter(max, min);
+    return value;
 }
 
 uint32_t randomInt(uint32_t n)

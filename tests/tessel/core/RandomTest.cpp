@@ -32,3 +32,18 @@ TEST(RandomTest, ValuesStayInTheirRangesAndCoverThem)
     EXPECT_EQ(tessel::randomInt(0), 0U);
     EXPECT_EQ(tessel::randomInt(1), 0U);
 }
+
+TEST(RandomTest, FloatsNeverReachTheTopOfTheirRange)
+{
+    // Far from zero a float has few steps per unit, so rounding up to `max` is common there.
+    const std::array<std::array<float, 2>, 3> ranges = {
+        {{1.0e6F, 1.0e6F + 1.0F}, {-1.0F, 0.0F}, {0.0F, 1.0F}}};
+    tessel::seedRandom(3);
+    for (const auto& range : ranges)
+        for (int i = 0; i < 2000; ++i)
+        {
+            const float f = tessel::randomFloat(range[0], range[1]);
+            ASSERT_GE(f, range[0]);
+            ASSERT_LT(f, range[1]) << "range [" << range[0] << ", " << range[1] << ")";
+        }
+}
