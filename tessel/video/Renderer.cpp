@@ -50,7 +50,8 @@ std::shared_ptr<Texture> Renderer::createTexture(const Size2& textureSize, bool 
     return texture->init(textureSize, dynamic, mipmaps) ? texture : nullptr;
 }
 
-std::shared_ptr<Texture> Renderer::loadTextureFromFile(const std::string& filename, bool dynamic, bool mipmaps)
+std::shared_ptr<Texture> Renderer::loadTextureFromFile(const std::string& filename, bool dynamic,
+                                                       bool mipmaps)
 {
     auto texture = newTexture();
     return texture->initFromFile(filename, dynamic, mipmaps) ? texture : nullptr;
@@ -71,6 +72,18 @@ bool Renderer::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t lay
     return true;
 }
 
+bool Renderer::isTextureBound(const std::shared_ptr<Texture>& texture, uint32_t layer) const
+{
+    return activeTextures[layer] == texture &&
+           (!texture || texture->getDeviceRevision() == activeTextureRevisions[layer]);
+}
+
+void Renderer::rememberTextureBinding(const std::shared_ptr<Texture>& texture, uint32_t layer)
+{
+    activeTextures[layer] = texture;
+    activeTextureRevisions[layer] = texture ? texture->getDeviceRevision() : 0;
+}
+
 std::shared_ptr<Texture> Renderer::getActiveTexture(uint32_t layer) const
 {
     return layer < TEXTURE_UNIT_COUNT ? activeTextures[layer] : nullptr;
@@ -88,8 +101,8 @@ bool Renderer::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarge
     return true;
 }
 
-std::shared_ptr<Shader> Renderer::loadShaderFromFiles(const std::string& fragmentFile, const std::string& vertexFile,
-                                                      uint32_t attributes)
+std::shared_ptr<Shader> Renderer::loadShaderFromFiles(const std::string& fragmentFile,
+                                                      const std::string& vertexFile, uint32_t attributes)
 {
     auto shader = newShader();
     return shader->initFromFiles(fragmentFile, vertexFile, attributes) ? shader : nullptr;
@@ -100,7 +113,8 @@ std::shared_ptr<Shader> Renderer::loadShaderFromMemory(const uint8_t* fragmentDa
                                                        uint32_t attributes)
 {
     auto shader = newShader();
-    return shader->initFromMemory(fragmentData, fragmentSize, vertexData, vertexSize, attributes) ? shader : nullptr;
+    return shader->initFromMemory(fragmentData, fragmentSize, vertexData, vertexSize, attributes) ? shader
+                                                                                                  : nullptr;
 }
 
 bool Renderer::bindShader(const std::shared_ptr<Shader>& shader)
@@ -109,14 +123,15 @@ bool Renderer::bindShader(const std::shared_ptr<Shader>& shader)
     return true;
 }
 
-std::shared_ptr<MeshBuffer> Renderer::createMeshBuffer(const void* indices, uint32_t indexSize, uint32_t indexCount,
-                                                       bool dynamicIndexBuffer, const void* vertices,
-                                                       uint32_t vertexSize, uint32_t vertexCount,
-                                                       bool dynamicVertexBuffer, uint32_t vertexAttributes)
+std::shared_ptr<MeshBuffer> Renderer::createMeshBuffer(const void* indices, uint32_t indexSize,
+                                                       uint32_t indexCount, bool dynamicIndexBuffer,
+                                                       const void* vertices, uint32_t vertexSize,
+                                                       uint32_t vertexCount, bool dynamicVertexBuffer,
+                                                       uint32_t vertexAttributes)
 {
     auto meshBuffer = newMeshBuffer();
-    const bool initialised = meshBuffer->init(indices, indexSize, indexCount, dynamicIndexBuffer, vertices, vertexSize,
-                                              vertexCount, dynamicVertexBuffer, vertexAttributes);
+    const bool initialised = meshBuffer->init(indices, indexSize, indexCount, dynamicIndexBuffer, vertices,
+                                              vertexSize, vertexCount, dynamicVertexBuffer, vertexAttributes);
     return initialised ? meshBuffer : nullptr;
 }
 
@@ -132,7 +147,8 @@ bool Renderer::acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_
     return true;
 }
 
-bool Renderer::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode /*drawMode*/)
+bool Renderer::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                        DrawMode /*drawMode*/)
 {
     return acceptDraw(meshBuffer, indexCount);
 }

@@ -45,7 +45,8 @@ public:
     virtual std::vector<Size2> getSupportedResolutions() const { return {}; }
 
     virtual std::shared_ptr<Texture> createTexture(const Size2& textureSize, bool dynamic, bool mipmaps);
-    virtual std::shared_ptr<Texture> loadTextureFromFile(const std::string& filename, bool dynamic, bool mipmaps);
+    virtual std::shared_ptr<Texture> loadTextureFromFile(const std::string& filename, bool dynamic,
+                                                         bool mipmaps);
     virtual std::shared_ptr<Texture> loadTextureFromData(const uint8_t* pixels, const Size2& textureSize,
                                                          bool dynamic, bool mipmaps);
     virtual bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer);
@@ -68,7 +69,8 @@ public:
                                                          uint32_t vertexCount, bool dynamicVertexBuffer,
                                                          uint32_t vertexAttributes);
     // Index count 0 draws every index of the buffer.
-    virtual bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode);
+    virtual bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                          DrawMode drawMode);
 
     virtual bool saveScreenshot(const std::string& filename);
     virtual uint32_t getDrawCallCount() const { return drawCallCount; }
@@ -95,6 +97,9 @@ protected:
 
     // The base validation of a draw; back ends call it before drawing and count on its verdict.
     bool acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount);
+    // Binders skip a texture that is bound already, unless its device object was made anew since.
+    bool isTextureBound(const std::shared_ptr<Texture>& texture, uint32_t layer) const;
+    void rememberTextureBinding(const std::shared_ptr<Texture>& texture, uint32_t layer);
     // Writes a frame read back from the device (top row first, rows rowBytes apart) as PNG, every
     // pixel opaque as the window shows it, whatever alpha the blending left in the back buffer.
     static bool writeScreenshot(const std::string& filename, const uint8_t* pixels, uint32_t width,
@@ -105,6 +110,7 @@ protected:
     bool fullscreen = false;
     Color clearColor{0, 0, 0, 0};
     std::array<std::shared_ptr<Texture>, TEXTURE_UNIT_COUNT> activeTextures;
+    std::array<uint32_t, TEXTURE_UNIT_COUNT> activeTextureRevisions{};
     std::shared_ptr<Shader> activeShader;
     std::shared_ptr<RenderTarget> activeRenderTarget;
     uint32_t drawCallCount = 0;

@@ -27,11 +27,17 @@ public:
     const Size2& getSize() const { return size; }
     bool isDynamic() const { return dynamic; }
     bool hasMipmaps() const { return mipmaps; }
+    // Changes whenever the device object behind this texture is made anew, so a renderer knows
+    // that what it last bound for it is gone.
+    uint32_t getDeviceRevision() const { return deviceRevision; }
 
 protected:
+    void deviceObjectRemade() { ++deviceRevision; }
+
     std::string filename;
     Size2 size;
     bool dynamic = false;
     bool mipmaps = false;
+    uint32_t deviceRevision = 0;
 };
 } // namespace tessel::video

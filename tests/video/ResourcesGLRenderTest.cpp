@@ -1,3 +1,4 @@
+#include "support/BackEndChecks.h"
 #include "support/GLFixture.h"
 
 #include "tessel/video/VertexFormat.h"
@@ -63,7 +64,41 @@ protected:
             pixels.data(), Size2(static_cast<float>(width), static_cast<float>(height)), false, mipmaps));
     }
 };
+
+// The resource checks every back end shares, run on OpenGL.
+class SharedResourceChecksGL : public ResourcesGLTest,
+                               public testing_support::BackEndProbe,
+                               public ::testing::WithParamInterface<testing_support::BackEndCheck>
+{
+protected:
+    Renderer& backEnd() override { return renderer(); }
+    uint32_t mipLevelsOf(const Texture& texture) override
+    {
+        return dynamic_cast<const TextureGL&>(texture).getMipLevels();
+    }
+    uint32_t deviceWidthOf(const Texture& texture) override
+    {
+        return static_cast<uint32_t>(levelsOf(dynamic_cast<const TextureGL&>(texture)).at(0).width);
+    }
+    uint32_t vertexCapacityOf(const MeshBuffer& mesh) override
+    {
+        return dynamic_cast<const MeshBufferGL&>(mesh).getVertexBufferSize();
+    }
+    uint32_t indexCapacityOf(const MeshBuffer& mesh) override
+    {
+        return dynamic_cast<const MeshBufferGL&>(mesh).getIndexBufferSize();
+    }
+    Color backBufferPixel(int x, int y) override { return pixel(x, y); }
+};
 } // namespace
+
+TEST_P(SharedResourceChecksGL, Pass)
+{
+    GetParam().run(*this);
+}
+INSTANTIATE_TEST_SUITE_P(OpenGL, SharedResourceChecksGL,
+                         ::testing::ValuesIn(testing_support::backEndChecks()),
+                         testing_support::backEndCheckName);
 
 TEST_F(ResourcesGLTest, MipChainsHalveDownToOnePixel)
 {
@@ -108,60 +143,6 @@ TEST_F(ResourcesGLTest, MipLevelsWeighColourByAlpha)
     ASSERT_TRUE(texture);
     const auto last = levelPixels(*texture, 1, 1);
     EXPECT_TRUE(near(Color(last[0], last[1], last[2], last[3]), Color(255, 0, 0, 128), 2));
-}
-
-TEST_F(ResourcesGLTest, TextureUploadsFollowTheDynamicFlag)
-{
-    const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
-    auto fixed = renderer().createTexture(Size2(2, 2), false, false);
-    ASSERT_TRUE(fixed);
-    EXPECT_FALSE(fixed->upload(pixels.data(), Size2(4, 4)));
-    EXPECT_EQ(fixed->getSize(), Size2(4, 4)) << "the size is recorded all the same";
-
-    auto dynamic = std::dynamic_pointer_cast<TextureGL>(renderer().createTexture(Size2(2, 2), true, false));
-    ASSERT_TRUE(dynamic);
-    EXPECT_TRUE(dynamic->upload(pixels.data(), Size2(2, 2)));
-    EXPECT_TRUE(dynamic->upload(pixels.data(), Size2(4, 4)));
-    EXPECT_EQ(dynamic->getWidth(), 4U);
-    EXPECT_EQ(levelsOf(*dynamic)[0].width, 4);
-
-    EXPECT_FALSE(renderer().createTexture(Size2(0, 3), false, false)) << "an empty texture is refused";
-    EXPECT_FALSE(renderer().loadTextureFromFile("no-such-picture.png", false, true));
-}
-
-TEST_F(ResourcesGLTest, DynamicBuffersKeepTheirCapacityAndGrowToExactSize)
-{
-    const VertexPCT vertices[8] = {};
-    const uint16_t indices[12] = {};
-    auto mesh = std::dynamic_pointer_cast<MeshBufferGL>(renderer().createMeshBuffer(
-        indices, 2, 6, true, vertices, sizeof(VertexPCT), 4, true, VertexPCT::ATTRIBUTES));
-    ASSERT_TRUE(mesh);
-    EXPECT_EQ(mesh->getVertexBufferSize(), 4 * sizeof(VertexPCT));
-
-    EXPECT_TRUE(mesh->uploadVertices(vertices, 2));
-    EXPECT_EQ(mesh->getVertexCount(), 2U);
-    EXPECT_EQ(mesh->getVertexBufferSize(), 4 * sizeof(VertexPCT)) << "a smaller upload keeps the store";
-    EXPECT_TRUE(mesh->uploadVertices(vertices, 8));
-    EXPECT_EQ(mesh->getVertexBufferSize(), 8 * sizeof(VertexPCT));
-    EXPECT_TRUE(mesh->uploadIndices(indices, 12));
-    EXPECT_EQ(mesh->getIndexBufferSize(), 24U);
-
-    auto fixed = renderer().createMeshBuffer(indices, 2, 6, false, vertices, sizeof(VertexPCT), 4, false,
-                                             VertexPCT::ATTRIBUTES);
-    EXPECT_FALSE(fixed->uploadVertices(vertices, 8));
-    EXPECT_EQ(fixed->getVertexCount(), 8U);
-}
-
-TEST_F(ResourcesGLTest, MalformedMeshBuffersAreRefused)
-{
-    const VertexPCT vertices[4] = {};
-    const uint16_t indices[6] = {};
-    EXPECT_FALSE(renderer().createMeshBuffer(indices, 3, 6, false, vertices, sizeof(VertexPCT), 4, false,
-                                             VertexPCT::ATTRIBUTES))
-        << "index size 3";
-    EXPECT_FALSE(
-        renderer().createMeshBuffer(indices, 2, 6, false, vertices, 24, 4, false, VertexPC::ATTRIBUTES))
-        << "24-byte vertices for a 16-byte set";
 }
 
 TEST_F(ResourcesGLTest, ConstantBlocksGrowAndKeepTheirBytes)

@@ -1,5 +1,6 @@
 // The Direct3D 11 renderer draws what the OpenGL one draws: the same probes, read back through
 // screenshots of the swap chain's back buffer (under Wine: wined3d on the X server's OpenGL).
+#include "support/BackEndChecks.h"
 #include "support/HeadlessSettings.h"
 #include "support/ProbePicture.h"
 
@@ -9,7 +10,9 @@
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/VertexFormat.h"
+#include "tessel/video/d3d11/MeshBufferD3D11.h"
 #include "tessel/video/d3d11/RendererD3D11.h"
+#include "tessel/video/d3d11/TextureD3D11.h"
 
 #include <app/GhostShader.h>
 #include <gtest/gtest.h>
@@ -105,7 +108,47 @@ protected:
     int width = 0;
     int height = 0;
 };
+
+// The resource checks every back end shares, run on Direct3D 11.
+class SharedResourceChecksD3D11 : public RendererD3D11Test,
+                                  public testing_support::BackEndProbe,
+                                  public ::testing::WithParamInterface<testing_support::BackEndCheck>
+{
+protected:
+    Renderer& backEnd() override { return renderer(); }
+    uint32_t mipLevelsOf(const Texture& picture) override
+    {
+        return dynamic_cast<const TextureD3D11&>(picture).getMipLevels();
+    }
+    uint32_t deviceWidthOf(const Texture& picture) override
+    {
+        D3D11_TEXTURE2D_DESC description{};
+        dynamic_cast<const TextureD3D11&>(picture).getTexture()->GetDesc(&description);
+        return description.Width;
+    }
+    uint32_t vertexCapacityOf(const MeshBuffer& mesh) override
+    {
+        return dynamic_cast<const MeshBufferD3D11&>(mesh).getVertexBufferSize();
+    }
+    uint32_t indexCapacityOf(const MeshBuffer& mesh) override
+    {
+        return dynamic_cast<const MeshBufferD3D11&>(mesh).getIndexBufferSize();
+    }
+    Color backBufferPixel(int x, int y) override
+    {
+        capture();
+        return pixel(x, y);
+    }
+};
 } // namespace
+
+TEST_P(SharedResourceChecksD3D11, Pass)
+{
+    GetParam().run(*this);
+}
+INSTANTIATE_TEST_SUITE_P(Direct3D11, SharedResourceChecksD3D11,
+                         ::testing::ValuesIn(testing_support::backEndChecks()),
+                         testing_support::backEndCheckName);
 
 TEST_F(RendererD3D11Test, ATexturedQuadLandsWhereItsTransformSaysTopRowUp)
 {
@@ -167,8 +210,9 @@ TEST_F(RendererD3D11Test, TransparentTexelsStayInvisibleAtEveryScale)
     std::vector<uint8_t> halves;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            halves.insert(halves.end(), {255, x < 4 ? uint8_t(255) : uint8_t(0), x < 4 ? uint8_t(255) : uint8_t(0),
-                                         x < 4 ? uint8_t(0) : uint8_t(255)});
+            halves.insert(halves.end(),
+                          {255, x < 4 ? uint8_t(255) : uint8_t(0), x < 4 ? uint8_t(255) : uint8_t(0),
+                           x < 4 ? uint8_t(0) : uint8_t(255)});
     for (bool mipmaps : {false, true})
     {
         SCOPED_TRACE(mipmaps ? "with mip levels" : "one level");

@@ -14,7 +14,6 @@
 #include "tessel/video/d3d11/TextureD3D11.h"
 #include "tessel/window/win/WindowWin.h"
 
-
 #include <cfloat>
 
 namespace tessel::video
@@ -390,9 +389,9 @@ bool RendererD3D11::bindTexture(const std::shared_ptr<Texture>& texture, uint32_
 {
     if (layer >= TEXTURE_UNIT_COUNT)
         return false;
-    if (activeTextures[layer] == texture)
+    if (isTextureBound(texture, layer))
         return true;
-    activeTextures[layer] = texture;
+    rememberTextureBinding(texture, layer);
     const auto* textureD3D11 = dynamic_cast<const TextureD3D11*>(texture.get());
     resourceViews[layer] = textureD3D11 ? textureD3D11->getResourceView() : nullptr;
     samplerStates[layer] = textureD3D11 ? samplerState.Get() : nullptr;
@@ -498,8 +497,8 @@ bool RendererD3D11::saveScreenshot(const std::string& filename)
     D3D11_MAPPED_SUBRESOURCE mapped{};
     if (FAILED(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped)))
         return false;
-    const bool written = writeScreenshot(filename, static_cast<const uint8_t*>(mapped.pData), description.Width,
-                                         description.Height, mapped.RowPitch);
+    const bool written = writeScreenshot(filename, static_cast<const uint8_t*>(mapped.pData),
+                                         description.Width, description.Height, mapped.RowPitch);
     context->Unmap(staging.Get(), 0);
     return written;
 }

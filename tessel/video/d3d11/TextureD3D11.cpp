@@ -82,6 +82,7 @@ bool TextureD3D11::createTexture(const uint8_t* pixels, uint32_t newWidth, uint3
         log("Failed to create D3D11 texture");
         return false;
     }
+    deviceObjectRemade();
     std::vector<uint8_t> blank;
     if (!pixels)
     {

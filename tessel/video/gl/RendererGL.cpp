@@ -234,9 +234,9 @@ bool RendererGL::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t l
 {
     if (layer >= TEXTURE_UNIT_COUNT)
         return false;
-    if (activeTextures[layer] == texture)
+    if (isTextureBound(texture, layer))
         return true;
-    activeTextures[layer] = texture;
+    rememberTextureBinding(texture, layer);
     const auto* textureGL = dynamic_cast<const TextureGL*>(texture.get());
     glActiveTexture(GL_TEXTURE0 + layer);
     glBindTexture(GL_TEXTURE_2D, textureGL ? textureGL->getTextureId() : 0);

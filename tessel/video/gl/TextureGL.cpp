@@ -93,6 +93,7 @@ bool TextureGL::createTexture(const uint8_t* pixels, uint32_t newWidth, uint32_t
         log("Failed to create OpenGL texture");
         return false;
     }
+    deviceObjectRemade();
     const KeepTextureBinding keep;
     glBindTexture(GL_TEXTURE_2D, textureId);
 
