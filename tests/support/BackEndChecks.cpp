@@ -20,9 +20,14 @@ namespace
 {
 std::vector<uint8_t> flatPixels(uint32_t width, uint32_t height, const Color& color)
 {
-    std::vector<uint8_t> pixels;
-    for (uint32_t i = 0; i < width * height; ++i)
-        pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+    {
+        pixels[i] = color.r;
+        pixels[i + 1] = color.g;
+        pixels[i + 2] = color.b;
+        pixels[i + 3] = color.a;
+    }
     return pixels;
 }
 
