@@ -2,7 +2,9 @@
 """End-to-end checks: the real grimvale program run headless with scripted input.
 
 Each case runs the program on real files and checks what it leaves behind: its exit status, the
-JSON it writes with --report, its log lines, its pictures and its save file.
+JSON it writes with --report, its log lines, its pictures and its save file. Runs that only look
+at the report draw nothing (--renderer empty); the cases about pictures, and the one that clicks
+on them, draw with OpenGL.
 
     python3 tests/e2e/e2e.py --list
     python3 tests/e2e/e2e.py --grimvale build/grimvale level_003 flow_progress
@@ -27,6 +29,15 @@ REPLAYS = SOURCE / "tests" / "replays"
 # Every committed level replay: 00N.replay finishes level N in one life, 00N-respawn.replay dies
 # at least once on the way.
 LEVEL_REPLAY = re.compile(r"^([0-9]{3})(-respawn)?$")
+
+# Report fields that say how the run was measured or drawn, not what the game did. Two runs of
+# the same input differ in them; everything else in the report is game state.
+NOT_GAME_STATE = {
+    "frameMs": "wall-clock time of each frame: differs between any two runs",
+    "peakRssKb": "memory of the process: the OpenGL driver alone takes more",
+    "drawCalls": "draws the renderer accepted in the last frame: the empty renderer accepts none",
+}
+
 
 class CheckFailed(Exception):
     pass
@@ -120,6 +131,36 @@ def expect_png(file, size=(800, 600)):
         raise CheckFailed(f"{file.name} is {actual[0]} x {actual[1]}, expected {size[0]} x {size[1]}")
 
 
+def differences(first, second, path=""):
+    """Dotted paths at which two JSON values differ, with both values."""
+    if isinstance(first, dict) and isinstance(second, dict):
+        found = []
+        for key in sorted(set(first) | set(second)):
+            where = f"{path}.{key}" if path else key
+            if key not in first or key not in second:
+                found.append(f"{where}: only in the {'first' if key in first else 'second'} report")
+            else:
+                found += differences(first[key], second[key], where)
+        return found
+    if isinstance(first, list) and isinstance(second, list):
+        if len(first) != len(second):
+            return [f"{path}: {len(first)} entries against {len(second)}"]
+        found = []
+        for index, (a, b) in enumerate(zip(first, second)):
+            found += differences(a, b, f"{path}.{index}")
+        return found
+    return [] if same(first, second) else [f"{path}: {show(first)} against {show(second)}"]
+
+
+def leaves(value, path=""):
+    """Dotted paths of every value in a JSON document that is not an object or a list."""
+    if isinstance(value, dict):
+        return [leaf for key, item in value.items() for leaf in leaves(item, f"{path}.{key}" if path else key)]
+    if isinstance(value, list):
+        return [leaf for index, item in enumerate(value) for leaf in leaves(item, f"{path}.{index}")]
+    return [path]
+
+
 class Case:
     """A case's folder, its runs of the program, and the checks shared between cases."""
 
@@ -142,10 +183,11 @@ class Case:
             raise CheckFailed(f"{Path(command[0]).name} exited with {done.returncode}, expected {status}")
         return self.runs[-1]
 
-    def run_game(self, *args):
-        """The game as the flow checks run it: a fixed step, seed 1, its save in the case's folder.
-        Returns the report."""
-        return self.run("--fixed-step", "--seed", "1", "--save-dir", self.work / "save", *args,
+    def run_game(self, *args, drawn=False):
+        """The game as the flow checks run it: a fixed step, seed 1, its save in the case's folder,
+        nothing drawn unless asked. Returns the report."""
+        renderer = [] if drawn else ["--renderer", "empty"]
+        return self.run(*renderer, "--fixed-step", "--seed", "1", "--save-dir", self.work / "save", *args,
                         report=self.work / "report.json").report
 
     def play_level(self, name, folder, *extra):
@@ -167,11 +209,12 @@ class Case:
                 raise CheckFailed(f"{name} finished without dying once")
         elif not same(deaths, 0):
             raise CheckFailed(f"{name} finished but died {deaths} times on the way")
-        print(f"{name}: {level} finished in {time} s with {deaths} deaths")
+        where = "" if folder == self.work else f" ({folder.name})"
+        print(f"{name}{where}: {level} finished in {time} s with {deaths} deaths")
         return report
 
 
-# Checks of the program itself: pictures, determinism, bad input, the report.
+# Checks of the program itself, drawn with OpenGL: pictures, determinism, bad input, the report.
 
 def check_screenshot(case):
     case.run("--frames", 60, "--screenshot", case.work / "out.png")
@@ -210,7 +253,27 @@ def check_report(case):
         raise CheckFailed("incomplete report: scene, frameMs.p99 or peakRssKb missing or out of range")
 
 
-# The game's flow: menus by clicks and keys, a two-runner level, progress.
+def check_level_drawn_or_not(case):
+    """Level 1 played twice, drawn with OpenGL and with the empty renderer: the game must not
+    notice. The drawn run's last frame must be a whole window."""
+    picture = case.work / "opengl" / "end.png"
+    drawn = case.play_level("001", case.work / "opengl", "--screenshot", picture)
+    expect_png(picture)
+    blind = case.play_level("001", case.work / "empty", "--renderer", "empty")
+    for key in NOT_GAME_STATE:
+        if key not in drawn or key not in blind:
+            raise CheckFailed(f"the report has no {key} any more: the list of fields left out is stale")
+    drawn, blind = ({key: value for key, value in report.items() if key not in NOT_GAME_STATE}
+                    for report in (drawn, blind))
+    found = differences(drawn, blind)
+    if found:
+        raise CheckFailed("drawing changed the game; the OpenGL run against the empty one:\n  "
+                          + "\n  ".join(found))
+    print(f"the same with and without drawing: {', '.join(leaves(drawn))}")
+    print(f"left out: {'; '.join(f'{key} ({why})' for key, why in NOT_GAME_STATE.items())}")
+
+
+# The game's flow, nothing drawn: menus by clicks and keys, a two-runner level, progress.
 
 def window_point(x, y):
     """Window pixels of a design position (1024 x 768 shown whole in the 800 x 600 window)."""
@@ -219,42 +282,40 @@ def window_point(x, y):
 
 PLAY, LEVEL1 = window_point(0, -324), window_point(-300, 200)
 
-# name: (frames, replay or None, expected report values); the replay may name files in the
-# case's folder as {work}.
+# name: (frames, replay or None, expected report values, drawn)
 MENU_FLOWS = {
-    "start": (5, None, {"scene": "MainMenu", "level": None, "maxLevel": 0}),
+    "start": (5, None, {"scene": "MainMenu", "level": None, "maxLevel": 0}, False),
+    # Drawn: a click picks what was drawn under it, and the level buttons are pictures, which the
+    # empty renderer cannot make (it has no shaders for sprites).
     "menu-clicks": (
         400,
         f"5 mouse-move {PLAY}\n6 mouse-down LEFT {PLAY}\n7 mouse-up LEFT {PLAY}\n"
-        f"15 mouse-move {LEVEL1}\n16 mouse-down LEFT {LEVEL1}\n17 mouse-up LEFT {LEVEL1}\n"
-        "20 screenshot {work}/loading.png\n140 quit\n",
-        {"scene": "GameScene", "level.id": 1, "level.file": "001.lvl"}),
+        f"15 mouse-move {LEVEL1}\n16 mouse-down LEFT {LEVEL1}\n17 mouse-up LEFT {LEVEL1}\n140 quit\n",
+        {"scene": "GameScene", "level.id": 1, "level.file": "001.lvl"}, True),
     # Level 7 is locked in the level menu, but its digit key starts it through the loading screen.
     "locked-level-key": (
-        400, "5 key-down KEY_7\n6 key-up KEY_7\n60 screenshot {work}/loading.png\n130 quit\n",
-        {"scene": "GameScene", "level.id": 7, "level.file": "007.lvl"}),
+        400, "5 key-down KEY_7\n6 key-up KEY_7\n130 quit\n",
+        {"scene": "GameScene", "level.id": 7, "level.file": "007.lvl"}, False),
     "escape": (
-        400, "5 key-down KEY_7\n6 key-up KEY_7\n60 screenshot {work}/loading.png\n"
-        "130 key-down ESCAPE\n131 key-up ESCAPE\n135 quit\n",
-        {"scene": "LevelMenu", "level": None}),
+        400, "5 key-down KEY_7\n6 key-up KEY_7\n130 key-down ESCAPE\n131 key-up ESCAPE\n135 quit\n",
+        {"scene": "LevelMenu", "level": None}, False),
 }
 
 
-def menu_flow(frames, replay, expectations):
+def menu_flow(frames, replay, expectations, drawn):
     def check(case):
         args = ["--frames", frames]
         if replay is not None:
-            (case.work / "input.replay").write_text(replay.replace("{work}", str(case.work)))
+            (case.work / "input.replay").write_text(replay)
             args += ["--replay", case.work / "input.replay"]
-        expect_all(case.run_game(*args), expectations)
+        expect_all(case.run_game(*args, drawn=drawn), expectations)
     return check
 
 
 def check_two_runners(case):
     """Both runners die in the spikes, a press restarts the level, both pass the checkpoint to the
     finish."""
-    report = case.run_game("-test", DATA / "scenes" / "flow.lvl", "--frames", 600, "--replay", REPLAYS / "flow.replay",
-                           "--screenshot", case.work / "end.png")
+    report = case.run_game("-test", DATA / "scenes" / "flow.lvl", "--frames", 600, "--replay", REPLAYS / "flow.replay")
     expect_all(report, {
         "scene": "GameScene", "level.id": 0, "level.finished": True, "level.deaths": 2,
         "level.checkPoint.x": 2400.0, "level.players.0.index": 0, "level.players.1.index": 1,
@@ -278,8 +339,7 @@ def check_progress(case):
         if matched:
             shifted.append(f"{int(matched[1]) + 114} {matched[2]}")
     (case.work / "level1.replay").write_text("\n".join(shifted) + "\n")
-    # No pictures are needed here: the empty renderer keeps the long run short.
-    report = case.run_game("--renderer", "empty", "--frames", 3000, "--replay", case.work / "level1.replay")
+    report = case.run_game("--frames", 3000, "--replay", case.work / "level1.replay")
     expect_all(report, {"level.id": 1, "level.finished": True, "maxLevel": 1})
     save = case.work / "save" / "save.dat"
     if not save.is_file():
@@ -312,7 +372,7 @@ def check_no_sound_banks(case):
 
 def level_replay(name):
     def check(case):
-        case.play_level(name, case.work)
+        case.play_level(name, case.work, "--renderer", "empty")
     return check
 
 
@@ -327,6 +387,7 @@ def cases():
     for replay in sorted(REPLAYS.glob("*.replay")):
         if LEVEL_REPLAY.match(replay.stem):
             table[f"level_{replay.stem}"] = level_replay(replay.stem)
+    table["level_001-gl-vs-empty"] = check_level_drawn_or_not
     for name, flow in MENU_FLOWS.items():
         table[f"flow_{name}"] = menu_flow(*flow)
     table["flow_two-runners"] = check_two_runners
