@@ -235,8 +235,9 @@ def check_bad_replay(case):
     replay.write_text("# a good line, then a bad one\n1 key-down SPACE\n2 key-down NO_SUCH_KEY\n")
     never = case.work / "never.png"
     run = case.run("--frames", 60, "--replay", replay, "--screenshot", never, status=2)
-    if "bad.replay:3: unknown key 'NO_SUCH_KEY'" not in run.errors:
-        raise CheckFailed("the malformed line is not named in the log")
+    named = "bad.replay:3: unknown key 'NO_SUCH_KEY'"
+    if named not in run.errors:
+        raise CheckFailed(f"the log does not name the malformed line: no \"{named}\" in stderr")
     if never.exists():
         raise CheckFailed("a frame ran despite the malformed replay")
 
@@ -341,11 +342,11 @@ def check_progress(case):
     (case.work / "level1.replay").write_text("\n".join(shifted) + "\n")
     report = case.run_game("--frames", 3000, "--replay", case.work / "level1.replay")
     expect_all(report, {"level.id": 1, "level.finished": True, "maxLevel": 1})
-    save = case.work / "save" / "save.dat"
+    save, expected = case.work / "save" / "save.dat", "0100000001000000"  # version 1, maxLevel 1
     if not save.is_file():
         raise CheckFailed(f"finishing level 1 wrote no {save}")
-    if save.read_bytes().hex() != "0100000001000000":
-        raise CheckFailed(f"save.dat holds {save.read_bytes().hex()}, expected 0100000001000000")
+    if save.read_bytes().hex() != expected:
+        raise CheckFailed(f"save.dat holds {save.read_bytes().hex()}, expected {expected}")
     expect_all(case.run_game("--frames", 3), {"scene": "MainMenu", "maxLevel": 1})
 
 
@@ -363,7 +364,7 @@ def check_no_sound_banks(case):
     run = case.run("--renderer", "empty", "--fixed-step", "-test", DATA / "scenes" / "flow.lvl", "--replay", replay,
                    "--save-dir", case.work / "save", report=case.work / "report.json", program=program, cwd=game)
     if "Failed to create a player" not in run.errors:
-        raise CheckFailed("the dropped runner was not logged")
+        raise CheckFailed("the dropped runner was not logged: no \"Failed to create a player\" in stderr")
     expect(run.report, "frames", 40)
     players = value_at(run.report, "level.players")
     if not isinstance(players, list) or players:
