@@ -14,12 +14,12 @@ Standard library only. Exit status 0 when every case named passed, 1 when one fa
 
 import argparse
 import json
-import os
 import re
 import shlex
 import shutil
 import subprocess
 import sys
+import traceback
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
@@ -28,10 +28,10 @@ REPLAYS = SOURCE / "tests" / "replays"
 
 # Every committed level replay: 00N.replay finishes level N in one life, 00N-respawn.replay dies
 # at least once on the way.
-LEVEL_REPLAY = re.compile(r"^([0-9]{3})(-respawn)?$")
+LEVEL_REPLAY = re.compile(r"^[0-9]{3}(-respawn)?$")
 
-# Report fields that say how the run was measured or drawn, not what the game did. Two runs of
-# the same input differ in them; everything else in the report is game state.
+# Report fields that measure the run or the renderer, not what the game did: a drawn and an
+# undrawn run of the same input differ in them. Everything else in the report is game state.
 NOT_GAME_STATE = {
     "frameMs": "wall-clock time of each frame: differs between any two runs",
     "peakRssKb": "memory of the process: the OpenGL driver alone takes more",
@@ -397,7 +397,27 @@ def cases():
     return table
 
 
+def run_case(name, check, program, work):
+    """Runs one case in a fresh WORK/name; on failure prints why and every run of the program."""
+    work = work / name
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    case = Case(program, work)
+    try:
+        check(case)
+        print(f"e2e_{name}: passed")
+        return True
+    except CheckFailed as failure:
+        print(f"e2e_{name}: FAILED: {failure}", file=sys.stderr)
+    except Exception:  # a report of an unexpected shape, a file that cannot be written
+        print(f"e2e_{name}: FAILED:\n{traceback.format_exc()}", file=sys.stderr)
+    for number, run in enumerate(case.runs, 1):
+        print(f"\n--- run {number} of {len(case.runs)}:\n{run.describe()}", file=sys.stderr)
+    return False
+
+
 def main():
+    sys.stdout.reconfigure(line_buffering=True)  # in order with stderr when both go to one pipe
     table = cases()
     parser = argparse.ArgumentParser(description="End-to-end checks of grimvale, run headless.",
                                      epilog="cases: " + " ".join(table))
@@ -420,21 +440,8 @@ def main():
     if not program.is_file():
         parser.error(f"{program} does not exist: build it, or say where it is with --grimvale")
 
-    failed = 0
-    for name in arguments.case:
-        work = arguments.work.resolve() / name
-        shutil.rmtree(work, ignore_errors=True)
-        work.mkdir(parents=True)
-        case = Case(program, work)
-        try:
-            table[name](case)
-            print(f"e2e_{name}: passed")
-        except CheckFailed as failure:
-            failed += 1
-            print(f"e2e_{name}: FAILED: {failure}", file=sys.stderr)
-            for number, run in enumerate(case.runs, 1):
-                print(f"\n--- run {number} of {len(case.runs)}:\n{run.describe()}", file=sys.stderr)
-    return 1 if failed else 0
+    passed = [run_case(name, table[name], program, arguments.work.resolve()) for name in arguments.case]
+    return 0 if all(passed) else 1
 
 
 if __name__ == "__main__":
