@@ -42,7 +42,7 @@ function(run_package)
   set(report "${text}" PARENT_SCOPE)
 endfunction()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../e2e/ReportChecks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ReportChecks.cmake)
 
 # The level takes input once the loading screen is over: every replay frame moves 300 on.
 file(STRINGS ${REPLAY} replay_lines REGEX "^[0-9]")

@@ -1,4 +1,5 @@
-# Checks on a report the game wrote with --report, read into the variable `report`.
+# Checks on a report the game wrote with --report, read into the variable `report`; used by the
+# Windows package check.
 
 # expect_value(EXPECTED KEY...): the value at the JSON path is EXPECTED (booleans read ON / OFF).
 function(expect_value expected)

@@ -1,0 +1,448 @@
+#!/usr/bin/env python3
+"""End-to-end checks: the real grimvale program run headless with scripted input.
+
+Each case runs the program on real files and checks what it leaves behind: its exit status, the
+JSON it writes with --report, its log lines, its pictures and its save file. Runs that only look
+at the report draw nothing (--renderer empty); the cases about pictures, and the one that clicks
+on them, draw with OpenGL.
+
+    python3 tests/e2e/e2e.py --list
+    python3 tests/e2e/e2e.py --grimvale build/grimvale level_003 flow_progress
+
+Standard library only. Exit status 0 when every case named passed, 1 when one failed.
+"""
+
+import argparse
+import json
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import traceback
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parents[2]
+DATA = SOURCE / "tests" / "data"
+REPLAYS = SOURCE / "tests" / "replays"
+
+# Every committed level replay: 00N.replay finishes level N in one life, 00N-respawn.replay dies
+# at least once on the way.
+LEVEL_REPLAY = re.compile(r"^[0-9]{3}(-respawn)?$")
+
+# Report fields that measure the run or the renderer, not what the game did: a drawn and an
+# undrawn run of the same input differ in them. Everything else in the report is game state.
+NOT_GAME_STATE = {
+    "frameMs": "wall-clock time of each frame: differs between any two runs",
+    "peakRssKb": "memory of the process: the OpenGL driver alone takes more",
+    "drawCalls": "draws the renderer accepted in the last frame: the empty renderer accepts none",
+}
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def show(value):
+    return json.dumps(value)
+
+
+def same(actual, expected):
+    """Equal and of the same JSON type: 1, 1.0 and true are three different answers."""
+    return type(actual) is type(expected) and actual == expected
+
+
+class Run:
+    """One finished run of the program."""
+
+    def __init__(self, command, cwd, status, output, errors, report_file):
+        self.command = command
+        self.cwd = cwd
+        self.status = status
+        self.output = output
+        self.errors = errors
+        self.report_file = report_file
+        self.report_text = None
+        if report_file and report_file.is_file():
+            self.report_text = report_file.read_text()
+
+    @property
+    def report(self):
+        if self.report_file is None:
+            raise CheckFailed("this run was not asked for a report")
+        if self.report_text is None:
+            raise CheckFailed(f"no report written to {self.report_file}")
+        try:
+            return json.loads(self.report_text)
+        except json.JSONDecodeError as error:
+            raise CheckFailed(f"the report {self.report_file} is not JSON: {error}")
+
+    def describe(self):
+        lines = [f"$ {shlex.join(self.command)}", f"  in {self.cwd}", f"  exit status {self.status}"]
+        if self.report_file is not None:
+            lines.append(f"  report {self.report_file}:")
+            lines.append(self.report_text.rstrip() if self.report_text is not None else "  (not written)")
+        if self.output.strip():
+            lines.append("  stdout:")
+            lines.append(self.output.rstrip())
+        lines.append("  stderr:" if self.errors.strip() else "  stderr: (empty)")
+        if self.errors.strip():
+            lines.append(self.errors.rstrip())
+        return "\n".join(lines)
+
+
+def value_at(report, path):
+    """The value at a dotted path such as 'level.players.0.state'."""
+    value = report
+    for key in path.split("."):
+        if isinstance(value, list) and key.isdigit() and int(key) < len(value):
+            value = value[int(key)]
+        elif isinstance(value, dict) and key in value:
+            value = value[key]
+        else:
+            raise CheckFailed(f"the report has no {path}")
+    return value
+
+
+def expect(report, path, expected):
+    actual = value_at(report, path)
+    if not same(actual, expected):
+        raise CheckFailed(f"report {path} is {show(actual)}, expected {show(expected)}")
+
+
+def expect_all(report, expectations):
+    for path, expected in expectations.items():
+        expect(report, path, expected)
+
+
+def png_size(file):
+    """Width and height from a PNG's header chunk."""
+    if not file.is_file():
+        raise CheckFailed(f"{file} was not written")
+    header = file.read_bytes()[:24]
+    if len(header) < 24 or header[:8] != b"\x89PNG\r\n\x1a\n":
+        raise CheckFailed(f"{file} is not a PNG")
+    return int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
+
+
+def expect_png(file, size=(800, 600)):
+    actual = png_size(file)
+    if actual != size:
+        raise CheckFailed(f"{file.name} is {actual[0]} x {actual[1]}, expected {size[0]} x {size[1]}")
+
+
+def differences(first, second, path=""):
+    """Dotted paths at which two JSON values differ, with both values."""
+    if isinstance(first, dict) and isinstance(second, dict):
+        found = []
+        for key in sorted(set(first) | set(second)):
+            where = f"{path}.{key}" if path else key
+            if key not in first or key not in second:
+                found.append(f"{where}: only in the {'first' if key in first else 'second'} report")
+            else:
+                found += differences(first[key], second[key], where)
+        return found
+    if isinstance(first, list) and isinstance(second, list):
+        if len(first) != len(second):
+            return [f"{path}: {len(first)} entries against {len(second)}"]
+        found = []
+        for index, (a, b) in enumerate(zip(first, second)):
+            found += differences(a, b, f"{path}.{index}")
+        return found
+    return [] if same(first, second) else [f"{path}: {show(first)} against {show(second)}"]
+
+
+def leaves(value, path=""):
+    """Dotted paths of every value in a JSON document that is not an object or a list."""
+    if isinstance(value, dict):
+        return [leaf for key, item in value.items() for leaf in leaves(item, f"{path}.{key}" if path else key)]
+    if isinstance(value, list):
+        return [leaf for index, item in enumerate(value) for leaf in leaves(item, f"{path}.{index}")]
+    return [path]
+
+
+class Case:
+    """A case's folder, its runs of the program, and the checks shared between cases."""
+
+    def __init__(self, program, work):
+        self.program = program
+        self.work = work
+        self.runs = []
+
+    def run(self, *args, status=0, report=None, program=None, cwd=None):
+        """Runs the program headless; its exit status must be `status`."""
+        command = [str(program or self.program), "--headless"] + [str(arg) for arg in args]
+        if report is not None:
+            command += ["--report", str(report)]
+            report.unlink(missing_ok=True)
+        cwd = cwd or Path.cwd()
+        done = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              errors="replace")
+        self.runs.append(Run(command, cwd, done.returncode, done.stdout, done.stderr, report))
+        if done.returncode != status:
+            raise CheckFailed(f"{Path(command[0]).name} exited with {done.returncode}, expected {status}")
+        return self.runs[-1]
+
+    def run_game(self, *args, drawn=False):
+        """The game as the flow checks run it: a fixed step, seed 1, its save in the case's folder,
+        nothing drawn unless asked. Returns the report."""
+        renderer = [] if drawn else ["--renderer", "empty"]
+        return self.run(*renderer, "--fixed-step", "--seed", "1", "--save-dir", self.work / "save", *args,
+                        report=self.work / "report.json").report
+
+    def play_level(self, name, folder, *extra):
+        """Plays tests/replays/<name>.replay on its level; the level must be finished, in one life
+        or, for a -respawn replay, after dying at least once. Returns the report."""
+        level = name[:3] + ".lvl"
+        folder.mkdir(parents=True, exist_ok=True)
+        report = self.run("-test", level, "--fixed-step", "--seed", "1", "--replay", REPLAYS / f"{name}.replay",
+                          "--save-dir", folder / "save", *extra, report=folder / "report.json").report
+        if not isinstance(report.get("level"), dict):
+            raise CheckFailed("the run did not end in a level")
+        game = report["level"]
+        expect(report, "level.file", level)
+        deaths, time = value_at(report, "level.deaths"), value_at(report, "level.elapsedTime")
+        if game.get("finished") is not True:
+            raise CheckFailed(f"{level} was not finished (deaths {deaths}, time {time})")
+        if name.endswith("-respawn"):
+            if not deaths >= 1:
+                raise CheckFailed(f"{name} finished without dying once")
+        elif not same(deaths, 0):
+            raise CheckFailed(f"{name} finished but died {deaths} times on the way")
+        where = "" if folder == self.work else f" ({folder.name})"
+        print(f"{name}{where}: {level} finished in {time} s with {deaths} deaths")
+        return report
+
+
+# Checks of the program itself, drawn with OpenGL: pictures, determinism, bad input, the report.
+
+def check_screenshot(case):
+    case.run("--frames", 60, "--screenshot", case.work / "out.png")
+    expect_png(case.work / "out.png")
+
+
+def check_deterministic(case):
+    pictures = [case.work / "first.png", case.work / "second.png"]
+    for picture in pictures:
+        case.run("--frames", 30, "--fixed-step", "--seed", 7, "--screenshot", picture)
+        expect_png(picture)
+    if pictures[0].read_bytes() != pictures[1].read_bytes():
+        raise CheckFailed("two runs with --fixed-step --seed 7 drew different pictures")
+
+
+def check_bad_replay(case):
+    replay = case.work / "bad.replay"
+    replay.write_text("# a good line, then a bad one\n1 key-down SPACE\n2 key-down NO_SUCH_KEY\n")
+    never = case.work / "never.png"
+    run = case.run("--frames", 60, "--replay", replay, "--screenshot", never, status=2)
+    named = "bad.replay:3: unknown key 'NO_SUCH_KEY'"
+    if named not in run.errors:
+        raise CheckFailed(f"the log does not name the malformed line: no \"{named}\" in stderr")
+    if never.exists():
+        raise CheckFailed("a frame ran despite the malformed replay")
+
+
+def check_report(case):
+    replay = case.work / "quit.replay"
+    replay.write_text(f"3 key-down SPACE\n5 screenshot {case.work / 'frame5.png'}\n10 quit\n")
+    report = case.run("--frames", 600, "--fixed-step", "--replay", replay, report=case.work / "report.json").report
+    expect_png(case.work / "frame5.png")
+    expect(report, "frames", 10)
+    scene, p99, rss = value_at(report, "scene"), value_at(report, "frameMs.p99"), value_at(report, "peakRssKb")
+    if not (isinstance(scene, str) and scene and isinstance(rss, int) and rss > 0
+            and isinstance(p99, (int, float)) and p99 >= 0):
+        raise CheckFailed("incomplete report: scene, frameMs.p99 or peakRssKb missing or out of range")
+
+
+def check_level_drawn_or_not(case):
+    """Level 1 played twice, drawn with OpenGL and with the empty renderer: the game must not
+    notice. The drawn run's last frame must be a whole window."""
+    picture = case.work / "opengl" / "end.png"
+    drawn = case.play_level("001", case.work / "opengl", "--screenshot", picture)
+    expect_png(picture)
+    blind = case.play_level("001", case.work / "empty", "--renderer", "empty")
+    for key in NOT_GAME_STATE:
+        if key not in drawn or key not in blind:
+            raise CheckFailed(f"the report has no {key} any more: the list of fields left out is stale")
+    drawn, blind = ({key: value for key, value in report.items() if key not in NOT_GAME_STATE}
+                    for report in (drawn, blind))
+    found = differences(drawn, blind)
+    if found:
+        raise CheckFailed("drawing changed the game; the OpenGL run against the empty one:\n  "
+                          + "\n  ".join(found))
+    print(f"the same with and without drawing: {', '.join(leaves(drawn))}")
+    print(f"left out: {'; '.join(f'{key} ({why})' for key, why in NOT_GAME_STATE.items())}")
+
+
+# The game's flow, nothing drawn: menus by clicks and keys, a two-runner level, progress.
+
+def window_point(x, y):
+    """Window pixels of a design position (1024 x 768 shown whole in the 800 x 600 window)."""
+    return f"{400 + int(x * 800 / 1024)} {300 - int(y * 800 / 1024)}"
+
+
+PLAY, LEVEL1 = window_point(0, -324), window_point(-300, 200)
+
+# name: (frames, replay or None, expected report values, drawn)
+MENU_FLOWS = {
+    "start": (5, None, {"scene": "MainMenu", "level": None, "maxLevel": 0}, False),
+    # Drawn: a click picks what was drawn under it, and the level buttons are pictures, which the
+    # empty renderer cannot make (it has no shaders for sprites).
+    "menu-clicks": (
+        400,
+        f"5 mouse-move {PLAY}\n6 mouse-down LEFT {PLAY}\n7 mouse-up LEFT {PLAY}\n"
+        f"15 mouse-move {LEVEL1}\n16 mouse-down LEFT {LEVEL1}\n17 mouse-up LEFT {LEVEL1}\n140 quit\n",
+        {"scene": "GameScene", "level.id": 1, "level.file": "001.lvl"}, True),
+    # Level 7 is locked in the level menu, but its digit key starts it through the loading screen.
+    "locked-level-key": (
+        400, "5 key-down KEY_7\n6 key-up KEY_7\n130 quit\n",
+        {"scene": "GameScene", "level.id": 7, "level.file": "007.lvl"}, False),
+    "escape": (
+        400, "5 key-down KEY_7\n6 key-up KEY_7\n130 key-down ESCAPE\n131 key-up ESCAPE\n135 quit\n",
+        {"scene": "LevelMenu", "level": None}, False),
+}
+
+
+def menu_flow(frames, replay, expectations, drawn):
+    def check(case):
+        args = ["--frames", frames]
+        if replay is not None:
+            (case.work / "input.replay").write_text(replay)
+            args += ["--replay", case.work / "input.replay"]
+        expect_all(case.run_game(*args, drawn=drawn), expectations)
+    return check
+
+
+def check_two_runners(case):
+    """Both runners die in the spikes, a press restarts the level, both pass the checkpoint to the
+    finish."""
+    report = case.run_game("-test", DATA / "scenes" / "flow.lvl", "--frames", 600, "--replay", REPLAYS / "flow.replay")
+    expect_all(report, {
+        "scene": "GameScene", "level.id": 0, "level.finished": True, "level.deaths": 2,
+        "level.checkPoint.x": 2400.0, "level.players.0.index": 0, "level.players.1.index": 1,
+        "level.players.0.state": "ROCK",
+        "level.players.0.alive": True, "level.players.0.deaths": 1,
+        "level.players.1.alive": True, "level.players.1.deaths": 1,
+        # A level started with -test is level 0: finishing it is no progress and writes no save.
+        "maxLevel": 0,
+    })
+    if (case.work / "save" / "save.dat").exists():
+        raise CheckFailed("finishing the -test level wrote a save file")
+
+
+def check_progress(case):
+    """Level 1 started from the main menu by its key, played with its committed replay moved on by
+    the frames the loading screen takes (the key in frame 5, the game scene's first step in frame
+    115 instead of 1). Finishing it is progress: saved, and read again by the next start."""
+    shifted = ["5 key-down KEY_1", "6 key-up KEY_1"]
+    for line in (REPLAYS / "001.replay").read_text().splitlines():
+        matched = re.match(r"^[ \t]*([0-9]+)[ \t]+(.*)$", re.sub("#.*", "", line))
+        if matched:
+            shifted.append(f"{int(matched[1]) + 114} {matched[2]}")
+    (case.work / "level1.replay").write_text("\n".join(shifted) + "\n")
+    report = case.run_game("--frames", 3000, "--replay", case.work / "level1.replay")
+    expect_all(report, {"level.id": 1, "level.finished": True, "maxLevel": 1})
+    save, expected = case.work / "save" / "save.dat", "0100000001000000"  # version 1, maxLevel 1
+    if not save.is_file():
+        raise CheckFailed(f"finishing level 1 wrote no {save}")
+    if save.read_bytes().hex() != expected:
+        raise CheckFailed(f"save.dat holds {save.read_bytes().hex()}, expected {expected}")
+    expect_all(case.run_game("--frames", 3), {"scene": "MainMenu", "maxLevel": 1})
+
+
+def check_no_sound_banks(case):
+    """A copy of the game beside all its resources but the sound banks: runners cannot be made
+    (their sounds are missing), so a press is logged and dropped and the game goes on."""
+    game = case.work / "game"
+    (game / "Resources").mkdir(parents=True)
+    program = Path(shutil.copy2(case.program, game))
+    for resource in sorted((case.program.parent / "Resources").iterdir()):
+        if resource.suffix != ".bank":
+            (game / "Resources" / resource.name).symlink_to(resource)
+    replay = case.work / "press.replay"
+    replay.write_text("10 key-down SPACE\n11 key-up SPACE\n20 key-down A\n40 quit\n")
+    run = case.run("--renderer", "empty", "--fixed-step", "-test", DATA / "scenes" / "flow.lvl", "--replay", replay,
+                   "--save-dir", case.work / "save", report=case.work / "report.json", program=program, cwd=game)
+    if "Failed to create a player" not in run.errors:
+        raise CheckFailed("the dropped runner was not logged: no \"Failed to create a player\" in stderr")
+    expect(run.report, "frames", 40)
+    players = value_at(run.report, "level.players")
+    if not isinstance(players, list) or players:
+        raise CheckFailed("a runner was made without its sounds")
+
+
+def level_replay(name):
+    def check(case):
+        case.play_level(name, case.work, "--renderer", "empty")
+    return check
+
+
+def cases():
+    """Every case by name; the test names are these with e2e_ in front."""
+    table = {
+        "screenshot": check_screenshot,
+        "deterministic": check_deterministic,
+        "bad-replay": check_bad_replay,
+        "report": check_report,
+    }
+    for replay in sorted(REPLAYS.glob("*.replay")):
+        if LEVEL_REPLAY.match(replay.stem):
+            table[f"level_{replay.stem}"] = level_replay(replay.stem)
+    table["level_001-gl-vs-empty"] = check_level_drawn_or_not
+    for name, flow in MENU_FLOWS.items():
+        table[f"flow_{name}"] = menu_flow(*flow)
+    table["flow_two-runners"] = check_two_runners
+    table["flow_progress"] = check_progress
+    table["flow_no-sound-banks"] = check_no_sound_banks
+    return table
+
+
+def run_case(name, check, program, work):
+    """Runs one case in a fresh WORK/name; on failure prints why and every run of the program."""
+    work = work / name
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    case = Case(program, work)
+    try:
+        check(case)
+        print(f"e2e_{name}: passed")
+        return True
+    except CheckFailed as failure:
+        print(f"e2e_{name}: FAILED: {failure}", file=sys.stderr)
+    except Exception:  # a report of an unexpected shape, a file that cannot be written
+        print(f"e2e_{name}: FAILED:\n{traceback.format_exc()}", file=sys.stderr)
+    for number, run in enumerate(case.runs, 1):
+        print(f"\n--- run {number} of {len(case.runs)}:\n{run.describe()}", file=sys.stderr)
+    return False
+
+
+def main():
+    sys.stdout.reconfigure(line_buffering=True)  # in order with stderr when both go to one pipe
+    table = cases()
+    parser = argparse.ArgumentParser(description="End-to-end checks of grimvale, run headless.",
+                                     epilog="cases: " + " ".join(table))
+    parser.add_argument("--grimvale", type=Path, default=Path("grimvale"), metavar="PROGRAM",
+                        help="the program to check (default: ./grimvale)")
+    parser.add_argument("--work", type=Path, default=Path("e2e"), metavar="FOLDER",
+                        help="each case writes its files to FOLDER/CASE, emptied first (default: ./e2e)")
+    parser.add_argument("--list", action="store_true", help="print the case names and stop")
+    parser.add_argument("case", nargs="*", metavar="CASE", help="cases to run, in this order")
+    arguments = parser.parse_args()
+    if arguments.list:
+        print("\n".join(table))
+        return 0
+    if not arguments.case:
+        parser.error("name at least one case (--list shows them)")
+    unknown = [name for name in arguments.case if name not in table]
+    if unknown:
+        parser.error(f"no case {', '.join(unknown)} (--list shows them)")
+    program = arguments.grimvale.resolve()
+    if not program.is_file():
+        parser.error(f"{program} does not exist: build it, or say where it is with --grimvale")
+
+    passed = [run_case(name, table[name], program, arguments.work.resolve()) for name in arguments.case]
+    return 0 if all(passed) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
