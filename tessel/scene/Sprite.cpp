@@ -263,7 +263,10 @@ bool Sprite::initFromFile(const std::string& filename, bool mipmaps)
     const auto& cache = theEngine().getCache();
     shader = cache ? cache->getShader("shaderTexture") : nullptr;
     if (!shader)
+    {
+        log("Sprite %s: no program \"shaderTexture\" to draw it with", filename.c_str());
         return false;
+    }
     uniformIndex = 0;
     return true;
 }

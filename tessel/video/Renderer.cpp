@@ -6,7 +6,10 @@
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
+#include "tessel/core/Cache.h"
+#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
+#include "tessel/core/Settings.h"
 
 #include <stb/stb_image_write.h>
 
@@ -182,7 +185,20 @@ bool Renderer::init(const Size2& newSize, bool isFullscreen)
 {
     size = newSize;
     fullscreen = isFullscreen;
+    if (driver == DRIVER_EMPTY)
+        registerBuiltInPrograms();
     return true;
+}
+
+void Renderer::registerBuiltInPrograms()
+{
+    // Programs that draw nothing under the built-in names: sprites and labels load, and draws are
+    // validated, exactly as on a device.
+    const auto& cache = theEngine().getCache();
+    if (!cache)
+        return;
+    cache->setShader("shaderTexture", loadShaderFromMemory(nullptr, 0, nullptr, 0, VertexPCT::ATTRIBUTES));
+    cache->setShader("shaderColor", loadShaderFromMemory(nullptr, 0, nullptr, 0, VertexPC::ATTRIBUTES));
 }
 
 bool Renderer::isInView(const Matrix4& transform, const AABB2& boundingBox, scene::Camera& camera) const

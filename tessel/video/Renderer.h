@@ -94,6 +94,8 @@ protected:
     virtual std::shared_ptr<Shader> newShader();
     virtual std::shared_ptr<MeshBuffer> newMeshBuffer();
     virtual std::shared_ptr<RenderTarget> newRenderTarget();
+    // The drawing-free renderer's stand-ins for the programs a device back end compiles.
+    void registerBuiltInPrograms();
 
     // The base validation of a draw; back ends call it before drawing and count on its verdict.
     bool acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount);

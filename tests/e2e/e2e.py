@@ -3,8 +3,7 @@
 
 Each case runs the program on real files and checks what it leaves behind: its exit status, the
 JSON it writes with --report, its log lines, its pictures and its save file. Runs that only look
-at the report draw nothing (--renderer empty); the cases about pictures, and the one that clicks
-on them, draw with OpenGL.
+at the report draw nothing (--renderer empty); the cases about pictures draw with OpenGL.
 
     python3 tests/e2e/e2e.py --list
     python3 tests/e2e/e2e.py --grimvale build/grimvale level_003 flow_progress
@@ -35,7 +34,6 @@ LEVEL_REPLAY = re.compile(r"^[0-9]{3}(-respawn)?$")
 NOT_GAME_STATE = {
     "frameMs": "wall-clock time of each frame: differs between any two runs",
     "peakRssKb": "memory of the process: the OpenGL driver alone takes more",
-    "drawCalls": "draws the renderer accepted in the last frame: the empty renderer accepts none",
 }
 
 
@@ -286,13 +284,11 @@ PLAY, LEVEL1 = window_point(0, -324), window_point(-300, 200)
 # name: (frames, replay or None, expected report values, drawn)
 MENU_FLOWS = {
     "start": (5, None, {"scene": "MainMenu", "level": None, "maxLevel": 0}, False),
-    # Drawn: a click picks what was drawn under it, and the level buttons are pictures, which the
-    # empty renderer cannot make (it has no shaders for sprites).
     "menu-clicks": (
         400,
         f"5 mouse-move {PLAY}\n6 mouse-down LEFT {PLAY}\n7 mouse-up LEFT {PLAY}\n"
         f"15 mouse-move {LEVEL1}\n16 mouse-down LEFT {LEVEL1}\n17 mouse-up LEFT {LEVEL1}\n140 quit\n",
-        {"scene": "GameScene", "level.id": 1, "level.file": "001.lvl"}, True),
+        {"scene": "GameScene", "level.id": 1, "level.file": "001.lvl"}, False),
     # Level 7 is locked in the level menu, but its digit key starts it through the loading screen.
     "locked-level-key": (
         400, "5 key-down KEY_7\n6 key-up KEY_7\n130 quit\n",

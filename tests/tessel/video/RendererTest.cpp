@@ -1,5 +1,6 @@
 #include "tessel/video/Renderer.h"
 #include "support/EngineFixture.h"
+#include "tessel/core/Cache.h"
 #include "tessel/core/Engine.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Shader.h"
@@ -82,4 +83,23 @@ TEST_F(RendererTest, TextureLayersBeyondTheSecondAreRefused)
     EXPECT_EQ(renderer().getActiveTexture(1), texture);
     EXPECT_FALSE(renderer().bindTexture(texture, 2));
     EXPECT_EQ(renderer().getActiveTexture(2), nullptr);
+}
+
+TEST_F(RendererTest, TheDrawingFreeRendererOffersTheBuiltInProgramsSoDrawsValidateAsOnADevice)
+{
+    const auto& cache = theEngine().getCache();
+    const struct
+    {
+        const char* name;
+        uint32_t attributes;
+    } programs[] = {{"shaderTexture", VertexPCT::ATTRIBUTES}, {"shaderColor", VertexPC::ATTRIBUTES}};
+    for (const auto& program : programs)
+    {
+        const auto shader = cache->getShader(program.name);
+        ASSERT_TRUE(shader) << program.name;
+        EXPECT_EQ(shader->getVertexAttributes(), program.attributes) << program.name;
+        renderer().bindShader(shader);
+        EXPECT_TRUE(renderer().drawMesh(quad(program.attributes), 0, DrawMode::TRIANGLE_LIST))
+            << program.name;
+    }
 }
