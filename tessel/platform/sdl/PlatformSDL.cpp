@@ -41,6 +41,9 @@ PlatformSDL::PlatformSDL()
 {
     std::signal(SIGINT, requestQuit);
     std::signal(SIGTERM, requestQuit);
+    // Before any subsystem starts: a headless run without a window still opens the sound output.
+    if (theEngine().getRunOptions().headless)
+        chooseHeadlessDrivers();
 }
 
 PlatformSDL::~PlatformSDL()
@@ -53,8 +56,6 @@ bool PlatformSDL::startSDL()
 {
     if (started)
         return true;
-    if (theEngine().getRunOptions().headless)
-        chooseHeadlessDrivers();
     // SDL's own signal handlers would turn Ctrl+C into SDL_QUIT; ours already end the loop.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -73,7 +74,8 @@ std::shared_ptr<Window> PlatformSDL::createWindow(const Settings& settings)
 {
     if (!startSDL())
         return nullptr;
-    return std::make_shared<WindowSDL>(settings.size, settings.resizable, settings.fullscreen, settings.title);
+    return std::make_shared<WindowSDL>(settings.size, settings.resizable, settings.fullscreen,
+                                       settings.title);
 }
 
 std::shared_ptr<input::Input> PlatformSDL::createInput(const Settings& /*settings*/)
