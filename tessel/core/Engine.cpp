@@ -47,13 +47,15 @@ bool Engine::init(Settings& settings)
 
     if (!platform)
         platform = Platform::create();
+    platform->prepare(runOptions.headless);
 
     targetFPS = settings.targetFPS;
     settings.driver = runOptions.renderer == "empty" ? DRIVER_EMPTY : platform->getNativeDriver();
     const bool native = settings.driver != DRIVER_EMPTY;
 
     window = native ? platform->createWindow(settings)
-                    : std::make_shared<Window>(settings.size, settings.resizable, settings.fullscreen, settings.title);
+                    : std::make_shared<Window>(settings.size, settings.resizable, settings.fullscreen,
+                                               settings.title);
     eventDispatcher = std::make_shared<EventDispatcher>();
     cache = std::make_shared<Cache>();
     fileSystem = std::make_shared<FileSystem>();

@@ -25,6 +25,9 @@ class Platform
 public:
     virtual ~Platform() = default;
 
+    // Called by every engine start before anything is made: a headless run picks the drivers
+    // that show and play nothing, window or not.
+    virtual void prepare(bool /*headless*/) {}
     // The driver the platform draws with when nothing else is asked for.
     virtual int32_t getNativeDriver() const = 0;
     virtual std::shared_ptr<Window> createWindow(const Settings& settings) = 0;

@@ -41,8 +41,12 @@ PlatformSDL::PlatformSDL()
 {
     std::signal(SIGINT, requestQuit);
     std::signal(SIGTERM, requestQuit);
+}
+
+void PlatformSDL::prepare(bool headless)
+{
     // Before any subsystem starts: a headless run without a window still opens the sound output.
-    if (theEngine().getRunOptions().headless)
+    if (headless)
         chooseHeadlessDrivers();
 }
 

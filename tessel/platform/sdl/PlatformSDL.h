@@ -14,6 +14,7 @@ public:
     PlatformSDL();
     ~PlatformSDL() override;
 
+    void prepare(bool headless) override;
     int32_t getNativeDriver() const override { return DRIVER_OPENGL; }
     std::shared_ptr<Window> createWindow(const Settings& settings) override;
     std::shared_ptr<input::Input> createInput(const Settings& settings) override;
