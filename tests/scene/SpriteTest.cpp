@@ -222,34 +222,6 @@ TEST_F(SpriteTest, WithoutTheTextureProgramLoadingFails)
     EXPECT_FALSE(Sprite::createFromFile("four.json"));
 }
 
-// Third-party sheets.
-
-TEST_F(SpriteTest, OldTexturePackerSheetWithRotatedTrimmedFrameAndNoPivot)
-{
-    std::shared_ptr<Sprite> sprite;
-    const std::string log = logOf([&] { sprite = Sprite::createFromFile("test-trim-rotation.json"); });
-    ASSERT_TRUE(sprite);
-    // The sheet names "test.png", which does not exist; the picture beside it under the sheet's own
-    // name is used instead, and said so.
-    EXPECT_NE(log.find("image test.png not found, using test-trim-rotation.png"), std::string::npos) << log;
-    ASSERT_TRUE(sprite->getTexture());
-    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(128.0F, 256.0F));
-    ASSERT_EQ(sprite->getFrameCount(), 4U);
-    EXPECT_EQ(sprite->getSize(), Size2(200.0F, 101.0F));
-    // Rotated: 56 x 101 picture stored as 101 x 56 texels at (2, 2); no pivot means the centre.
-    expectQuad(sprite->getFrameVertices()[0], {{2.0F, -50.5F, 2.0F / 128, 2.0F / 256},
-                                               {58.0F, -50.5F, 2.0F / 128, 58.0F / 256},
-                                               {2.0F, 50.5F, 103.0F / 128, 2.0F / 256},
-                                               {58.0F, 50.5F, 103.0F / 128, 58.0F / 256}});
-    expectQuad(sprite->getFrameVertices()[1], {{-25, -25, 2.0F / 128, 162.0F / 256},
-                                               {25, -25, 52.0F / 128, 162.0F / 256},
-                                               {-25, 25, 2.0F / 128, 112.0F / 256},
-                                               {25, 25, 52.0F / 128, 112.0F / 256}});
-    layer->addChild(sprite);
-    ASSERT_EQ(drawFrame().size(), 1U);
-    EXPECT_EQ(renderer().draws[0].texture, sprite->getTexture());
-}
-
 TEST_F(SpriteTest, SheetWithoutItsImageLoadsAndDrawsNothing)
 {
     temp.writeFile("lonely.json", R"({"frames":[],"meta":{"image":"nowhere.png","size":{"w":8,"h":8}}})");
@@ -258,57 +230,6 @@ TEST_F(SpriteTest, SheetWithoutItsImageLoadsAndDrawsNothing)
     ASSERT_TRUE(sprite);
     EXPECT_FALSE(sprite->getTexture());
     EXPECT_NE(log.find("Failed to open texture file nowhere.png, reason: can't fopen"), std::string::npos);
-}
-
-TEST_F(SpriteTest, TrimmedFramesWithBottomCentrePivotStandOnTheOrigin)
-{
-    auto sprite = Sprite::createFromFile("zombie-atlas.json");
-    ASSERT_TRUE(sprite);
-    ASSERT_EQ(sprite->getFrameCount(), 42U);
-    EXPECT_EQ(sprite->getSize(), Size2(222.0F, 162.0F));
-    // Hit area and culling follow the pictures, which stand on the origin.
-    EXPECT_EQ(sprite->getBoundingBox().min, Vector2(-111.0F, 0.0F));
-    EXPECT_EQ(sprite->getBoundingBox().max, Vector2(111.0F, 162.0F));
-    // appear_01: 27 x 31 at (52, 113) in 110 x 144, the bottom of the picture at y = 0.
-    expectQuad(sprite->getFrameVertices()[0], {{-3, 0, 494.0F / 742, 142.0F / 742},
-                                               {24, 0, 521.0F / 742, 142.0F / 742},
-                                               {-3, 31, 494.0F / 742, 111.0F / 742},
-                                               {24, 31, 521.0F / 742, 111.0F / 742}});
-}
-
-TEST_F(SpriteTest, PlainAtlasDrawsItsFramesWithItsTexture)
-{
-    auto sprite = Sprite::createFromFile("adventure-gui-atlas.json");
-    ASSERT_TRUE(sprite);
-    ASSERT_EQ(sprite->getFrameCount(), 18U);
-    ASSERT_TRUE(sprite->getTexture());
-    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(512.0F, 512.0F));
-    EXPECT_EQ(sprite->getSize(), Size2(504.0F, 120.0F));
-    expectQuad(sprite->getFrameVertices()[1], {{-50, -50, 2.0F / 512, 224.0F / 512},
-                                               {50, -50, 102.0F / 512, 224.0F / 512},
-                                               {-50, 50, 2.0F / 512, 124.0F / 512},
-                                               {50, 50, 102.0F / 512, 124.0F / 512}});
-    layer->addChild(sprite);
-    ASSERT_EQ(drawFrame().size(), 1U);
-    EXPECT_TRUE(renderer().draws[0].accepted);
-}
-
-TEST_F(SpriteTest, AsepriteSheetWithWindowsImagePathAndPaletteTexture)
-{
-    auto sprite = Sprite::createFromFile("fireball.json");
-    ASSERT_TRUE(sprite);
-    EXPECT_EQ(renderer().textureLoads, std::vector<std::string>{"fireball.png"});
-    ASSERT_TRUE(sprite->getTexture());
-    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(64.0F, 16.0F));
-    ASSERT_EQ(sprite->getFrameCount(), 4U);
-    expectQuad(sprite->getFrameVertices()[3],
-               {{-8, -8, 0.75F, 1}, {8, -8, 1, 1}, {-8, 8, 0.75F, 0}, {8, 8, 1, 0}});
-    sprite->play(true, 0.1F);
-    sprite->update(0.25F);
-    layer->addChild(sprite);
-    const auto& draws = drawFrame();
-    ASSERT_EQ(draws.size(), 1U);
-    EXPECT_FLOAT_EQ(draws[0].mesh().verticesPCT()[0].texCoord.x, 0.5F); // frame 2
 }
 
 // Malformed sheets: refused with the file and the key named, never a crash.

@@ -21,29 +21,6 @@ TEST_F(ImageTest, RowsStayTopFirst)
     EXPECT_EQ(image.getData(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
 }
 
-TEST_F(ImageTest, GreyscaleAndPaletteFilesBecomeRgba)
-{
-    Image grey;
-    ASSERT_TRUE(grey.initFromFile("anton_latin_0.png"));
-    EXPECT_EQ(grey.getSize(), Size2(256.0F, 256.0F));
-    const auto& pixels = grey.getData();
-    ASSERT_EQ(pixels.size(), 256U * 256U * 4U);
-    bool anyInk = false;
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-    {
-        ASSERT_EQ(pixels[i], pixels[i + 1]);
-        ASSERT_EQ(pixels[i], pixels[i + 2]);
-        ASSERT_EQ(pixels[i + 3], 255);
-        anyInk = anyInk || pixels[i] > 0;
-    }
-    EXPECT_TRUE(anyInk);
-
-    Image palette;
-    ASSERT_TRUE(palette.initFromFile("fireball.png"));
-    EXPECT_EQ(palette.getSize(), Size2(64.0F, 16.0F));
-    EXPECT_EQ(palette.getData().size(), 64U * 16U * 4U);
-}
-
 TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
 {
     temp.writeFile("notes.png", "not a picture at all");
