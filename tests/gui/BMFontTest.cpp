@@ -23,6 +23,124 @@ namespace
 {
 using BMFontTest = DrawableFixture;
 
+TEST_F(BMFontTest, WindowsLineEndsPaddedColumnsAndGreyscalePage)
+{
+    const BMFont font = parsedFont("crlf.fnt");
+    EXPECT_EQ(font.getLineHeight(), 18);
+    EXPECT_EQ(font.getScaleW(), 32);
+    EXPECT_EQ(font.getPageFile(), "crlf_0.png"); // the quoted value ends before the CR
+    ASSERT_TRUE(font.getTexture());
+    EXPECT_EQ(font.getTexture()->getSize(), Size2(32.0F, 32.0F));
+    EXPECT_EQ(font.getChars().size(), 6U);
+    EXPECT_EQ(font.getChars().count(0), 1U);
+    EXPECT_EQ(font.getChars().count(13), 1U);
+    ASSERT_EQ(font.getKernings().size(), 3U);
+    EXPECT_EQ(font.getKernings().at({89, 76}).amount, -1); // trailing spaces, then the CR
+    EXPECT_EQ(font.getKernings().at({76, 89}).amount, -2); // the CR right after the value
+    EXPECT_EQ(font.getKernCount(), 3U);
+    EXPECT_EQ(font.getChars().at(33).xAdvance, 6);
+    EXPECT_EQ(font.getChars().at(33).page, 0);
+}
+
+TEST_F(BMFontTest, TwoPagesDrawTheFirstAndKeepTheAdvanceOfTheOther)
+{
+    BMFont font;
+    EXPECT_TRUE(font.parseFont("two-pages.fnt")); // its pages are left out on purpose
+    EXPECT_EQ(font.getPages(), 2);
+    EXPECT_EQ(font.getPageFile(), "two-pages_0.png");
+    EXPECT_FALSE(font.getTexture());
+    EXPECT_EQ(font.getChars().size(), 5U);
+    EXPECT_EQ(font.getKernings().size(), 4U);
+    const auto& exclamation = font.getChars().at(33);
+    EXPECT_EQ(exclamation.xOffset, -2);
+    EXPECT_EQ(exclamation.page, 1);
+    EXPECT_EQ(font.getChars().at(34).page, 0);
+    // "!" lies on page 1: no quad, but the quote after it still moves on by its advance (5), then
+    // by its own xoffset (-3).
+    const auto vertices = glyphVertices(font, "!\"");
+    ASSERT_EQ(vertices.size(), 4U);
+    EXPECT_FLOAT_EQ(vertices[0].position.x, 5.0F - 3.0F);
+}
+
+TEST_F(BMFontTest, HieroStyleFontWithNewlineGlyphAndNoKernings)
+{
+    const BMFont font = parsedFont("hiero.fnt");
+    ASSERT_TRUE(font.getTexture());
+    EXPECT_EQ(font.getTexture()->getSize(), Size2(128.0F, 16.0F));
+    EXPECT_EQ(font.getChars().size(), 9U);
+    EXPECT_TRUE(font.getKernings().empty());
+    EXPECT_EQ(font.getChars().at(10).xAdvance, 0);
+    EXPECT_EQ(font.getChars().at(126).width, 12);
+    // No line breaking: the newline is a glyph of no width like any other.
+    const auto vertices = glyphVertices(font, "A\nB");
+    ASSERT_EQ(vertices.size(), 12U);
+    EXPECT_FLOAT_EQ(vertices[8].position.x - vertices[0].position.x, 16.0F);
+}
+
+TEST_F(BMFontTest, TxtExtensionWithoutFinalNewline)
+{
+    const BMFont font = parsedFont("bmglyph.txt");
+    ASSERT_TRUE(font.getTexture());
+    EXPECT_EQ(font.getTexture()->getSize(), Size2(32.0F, 16.0F));
+    ASSERT_EQ(font.getKernings().size(), 1U);
+    EXPECT_EQ(font.getKernings().at({32, 32}).amount, -2);
+    const auto vertices = glyphVertices(font, "  !", Vector2());
+    ASSERT_EQ(vertices.size(), 12U);
+    // Two spaces of advance 7 with kerning -2 between them, then "!" at xoffset 2.
+    EXPECT_FLOAT_EQ(vertices[8].position.x, 7.0F - 2.0F + 7.0F + 2.0F);
+}
+
+TEST_F(BMFontTest, QuotedWindowsPathsLettersAndIdsAboveByteRange)
+{
+    const BMFont font = parsedFont("windows-paths.fnt");
+    EXPECT_EQ(font.getPageFile(), "D:\\art\\My Skin\\output\\title-font.png");
+    ASSERT_TRUE(font.getTexture());
+    EXPECT_EQ(font.getTexture()->getFilename(), "title-font.png");
+    EXPECT_EQ(font.getTexture()->getSize(), Size2(48.0F, 40.0F));
+    EXPECT_EQ(font.getChars().size(), 7U);
+    // A letter value ends at its own closing quote: letter=""", letter=" " and letter="\" leave
+    // their lines, and the lines after them, whole.
+    EXPECT_EQ(font.getChars().at(34).width, 7);
+    EXPECT_EQ(font.getChars().at(35).width, 12);
+    EXPECT_EQ(font.getChars().at(32).xAdvance, 7);
+    EXPECT_EQ(font.getChars().at(92).width, 8);
+    EXPECT_EQ(font.getChars().at(9).xAdvance, 56);
+    ASSERT_EQ(font.getChars().count(8226), 1U);
+    // UTF-8 text reaches the bullet glyph.
+    const auto vertices = glyphVertices(font, "\xE2\x80\xA2");
+    ASSERT_EQ(vertices.size(), 4U);
+    EXPECT_FLOAT_EQ(vertices[0].texCoord.x, 21.0F / 48.0F);
+}
+
+TEST_F(BMFontTest, UnquotedFaceEmptyValuesAndUnsortedIds)
+{
+    const BMFont font = parsedFont("unquoted-face.fnt");
+    ASSERT_TRUE(font.getTexture());
+    EXPECT_EQ(font.getLineHeight(), 30);
+    EXPECT_EQ(font.getChars().size(), 4U);
+    EXPECT_EQ(font.getKernings().size(), 3U);
+    EXPECT_EQ(font.getKernings().at({86, 169}).amount, -1);
+    EXPECT_EQ(font.getChars().at(8226).xOffset, 3);
+}
+
+TEST_F(BMFontTest, HandEditedFontWithUnquotedPage)
+{
+    const BMFont font = parsedFont("hand-edited.fnt");
+    EXPECT_EQ(font.getPageFile(), "hand.png");
+    ASSERT_TRUE(font.getTexture());
+    EXPECT_EQ(font.getChars().size(), 5U);
+    EXPECT_EQ(font.getKernings().at({65, 32}).amount, -3);
+}
+
+TEST_F(BMFontTest, XmlFormIsRefused)
+{
+    std::shared_ptr<Label> label;
+    const std::string log = logOf([&] { label = Label::create("xml-form.fnt", "Hi"); });
+    EXPECT_FALSE(label);
+    EXPECT_NE(log.find("not in the BMFont text form"), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed to parse font xml-form.fnt"), std::string::npos) << log;
+}
+
 TEST_F(BMFontTest, MissingFileIsReported)
 {
     std::shared_ptr<Label> label;

@@ -211,6 +211,77 @@ TEST_F(ParticleSystemTest, ZeroLifespanFillsEverySlotAndLeavesNoGarbage)
         EXPECT_TRUE(std::isfinite(system->getParticles()[i].size));
 }
 
+// Effects in the shapes the editors write.
+
+TEST_F(ParticleSystemTest, OneLineEffectWithMinusZeroAndFlagMinusOne)
+{
+    auto system = start("one-line.json");
+    ASSERT_TRUE(system);
+    const ParticleDefinition& d = system->getDefinition();
+    EXPECT_EQ(d.maxParticles, 300U);
+    EXPECT_FALSE(d.yCoordFlipped);
+    EXPECT_EQ(d.emitterType, ParticleDefinition::EmitterType::GRAVITY);
+    EXPECT_FLOAT_EQ(d.angle, -90.0F);
+    EXPECT_FLOAT_EQ(d.angleVariance, -360.0F);
+    EXPECT_FLOAT_EQ(d.gravity.y, 0.0F);
+    EXPECT_FLOAT_EQ(d.tangentialAccelVariance, 0.0F);
+    EXPECT_FLOAT_EQ(d.minRadius, 0.0F); // -0, where the default is 300
+    EXPECT_FLOAT_EQ(d.maxRadius, 120.5F);
+    EXPECT_FLOAT_EQ(d.emissionRate, 150.0F);
+    EXPECT_EQ(d.blendFuncSource, 770);
+    system->update(0.1F);
+    system->update(0.1F);
+    EXPECT_GT(system->getParticleCount(), 25U);
+    ASSERT_EQ(drawFrame().size(), 1U);
+}
+
+TEST_F(ParticleSystemTest, PrettyPrintedEffectWithBooleanKey)
+{
+    auto system = start("spaced.json");
+    ASSERT_TRUE(system);
+    const ParticleDefinition& d = system->getDefinition();
+    EXPECT_TRUE(d.absolutePosition);
+    EXPECT_TRUE(d.yCoordFlipped);
+    EXPECT_EQ(d.sourcePositionVariance, Vector2(300.0F, 120.0F));
+    EXPECT_FLOAT_EQ(d.rotationStartVariance, 26.689853668213F);
+    EXPECT_EQ(d.maxParticles, 40U);
+}
+
+TEST_F(ParticleSystemTest, EffectWhoseTextureExistsOnlyAsEmbeddedDataFailsToStart)
+{
+    const auto definition = tessel::theEngine().getCache()->getParticleDefinition("embedded-texture.json");
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(definition->blendFuncSource, 771);
+    EXPECT_EQ(definition->blendFuncDestination, 772);
+    EXPECT_FLOAT_EQ(definition->finishParticleSize, 512.0F);
+    EXPECT_EQ(definition->textureFilename, "embedded.png");
+    auto system = std::make_shared<ParticleSystem>();
+    const std::string log = logOf([&] { EXPECT_FALSE(system->initFromFile("embedded-texture.json")); });
+    EXPECT_NE(log.find("Failed to open texture file embedded.png"), std::string::npos);
+    EXPECT_FALSE(system->isRunning());
+}
+
+TEST_F(ParticleSystemTest, ShortRadiusModeFlashEndsAndRemovesItself)
+{
+    auto system = start("radius-flash.json");
+    ASSERT_TRUE(system);
+    const ParticleDefinition& d = system->getDefinition();
+    EXPECT_EQ(d.emitterType, ParticleDefinition::EmitterType::RADIUS); // written as the real 1.0
+    EXPECT_FLOAT_EQ(d.duration, 0.2F);
+    EXPECT_EQ(d.sourcePosition, Vector2(160.0F, 240.0F));
+    EXPECT_EQ(d.maxParticles, 10U); // written as the real 10.0
+    for (int i = 0; i < 100 && system->hasParent(); ++i)
+        system->update(1.0F / 60.0F);
+    EXPECT_FALSE(system->hasParent());
+}
+
+TEST_F(ParticleSystemTest, OtherParticleFormatIsRefused)
+{
+    const std::string log = logOf([] { EXPECT_FALSE(ParticleSystem::createFromFile("pixi-emitter.json")); });
+    EXPECT_NE(log.find("pixi-emitter.json"), std::string::npos);
+    EXPECT_NE(log.find("\"speed\""), std::string::npos);
+}
+
 TEST_F(ParticleSystemTest, DefinitionsAreLoadedOnceAndFailuresRetried)
 {
     auto& cache = *tessel::theEngine().getCache();
