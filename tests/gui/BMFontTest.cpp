@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using tessel::Color;
@@ -177,6 +178,12 @@ struct BadFont
     const char* name;
     std::string contents;
 };
+
+// gtest prints the case by its name, never as a dump of its bytes.
+void PrintTo(const BadFont& bad, std::ostream* out)
+{
+    *out << bad.name << " (" << bad.contents.size() << " bytes)";
+}
 
 class BadFontTest : public DrawableFixture, public ::testing::WithParamInterface<BadFont>
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using tessel::Vector2;
@@ -298,6 +299,12 @@ struct BadEffect
     std::string contents;
     const char* logged;
 };
+
+// gtest prints the case by its name, never as a dump of its bytes.
+void PrintTo(const BadEffect& bad, std::ostream* out)
+{
+    *out << bad.name << " (" << bad.contents.size() << " bytes; logged: " << bad.logged << ")";
+}
 
 class BadEffectTest : public DrawableFixture, public ::testing::WithParamInterface<BadEffect>
 {

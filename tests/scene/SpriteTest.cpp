@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,12 @@ struct BadSheet
     std::string contents;
     const char* logged;
 };
+
+// gtest prints the case by its name, never as a dump of its bytes.
+void PrintTo(const BadSheet& bad, std::ostream* out)
+{
+    *out << bad.name << " (" << bad.contents.size() << " bytes; logged: " << bad.logged << ")";
+}
 
 class BadSheetTest : public DrawableFixture, public ::testing::WithParamInterface<BadSheet>
 {
