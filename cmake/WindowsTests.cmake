@@ -28,7 +28,6 @@ target_link_libraries(tessel_unit_tests PRIVATE grimvale_core tessel GTest::gtes
 target_include_directories(tessel_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(tessel_unit_tests PRIVATE
   GRIMVALE_TEST_DATA="${GRIMVALE_TEST_DATA}"
-  GRIMVALE_FIXTURES="${GRIMVALE_FIXTURES}"
   GRIMVALE_RESOURCES="${GRIMVALE_RESOURCES_DIR}"
   GRIMVALE_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(tessel_unit_tests grimvale_resources grimvale_generated_resources)

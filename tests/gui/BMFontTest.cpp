@@ -1,3 +1,4 @@
+#include "support/DrawableChecks.h"
 #include "support/DrawableFixture.h"
 
 #include "tessel/gui/BMFont.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using tessel::Color;
@@ -15,140 +17,129 @@ using tessel::Vector2;
 using tessel::gui::BMFont;
 using tessel::gui::Label;
 using testing_support::DrawableFixture;
+using testing_support::glyphVertices;
+using testing_support::parsedFont;
 
 namespace
 {
-class BMFontTest : public DrawableFixture
-{
-protected:
-    BMFont parsed(const std::string& file)
-    {
-        BMFont font;
-        EXPECT_TRUE(font.parseFont(file));
-        return font;
-    }
+using BMFontTest = DrawableFixture;
 
-    static std::vector<tessel::video::VertexPCT> layout(const BMFont& font, const std::string& text,
-                                                        const Vector2& anchor = Vector2())
-    {
-        std::vector<uint16_t> indices;
-        std::vector<tessel::video::VertexPCT> vertices;
-        font.getVertices(text, Color::WHITE, anchor, indices, vertices);
-        return vertices;
-    }
-};
-
-TEST_F(BMFontTest, WindowsLineEndsTrailingSpacesAndGreyscalePage)
+TEST_F(BMFontTest, WindowsLineEndsPaddedColumnsAndGreyscalePage)
 {
-    const BMFont font = parsed("anton_latin.fnt");
-    EXPECT_EQ(font.getLineHeight(), 65);
-    EXPECT_EQ(font.getScaleW(), 256);
-    EXPECT_EQ(font.getPageFile(), "anton_latin_0.png");
+    const BMFont font = parsedFont("crlf.fnt");
+    EXPECT_EQ(font.getLineHeight(), 18);
+    EXPECT_EQ(font.getScaleW(), 32);
+    EXPECT_EQ(font.getPageFile(), "crlf_0.png"); // the quoted value ends before the CR
     ASSERT_TRUE(font.getTexture());
-    EXPECT_EQ(font.getTexture()->getSize(), Size2(256.0F, 256.0F));
-    EXPECT_EQ(font.getChars().size(), 97U);
+    EXPECT_EQ(font.getTexture()->getSize(), Size2(32.0F, 32.0F));
+    EXPECT_EQ(font.getChars().size(), 6U);
     EXPECT_EQ(font.getChars().count(0), 1U);
     EXPECT_EQ(font.getChars().count(13), 1U);
     ASSERT_EQ(font.getKernings().size(), 3U);
-    EXPECT_EQ(font.getKernings().at({76, 89}).amount, -1);
+    EXPECT_EQ(font.getKernings().at({89, 76}).amount, -1); // trailing spaces, then the CR
+    EXPECT_EQ(font.getKernings().at({76, 89}).amount, -2); // the CR right after the value
     EXPECT_EQ(font.getKernCount(), 3U);
-    // The page value ends before the CR; the last key of each char line too.
-    EXPECT_EQ(font.getChars().at(33).xAdvance, 8);
+    EXPECT_EQ(font.getChars().at(33).xAdvance, 6);
     EXPECT_EQ(font.getChars().at(33).page, 0);
 }
 
 TEST_F(BMFontTest, TwoPagesDrawTheFirstAndKeepTheAdvanceOfTheOther)
 {
     BMFont font;
-    EXPECT_TRUE(font.parseFont("test0.fnt")); // its pages were never published
+    EXPECT_TRUE(font.parseFont("two-pages.fnt")); // its pages are left out on purpose
     EXPECT_EQ(font.getPages(), 2);
-    EXPECT_EQ(font.getPageFile(), "test0_0.png");
+    EXPECT_EQ(font.getPageFile(), "two-pages_0.png");
     EXPECT_FALSE(font.getTexture());
-    EXPECT_EQ(font.getChars().size(), 95U);
-    EXPECT_EQ(font.getKernings().size(), 856U);
+    EXPECT_EQ(font.getChars().size(), 5U);
+    EXPECT_EQ(font.getKernings().size(), 4U);
     const auto& exclamation = font.getChars().at(33);
     EXPECT_EQ(exclamation.xOffset, -2);
     EXPECT_EQ(exclamation.page, 1);
-    const auto& quote = font.getChars().at(34);
-    EXPECT_EQ(quote.page, 0);
-    // "!" lies on page 1: no quad, but the quote after it still moves on by its advance.
-    const auto vertices = layout(font, "!\"");
+    EXPECT_EQ(font.getChars().at(34).page, 0);
+    // "!" lies on page 1: no quad, but the quote after it still moves on by its advance (5), then
+    // by its own xoffset (-3).
+    const auto vertices = glyphVertices(font, "!\"");
     ASSERT_EQ(vertices.size(), 4U);
-    EXPECT_FLOAT_EQ(vertices[0].position.x, static_cast<float>(exclamation.xAdvance + quote.xOffset));
+    EXPECT_FLOAT_EQ(vertices[0].position.x, 5.0F - 3.0F);
 }
 
 TEST_F(BMFontTest, HieroStyleFontWithNewlineGlyphAndNoKernings)
 {
-    const BMFont font = parsed("commodore-64.fnt");
+    const BMFont font = parsedFont("hiero.fnt");
     ASSERT_TRUE(font.getTexture());
-    EXPECT_EQ(font.getTexture()->getSize(), Size2(512.0F, 64.0F));
-    EXPECT_EQ(font.getChars().size(), 96U);
+    EXPECT_EQ(font.getTexture()->getSize(), Size2(128.0F, 16.0F));
+    EXPECT_EQ(font.getChars().size(), 9U);
     EXPECT_TRUE(font.getKernings().empty());
     EXPECT_EQ(font.getChars().at(10).xAdvance, 0);
-    EXPECT_EQ(font.getChars().at(126).width, 14);
+    EXPECT_EQ(font.getChars().at(126).width, 12);
     // No line breaking: the newline is a glyph of no width like any other.
-    const auto vertices = layout(font, "A\nB");
+    const auto vertices = glyphVertices(font, "A\nB");
     ASSERT_EQ(vertices.size(), 12U);
     EXPECT_FLOAT_EQ(vertices[8].position.x - vertices[0].position.x, 16.0F);
 }
 
 TEST_F(BMFontTest, TxtExtensionWithoutFinalNewline)
 {
-    const BMFont font = parsed("bmtxt-test.txt");
+    const BMFont font = parsedFont("bmglyph.txt");
     ASSERT_TRUE(font.getTexture());
-    EXPECT_EQ(font.getTexture()->getSize(), Size2(1024.0F, 512.0F));
+    EXPECT_EQ(font.getTexture()->getSize(), Size2(32.0F, 16.0F));
     ASSERT_EQ(font.getKernings().size(), 1U);
     EXPECT_EQ(font.getKernings().at({32, 32}).amount, -2);
-    const auto vertices = layout(font, "  !", Vector2());
+    const auto vertices = glyphVertices(font, "  !", Vector2());
+    ASSERT_EQ(vertices.size(), 12U);
     // Two spaces of advance 7 with kerning -2 between them, then "!" at xoffset 2.
     EXPECT_FLOAT_EQ(vertices[8].position.x, 7.0F - 2.0F + 7.0F + 2.0F);
 }
 
 TEST_F(BMFontTest, QuotedWindowsPathsLettersAndIdsAboveByteRange)
 {
-    const BMFont font = parsed("orange-font-title-export.fnt");
-    EXPECT_EQ(font.getPageFile(), "E:\\workspace\\Orange Peel Skin\\output\\font-title-export.png");
+    const BMFont font = parsedFont("windows-paths.fnt");
+    EXPECT_EQ(font.getPageFile(), "D:\\art\\My Skin\\output\\title-font.png");
     ASSERT_TRUE(font.getTexture());
-    EXPECT_EQ(font.getTexture()->getFilename(), "font-title-export.png");
-    EXPECT_EQ(font.getTexture()->getSize(), Size2(184.0F, 190.0F));
-    EXPECT_EQ(font.getChars().size(), 97U);
-    EXPECT_EQ(font.getChars().at(34).width, 11); // letter=""" does not swallow the line
-    EXPECT_EQ(font.getChars().at(32).xAdvance, 10);
-    EXPECT_EQ(font.getChars().at(9).xAdvance, 80);
+    EXPECT_EQ(font.getTexture()->getFilename(), "title-font.png");
+    EXPECT_EQ(font.getTexture()->getSize(), Size2(48.0F, 40.0F));
+    EXPECT_EQ(font.getChars().size(), 7U);
+    // A letter value ends at its own closing quote: letter=""", letter=" " and letter="\" leave
+    // their lines, and the lines after them, whole.
+    EXPECT_EQ(font.getChars().at(34).width, 7);
+    EXPECT_EQ(font.getChars().at(35).width, 12);
+    EXPECT_EQ(font.getChars().at(32).xAdvance, 7);
+    EXPECT_EQ(font.getChars().at(92).width, 8);
+    EXPECT_EQ(font.getChars().at(9).xAdvance, 56);
     ASSERT_EQ(font.getChars().count(8226), 1U);
     // UTF-8 text reaches the bullet glyph.
-    const auto vertices = layout(font, "\xE2\x80\xA2");
+    const auto vertices = glyphVertices(font, "\xE2\x80\xA2");
     ASSERT_EQ(vertices.size(), 4U);
-    EXPECT_FLOAT_EQ(vertices[0].texCoord.x, 159.0F / 184.0F);
+    EXPECT_FLOAT_EQ(vertices[0].texCoord.x, 21.0F / 48.0F);
 }
 
 TEST_F(BMFontTest, UnquotedFaceEmptyValuesAndUnsortedIds)
 {
-    const BMFont font = parsed("golden-spiral-font-export.fnt");
+    const BMFont font = parsedFont("unquoted-face.fnt");
     ASSERT_TRUE(font.getTexture());
-    EXPECT_EQ(font.getLineHeight(), 52);
-    EXPECT_EQ(font.getChars().size(), 97U);
-    EXPECT_EQ(font.getKernings().size(), 63U);
-    EXPECT_EQ(font.getKernings().at({86, 169}).amount, -2);
+    EXPECT_EQ(font.getLineHeight(), 30);
+    EXPECT_EQ(font.getChars().size(), 4U);
+    EXPECT_EQ(font.getKernings().size(), 3U);
+    EXPECT_EQ(font.getKernings().at({86, 169}).amount, -1);
     EXPECT_EQ(font.getChars().at(8226).xOffset, 3);
 }
 
 TEST_F(BMFontTest, HandEditedFontWithUnquotedPage)
 {
-    const BMFont font = parsed("font-text.fnt");
-    EXPECT_EQ(font.getPageFile(), "font.png");
+    const BMFont font = parsedFont("hand-edited.fnt");
+    EXPECT_EQ(font.getPageFile(), "hand.png");
     ASSERT_TRUE(font.getTexture());
     EXPECT_EQ(font.getChars().size(), 5U);
-    EXPECT_EQ(font.getKernings().at({65, 32}).amount, -1);
+    EXPECT_EQ(font.getKernings().at({65, 32}).amount, -3);
 }
 
 TEST_F(BMFontTest, XmlFormIsRefused)
 {
     std::shared_ptr<Label> label;
-    const std::string log = logOf([&] { label = Label::create("NavTitle.fnt", "Hi"); });
+    const std::string log = logOf([&] { label = Label::create("xml-form.fnt", "Hi"); });
     EXPECT_FALSE(label);
     EXPECT_NE(log.find("not in the BMFont text form"), std::string::npos) << log;
-    EXPECT_NE(log.find("Failed to parse font NavTitle.fnt"), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed to parse font xml-form.fnt"), std::string::npos) << log;
 }
 
 TEST_F(BMFontTest, MissingFileIsReported)
@@ -170,7 +161,7 @@ TEST_F(BMFontTest, CharLinesCarryOverMissingFieldsAndKeepTheFirstOfADuplicate)
                                 "kerning first=65 second=66 amount=-1\n"
                                 "kerning second=67\n"
                                 "kerning first=65 second=66 amount=-3\n");
-    const BMFont font = parsed("carry.fnt");
+    const BMFont font = parsedFont("carry.fnt");
     const auto& b = font.getChars().at(66);
     EXPECT_EQ(b.x, 9);
     EXPECT_EQ(b.width, 3);
@@ -187,6 +178,12 @@ struct BadFont
     const char* name;
     std::string contents;
 };
+
+// gtest prints the case by its name, never as a dump of its bytes.
+void PrintTo(const BadFont& bad, std::ostream* out)
+{
+    *out << bad.name << " (" << bad.contents.size() << " bytes)";
+}
 
 class BadFontTest : public DrawableFixture, public ::testing::WithParamInterface<BadFont>
 {
@@ -246,7 +243,7 @@ TEST_F(BMFontTest, VeryLongTextStopsAtTheIndexLimit)
 {
     temp.writeFile("tiny.fnt",
                    "common lineHeight=4 scaleW=8 scaleH=8\nchar id=65 width=1 height=1 xadvance=1\n");
-    const BMFont font = parsed("tiny.fnt");
+    const BMFont font = parsedFont("tiny.fnt");
     std::vector<uint16_t> indices;
     std::vector<tessel::video::VertexPCT> vertices;
     font.getVertices(std::string(20000, 'A'), Color::WHITE, Vector2(), indices, vertices);

@@ -69,23 +69,6 @@ protected:
         EXPECT_TRUE(near(pixel(540, 290), bottomRight)) << "bottom right";
     }
 
-    // Pixels in a window rectangle (rows from the top) that differ from the clear colour.
-    int paintedPixels(int left, int top, int right, int bottom)
-    {
-        uint32_t width = 0;
-        uint32_t height = 0;
-        const std::vector<uint8_t> frame = renderer().readPixels(width, height); // read once, probe many
-        int painted = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-            {
-                const uint8_t* p =
-                    &frame[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
-                painted += near(Color(p[0], p[1], p[2], p[3]), CLEAR, 8) ? 0 : 1;
-            }
-        return painted;
-    }
-
     std::shared_ptr<scene::Scene> scene;
     std::shared_ptr<scene::Layer> layer;
 };
@@ -124,15 +107,15 @@ TEST_F(DrawablesRenderTest, SpriteTintAndOpacityBlendOverTheBackground)
 
 TEST_F(DrawablesRenderTest, LabelDrawsItsGlyphsAroundItsAnchor)
 {
-    theEngine().getFileSystem()->addResourcePath(GRIMVALE_FIXTURES "/bmfonts");
-    auto label = gui::Label::create("commodore-64.fnt", "HELLO", Vector2(0.5F, 0.5F));
+    theEngine().getFileSystem()->addResourcePath(GRIMVALE_TEST_DATA "/fonts");
+    auto label = gui::Label::create("hiero.fnt", "HELLO", Vector2(0.5F, 0.5F));
     ASSERT_TRUE(label);
     layer->addChild(label);
     drawScene();
     // Centred on the window's middle: glyph pixels there, none far to the side.
-    EXPECT_GT(paintedPixels(300, 280, 500, 320), 100);
-    EXPECT_EQ(paintedPixels(0, 0, 200, 200), 0);
-    EXPECT_EQ(paintedPixels(600, 400, 800, 600), 0);
+    EXPECT_GT(pixelsUnlike(CLEAR, 300, 280, 500, 320), 100);
+    EXPECT_EQ(pixelsUnlike(CLEAR, 0, 0, 200, 200), 0);
+    EXPECT_EQ(pixelsUnlike(CLEAR, 600, 400, 800, 600), 0);
 }
 
 TEST_F(DrawablesRenderTest, ParticlesAppearAroundTheirEmitter)
@@ -146,6 +129,6 @@ TEST_F(DrawablesRenderTest, ParticlesAppearAroundTheirEmitter)
         particles->update(1.0F / 60.0F);
     ASSERT_GT(particles->getParticleCount(), 0U);
     drawScene();
-    EXPECT_GT(paintedPixels(100, 200, 300, 400), 0);
-    EXPECT_EQ(paintedPixels(600, 0, 800, 200), 0);
+    EXPECT_GT(pixelsUnlike(CLEAR, 100, 200, 300, 400), 0);
+    EXPECT_EQ(pixelsUnlike(CLEAR, 600, 0, 800, 200), 0);
 }

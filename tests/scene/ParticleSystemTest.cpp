@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using tessel::Vector2;
@@ -211,63 +212,65 @@ TEST_F(ParticleSystemTest, ZeroLifespanFillsEverySlotAndLeavesNoGarbage)
         EXPECT_TRUE(std::isfinite(system->getParticles()[i].size));
 }
 
-// Third-party effects.
+// Effects in the shapes the editors write.
 
 TEST_F(ParticleSystemTest, OneLineEffectWithMinusZeroAndFlagMinusOne)
 {
-    auto system = start("blue_galaxy.json");
+    auto system = start("one-line.json");
     ASSERT_TRUE(system);
     const ParticleDefinition& d = system->getDefinition();
-    EXPECT_EQ(d.maxParticles, 750U);
+    EXPECT_EQ(d.maxParticles, 300U);
     EXPECT_FALSE(d.yCoordFlipped);
     EXPECT_EQ(d.emitterType, ParticleDefinition::EmitterType::GRAVITY);
     EXPECT_FLOAT_EQ(d.angle, -90.0F);
     EXPECT_FLOAT_EQ(d.angleVariance, -360.0F);
     EXPECT_FLOAT_EQ(d.gravity.y, 0.0F);
     EXPECT_FLOAT_EQ(d.tangentialAccelVariance, 0.0F);
-    EXPECT_FLOAT_EQ(d.emissionRate, 187.5F);
+    EXPECT_FLOAT_EQ(d.minRadius, 0.0F); // -0, where the default is 300
+    EXPECT_FLOAT_EQ(d.maxRadius, 120.5F);
+    EXPECT_FLOAT_EQ(d.emissionRate, 150.0F);
     EXPECT_EQ(d.blendFuncSource, 770);
     system->update(0.1F);
     system->update(0.1F);
-    EXPECT_GT(system->getParticleCount(), 30U);
+    EXPECT_GT(system->getParticleCount(), 25U);
     ASSERT_EQ(drawFrame().size(), 1U);
 }
 
 TEST_F(ParticleSystemTest, PrettyPrintedEffectWithBooleanKey)
 {
-    auto system = start("bubbles.json");
+    auto system = start("spaced.json");
     ASSERT_TRUE(system);
     const ParticleDefinition& d = system->getDefinition();
-    EXPECT_FALSE(d.absolutePosition);
+    EXPECT_TRUE(d.absolutePosition);
     EXPECT_TRUE(d.yCoordFlipped);
-    EXPECT_EQ(d.sourcePositionVariance, Vector2(470.0F, 231.0F));
+    EXPECT_EQ(d.sourcePositionVariance, Vector2(300.0F, 120.0F));
     EXPECT_FLOAT_EQ(d.rotationStartVariance, 26.689853668213F);
-    EXPECT_EQ(d.maxParticles, 150U);
+    EXPECT_EQ(d.maxParticles, 40U);
 }
 
 TEST_F(ParticleSystemTest, EffectWhoseTextureExistsOnlyAsEmbeddedDataFailsToStart)
 {
-    const auto definition = tessel::theEngine().getCache()->getParticleDefinition("fancyflame.json");
+    const auto definition = tessel::theEngine().getCache()->getParticleDefinition("embedded-texture.json");
     ASSERT_TRUE(definition);
     EXPECT_EQ(definition->blendFuncSource, 771);
     EXPECT_EQ(definition->blendFuncDestination, 772);
     EXPECT_FLOAT_EQ(definition->finishParticleSize, 512.0F);
-    EXPECT_EQ(definition->textureFilename, "fancyflame.png");
+    EXPECT_EQ(definition->textureFilename, "embedded.png");
     auto system = std::make_shared<ParticleSystem>();
-    const std::string log = logOf([&] { EXPECT_FALSE(system->initFromFile("fancyflame.json")); });
-    EXPECT_NE(log.find("Failed to open texture file fancyflame.png"), std::string::npos);
+    const std::string log = logOf([&] { EXPECT_FALSE(system->initFromFile("embedded-texture.json")); });
+    EXPECT_NE(log.find("Failed to open texture file embedded.png"), std::string::npos);
     EXPECT_FALSE(system->isRunning());
 }
 
 TEST_F(ParticleSystemTest, ShortRadiusModeFlashEndsAndRemovesItself)
 {
-    auto system = start("hyperflash.json");
+    auto system = start("radius-flash.json");
     ASSERT_TRUE(system);
     const ParticleDefinition& d = system->getDefinition();
-    EXPECT_EQ(d.emitterType, ParticleDefinition::EmitterType::RADIUS);
+    EXPECT_EQ(d.emitterType, ParticleDefinition::EmitterType::RADIUS); // written as the real 1.0
     EXPECT_FLOAT_EQ(d.duration, 0.2F);
     EXPECT_EQ(d.sourcePosition, Vector2(160.0F, 240.0F));
-    EXPECT_EQ(d.maxParticles, 10U);
+    EXPECT_EQ(d.maxParticles, 10U); // written as the real 10.0
     for (int i = 0; i < 100 && system->hasParent(); ++i)
         system->update(1.0F / 60.0F);
     EXPECT_FALSE(system->hasParent());
@@ -275,16 +278,16 @@ TEST_F(ParticleSystemTest, ShortRadiusModeFlashEndsAndRemovesItself)
 
 TEST_F(ParticleSystemTest, OtherParticleFormatIsRefused)
 {
-    const std::string log = logOf([] { EXPECT_FALSE(ParticleSystem::createFromFile("pixi-flame.json")); });
-    EXPECT_NE(log.find("pixi-flame.json"), std::string::npos);
+    const std::string log = logOf([] { EXPECT_FALSE(ParticleSystem::createFromFile("pixi-emitter.json")); });
+    EXPECT_NE(log.find("pixi-emitter.json"), std::string::npos);
     EXPECT_NE(log.find("\"speed\""), std::string::npos);
 }
 
 TEST_F(ParticleSystemTest, DefinitionsAreLoadedOnceAndFailuresRetried)
 {
     auto& cache = *tessel::theEngine().getCache();
-    const auto first = cache.getParticleDefinition("bubbles.json");
-    EXPECT_EQ(cache.getParticleDefinition("bubbles.json"), first);
+    const auto first = cache.getParticleDefinition("spaced.json");
+    EXPECT_EQ(cache.getParticleDefinition("spaced.json"), first);
     EXPECT_FALSE(cache.getParticleDefinition("later.json"));
     effect("later.json", "");
     EXPECT_TRUE(cache.getParticleDefinition("later.json"));
@@ -296,6 +299,12 @@ struct BadEffect
     std::string contents;
     const char* logged;
 };
+
+// gtest prints the case by its name, never as a dump of its bytes.
+void PrintTo(const BadEffect& bad, std::ostream* out)
+{
+    *out << bad.name << " (" << bad.contents.size() << " bytes; logged: " << bad.logged << ")";
+}
 
 class BadEffectTest : public DrawableFixture, public ::testing::WithParamInterface<BadEffect>
 {

@@ -1,3 +1,4 @@
+#include "support/DrawableChecks.h"
 #include "support/DrawableFixture.h"
 
 #include "tessel/core/Cache.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,26 +18,10 @@ using tessel::Size2;
 using tessel::Vector2;
 using tessel::scene::Sprite;
 using testing_support::DrawableFixture;
+using testing_support::expectQuad;
 
 namespace
 {
-struct Expected
-{
-    float x, y, u, v;
-};
-
-void expectQuad(const Sprite::FrameVertices& vertices, const std::vector<Expected>& expected)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-    {
-        SCOPED_TRACE("vertex " + std::to_string(i));
-        EXPECT_FLOAT_EQ(vertices[i].position.x, expected[i].x);
-        EXPECT_FLOAT_EQ(vertices[i].position.y, expected[i].y);
-        EXPECT_FLOAT_EQ(vertices[i].texCoord.x, expected[i].u);
-        EXPECT_FLOAT_EQ(vertices[i].texCoord.y, expected[i].v);
-    }
-}
-
 std::string frameJson(int x, int y, int w, int h, int sourceW, int sourceH)
 {
     return "{\"frame\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
@@ -222,29 +208,30 @@ TEST_F(SpriteTest, WithoutTheTextureProgramLoadingFails)
     EXPECT_FALSE(Sprite::createFromFile("four.json"));
 }
 
-// Third-party sheets.
+// Sheets in the shapes the packers write.
 
 TEST_F(SpriteTest, OldTexturePackerSheetWithRotatedTrimmedFrameAndNoPivot)
 {
     std::shared_ptr<Sprite> sprite;
-    const std::string log = logOf([&] { sprite = Sprite::createFromFile("test-trim-rotation.json"); });
+    const std::string log = logOf([&] { sprite = Sprite::createFromFile("trim-rotation.json"); });
     ASSERT_TRUE(sprite);
-    // The sheet names "test.png", which does not exist; the picture beside it under the sheet's own
+    // The sheet names "packed.png", which does not exist; the picture beside it under the sheet's own
     // name is used instead, and said so.
-    EXPECT_NE(log.find("image test.png not found, using test-trim-rotation.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("image packed.png not found, using trim-rotation.png"), std::string::npos) << log;
     ASSERT_TRUE(sprite->getTexture());
-    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(128.0F, 256.0F));
+    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(64.0F, 128.0F));
     ASSERT_EQ(sprite->getFrameCount(), 4U);
-    EXPECT_EQ(sprite->getSize(), Size2(200.0F, 101.0F));
-    // Rotated: 56 x 101 picture stored as 101 x 56 texels at (2, 2); no pivot means the centre.
-    expectQuad(sprite->getFrameVertices()[0], {{2.0F, -50.5F, 2.0F / 128, 2.0F / 256},
-                                               {58.0F, -50.5F, 2.0F / 128, 58.0F / 256},
-                                               {2.0F, 50.5F, 103.0F / 128, 2.0F / 256},
-                                               {58.0F, 50.5F, 103.0F / 128, 58.0F / 256}});
-    expectQuad(sprite->getFrameVertices()[1], {{-25, -25, 2.0F / 128, 162.0F / 256},
-                                               {25, -25, 52.0F / 128, 162.0F / 256},
-                                               {-25, 25, 2.0F / 128, 112.0F / 256},
-                                               {25, 25, 52.0F / 128, 112.0F / 256}});
+    EXPECT_EQ(sprite->getSize(), Size2(80.0F, 50.0F));
+    // Rotated: a 20 x 40 picture stored as 40 x 20 texels at (2, 2), trimmed at (30, 4) out of
+    // 80 x 50; no pivot means the centre, so it spans x -10..10 and y -19..21.
+    expectQuad(sprite->getFrameVertices()[0], {{-10, -19, 2.0F / 64, 2.0F / 128},
+                                               {10, -19, 2.0F / 64, 22.0F / 128},
+                                               {-10, 21, 42.0F / 64, 2.0F / 128},
+                                               {10, 21, 42.0F / 64, 22.0F / 128}});
+    expectQuad(sprite->getFrameVertices()[1], {{-8, -8, 2.0F / 64, 76.0F / 128},
+                                               {8, -8, 18.0F / 64, 76.0F / 128},
+                                               {-8, 8, 2.0F / 64, 60.0F / 128},
+                                               {8, 8, 18.0F / 64, 60.0F / 128}});
     layer->addChild(sprite);
     ASSERT_EQ(drawFrame().size(), 1U);
     EXPECT_EQ(renderer().draws[0].texture, sprite->getTexture());
@@ -262,32 +249,32 @@ TEST_F(SpriteTest, SheetWithoutItsImageLoadsAndDrawsNothing)
 
 TEST_F(SpriteTest, TrimmedFramesWithBottomCentrePivotStandOnTheOrigin)
 {
-    auto sprite = Sprite::createFromFile("zombie-atlas.json");
+    auto sprite = Sprite::createFromFile("walker.json");
     ASSERT_TRUE(sprite);
-    ASSERT_EQ(sprite->getFrameCount(), 42U);
-    EXPECT_EQ(sprite->getSize(), Size2(222.0F, 162.0F));
+    ASSERT_EQ(sprite->getFrameCount(), 3U);
+    EXPECT_EQ(sprite->getSize(), Size2(50.0F, 64.0F));
     // Hit area and culling follow the pictures, which stand on the origin.
-    EXPECT_EQ(sprite->getBoundingBox().min, Vector2(-111.0F, 0.0F));
-    EXPECT_EQ(sprite->getBoundingBox().max, Vector2(111.0F, 162.0F));
-    // appear_01: 27 x 31 at (52, 113) in 110 x 144, the bottom of the picture at y = 0.
-    expectQuad(sprite->getFrameVertices()[0], {{-3, 0, 494.0F / 742, 142.0F / 742},
-                                               {24, 0, 521.0F / 742, 142.0F / 742},
-                                               {-3, 31, 494.0F / 742, 111.0F / 742},
-                                               {24, 31, 521.0F / 742, 111.0F / 742}});
+    EXPECT_EQ(sprite->getBoundingBox().min, Vector2(-25.0F, 0.0F));
+    EXPECT_EQ(sprite->getBoundingBox().max, Vector2(25.0F, 64.0F));
+    // walk_01: 12 x 20 at (14, 38) in 40 x 60, whose bottom centre is the origin: x -6..6, y 2..22.
+    expectQuad(sprite->getFrameVertices()[0], {{-6, 2, 10.0F / 64, 24.0F / 64},
+                                               {6, 2, 22.0F / 64, 24.0F / 64},
+                                               {-6, 22, 10.0F / 64, 4.0F / 64},
+                                               {6, 22, 22.0F / 64, 4.0F / 64}});
 }
 
 TEST_F(SpriteTest, PlainAtlasDrawsItsFramesWithItsTexture)
 {
-    auto sprite = Sprite::createFromFile("adventure-gui-atlas.json");
+    auto sprite = Sprite::createFromFile("plain.json");
     ASSERT_TRUE(sprite);
-    ASSERT_EQ(sprite->getFrameCount(), 18U);
+    ASSERT_EQ(sprite->getFrameCount(), 3U);
     ASSERT_TRUE(sprite->getTexture());
-    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(512.0F, 512.0F));
-    EXPECT_EQ(sprite->getSize(), Size2(504.0F, 120.0F));
-    expectQuad(sprite->getFrameVertices()[1], {{-50, -50, 2.0F / 512, 224.0F / 512},
-                                               {50, -50, 102.0F / 512, 224.0F / 512},
-                                               {-50, 50, 2.0F / 512, 124.0F / 512},
-                                               {50, 50, 102.0F / 512, 124.0F / 512}});
+    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(64.0F, 64.0F));
+    EXPECT_EQ(sprite->getSize(), Size2(32.0F, 40.0F));
+    expectQuad(sprite->getFrameVertices()[1], {{-10, -10, 0.0F, 36.0F / 64},
+                                               {10, -10, 20.0F / 64, 36.0F / 64},
+                                               {-10, 10, 0.0F, 16.0F / 64},
+                                               {10, 10, 20.0F / 64, 16.0F / 64}});
     layer->addChild(sprite);
     ASSERT_EQ(drawFrame().size(), 1U);
     EXPECT_TRUE(renderer().draws[0].accepted);
@@ -295,20 +282,29 @@ TEST_F(SpriteTest, PlainAtlasDrawsItsFramesWithItsTexture)
 
 TEST_F(SpriteTest, AsepriteSheetWithWindowsImagePathAndPaletteTexture)
 {
-    auto sprite = Sprite::createFromFile("fireball.json");
+    auto sprite = Sprite::createFromFile("aseprite.json");
     ASSERT_TRUE(sprite);
-    EXPECT_EQ(renderer().textureLoads, std::vector<std::string>{"fireball.png"});
+    EXPECT_EQ(renderer().textureLoads, std::vector<std::string>{"flame.png"});
     ASSERT_TRUE(sprite->getTexture());
-    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(64.0F, 16.0F));
+    EXPECT_EQ(sprite->getTexture()->getSize(), Size2(32.0F, 8.0F));
     ASSERT_EQ(sprite->getFrameCount(), 4U);
     expectQuad(sprite->getFrameVertices()[3],
-               {{-8, -8, 0.75F, 1}, {8, -8, 1, 1}, {-8, 8, 0.75F, 0}, {8, 8, 1, 0}});
+               {{-4, -4, 0.75F, 1}, {4, -4, 1, 1}, {-4, 4, 0.75F, 0}, {4, 4, 1, 0}});
     sprite->play(true, 0.1F);
     sprite->update(0.25F);
     layer->addChild(sprite);
     const auto& draws = drawFrame();
     ASSERT_EQ(draws.size(), 1U);
     EXPECT_FLOAT_EQ(draws[0].mesh().verticesPCT()[0].texCoord.x, 0.5F); // frame 2
+}
+
+TEST_F(SpriteTest, HashFormSheetIsRefused)
+{
+    std::shared_ptr<Sprite> sprite;
+    const std::string log = logOf([&] { sprite = Sprite::createFromFile("hash-form.json"); });
+    EXPECT_FALSE(sprite);
+    EXPECT_NE(log.find("Sprite sheet hash-form.json: \"frames\" is missing or invalid"), std::string::npos)
+        << log;
 }
 
 // Malformed sheets: refused with the file and the key named, never a crash.
@@ -318,6 +314,12 @@ struct BadSheet
     std::string contents;
     const char* logged;
 };
+
+// gtest prints the case by its name, never as a dump of its bytes.
+void PrintTo(const BadSheet& bad, std::ostream* out)
+{
+    *out << bad.name << " (" << bad.contents.size() << " bytes; logged: " << bad.logged << ")";
+}
 
 class BadSheetTest : public DrawableFixture, public ::testing::WithParamInterface<BadSheet>
 {

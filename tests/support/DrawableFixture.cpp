@@ -18,8 +18,8 @@ void DrawableFixture::SetUp()
     engine.getCache()->setShader(
         "shaderTexture",
         recorder->loadShaderFromMemory(nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
-    for (const char* folder : {"sprite-sheets", "particles", "bmfonts"})
-        engine.getFileSystem()->addResourcePath(fixture(folder));
+    for (const std::string& folder : resourceFolders())
+        engine.getFileSystem()->addResourcePath(folder);
     engine.getFileSystem()->addResourcePath(temp.path());
     layer = tessel::scene::Layer::create();
     layer->getCamera()->updateProjection();
@@ -46,8 +46,9 @@ std::string DrawableFixture::logOf(const std::function<void()>& action)
     return ::testing::internal::GetCapturedStderr();
 }
 
-std::string fixture(const std::string& relative)
+std::vector<std::string> DrawableFixture::resourceFolders() const
 {
-    return std::string(GRIMVALE_FIXTURES) + "/" + relative;
+    const std::string data = GRIMVALE_TEST_DATA;
+    return {data + "/sheets", data + "/particles", data + "/fonts"};
 }
 } // namespace testing_support

@@ -9,16 +9,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testing_support
 {
-// An engine on a recording renderer with "shaderTexture" registered, a layer to draw in, the
-// third-party fixture folders and a temporary folder on the resource path.
+// An engine on a recording renderer with "shaderTexture" registered, a layer to draw in, and the
+// sample folders and a temporary folder on the resource path.
 class DrawableFixture : public EngineFixture
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The folders searched before the temporary one: our reader samples in tests/data.
+    virtual std::vector<std::string> resourceFolders() const;
 
     RecordingRenderer& renderer() const { return *recorder; }
     // Visits and draws the layer once, as a frame would; returns the draws it made.
@@ -30,7 +33,4 @@ protected:
     std::shared_ptr<tessel::scene::Layer> layer;
     TempDirectory temp;
 };
-
-// Full path of a third-party fixture, e.g. fixture("bmfonts/font-text.fnt").
-std::string fixture(const std::string& relative);
 } // namespace testing_support

@@ -50,6 +50,22 @@ Color GLFixture::pixel(int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
+int GLFixture::pixelsUnlike(const Color& background, int left, int top, int right, int bottom)
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::vector<uint8_t> frame = renderer().readPixels(width, height); // read once, probe many
+    int unlike = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const uint8_t* p =
+                &frame[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
+            unlike += near(Color(p[0], p[1], p[2], p[3]), background, 8) ? 0 : 1;
+        }
+    return unlike;
+}
+
 std::shared_ptr<MeshBuffer> GLFixture::quad(float width, float height, const Color& color, bool flipX,
                                             bool flipY)
 {

@@ -34,6 +34,9 @@ protected:
     tessel::video::RendererGL& renderer();
     // Pixel (x, y) of the back buffer, origin top-left.
     tessel::Color pixel(int x, int y);
+    // Pixels in a window rectangle (rows from the top, right and bottom excluded) that differ from
+    // `background` by more than a rounding step.
+    int pixelsUnlike(const tessel::Color& background, int left, int top, int right, int bottom);
     // A quad of the given size centred on the origin with texture coordinates (0, 0) at its
     // top-left corner; flips swap the coordinates as a flipped sprite does.
     std::shared_ptr<tessel::video::MeshBuffer> quad(float width, float height, const tessel::Color& color,

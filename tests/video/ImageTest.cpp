@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 using tessel::Size2;
 using tessel::video::Image;
 using testing_support::DrawableFixture;
@@ -24,10 +28,10 @@ TEST_F(ImageTest, RowsStayTopFirst)
 TEST_F(ImageTest, GreyscaleAndPaletteFilesBecomeRgba)
 {
     Image grey;
-    ASSERT_TRUE(grey.initFromFile("anton_latin_0.png"));
-    EXPECT_EQ(grey.getSize(), Size2(256.0F, 256.0F));
+    ASSERT_TRUE(grey.initFromFile("crlf_0.png"));
+    EXPECT_EQ(grey.getSize(), Size2(32.0F, 32.0F));
     const auto& pixels = grey.getData();
-    ASSERT_EQ(pixels.size(), 256U * 256U * 4U);
+    ASSERT_EQ(pixels.size(), 32U * 32U * 4U);
     bool anyInk = false;
     for (std::size_t i = 0; i < pixels.size(); i += 4)
     {
@@ -39,9 +43,42 @@ TEST_F(ImageTest, GreyscaleAndPaletteFilesBecomeRgba)
     EXPECT_TRUE(anyInk);
 
     Image palette;
-    ASSERT_TRUE(palette.initFromFile("fireball.png"));
-    EXPECT_EQ(palette.getSize(), Size2(64.0F, 16.0F));
-    EXPECT_EQ(palette.getData().size(), 64U * 16U * 4U);
+    ASSERT_TRUE(palette.initFromFile("flame.png"));
+    EXPECT_EQ(palette.getSize(), Size2(32.0F, 8.0F));
+    EXPECT_EQ(palette.getData().size(), 32U * 8U * 4U);
+}
+
+// Single pixels of the two files, as make_pngs.py paints them.
+struct ExpectedPixel
+{
+    const char* file;
+    int x, y;
+    std::vector<uint8_t> rgba;
+};
+
+TEST_F(ImageTest, GreyLevelsAndPaletteEntriesKeepTheirValues)
+{
+    const ExpectedPixel cases[] = {
+        {"crlf_0.png", 5, 5, {200, 200, 200, 255}}, // ink of the "L" glyph
+        {"crlf_0.png", 25, 20, {0, 0, 0, 255}},     // the black between glyphs
+        {"flame.png", 0, 0, {0, 0, 0, 0}},          // index 0, transparent by tRNS
+        {"flame.png", 1, 1, {255, 64, 0, 255}},     // index 1
+        {"flame.png", 1, 5, {255, 200, 0, 255}},    // index 2
+        {"flame.png", 28, 6, {128, 0, 0, 128}},     // index 3, half transparent by tRNS
+    };
+    for (const ExpectedPixel& expected : cases)
+    {
+        SCOPED_TRACE(std::string(expected.file) + " at " + std::to_string(expected.x) + ", " +
+                     std::to_string(expected.y));
+        Image image;
+        ASSERT_TRUE(image.initFromFile(expected.file));
+        const auto width = static_cast<std::size_t>(image.getSize().width);
+        const auto offset =
+            (static_cast<std::size_t>(expected.y) * width + static_cast<std::size_t>(expected.x)) * 4;
+        const std::vector<uint8_t> actual(image.getData().begin() + static_cast<std::ptrdiff_t>(offset),
+                                          image.getData().begin() + static_cast<std::ptrdiff_t>(offset + 4));
+        EXPECT_EQ(actual, expected.rgba);
+    }
 }
 
 TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
