@@ -6,8 +6,10 @@ CMAKE_ARGS ?=
 
 WINDOWS_BUILD ?= build-windows
 
-# Lets ccache reuse objects between clones in different folders.
+# Lets ccache reuse objects between clones in different folders: paths under the clone are hashed
+# as relative ones, and the working folder is left out of the hash of objects with debug info.
 export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 
 .PHONY: play test setup configure build test-all test-asan bench clean windows test-windows
 
