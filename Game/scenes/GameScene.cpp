@@ -39,7 +39,7 @@ namespace
 const tessel::audio::Guid MUSIC =
     tessel::audio::Guid::parse("{30c6091b-9100-4948-ad9d-e558f9d31f73}").value_or(tessel::audio::Guid());
 const char* const TEXT_FONT = "font.fnt";
-// External push-button devices that join by themselves in modes 2 and 3.
+// External push-button devices that join by themselves in the own-button and nonstop modes.
 const char* const BUTTON_DEVICE_PATHS[] = {"/dev/tty.controller1-DevB", "/dev/tty.controller2-DevB"};
 // The level menu opens levels only up to this one, so finishing it leads back there.
 constexpr int32_t LAST_LEVEL_IN_A_ROW = 4;
@@ -149,7 +149,7 @@ bool GameScene::init()
     { return handleGamepad(*event); };
     engine.getEventDispatcher()->addEventHandler(eventHandler);
 
-    if (game->mode == 2 || game->mode == 3)
+    if (game->getMode() == GameMode::OWN_BUTTON || game->getMode() == GameMode::NONSTOP)
         joinExternalButtons();
     updateGoalPosition();
     return true;
@@ -339,7 +339,8 @@ void GameScene::onPlayerDied(Player& /*player*/)
     for (const auto& player : players)
         if (player->isAlive())
             everybodyDown = false;
-    const bool wait = game->mode == 1 || (game->mode == 2 && everybodyDown);
+    const bool wait =
+        game->getMode() == GameMode::ANY_BUTTON || (game->getMode() == GameMode::OWN_BUTTON && everybodyDown);
     if (!wait)
         return;
     running = false;
@@ -474,8 +475,8 @@ bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
     // While someone runs, a newcomer joins by holding a key until it repeats.
     if (someoneAlive && event.type == tessel::KEY_PRESSED)
         return true;
-    joinPlayer(
-        KeyboardController::create(game->mode == 1 ? tessel::KeyboardKey::NONE : event.key, sharedScene()));
+    joinPlayer(KeyboardController::create(
+        game->getMode() == GameMode::ANY_BUTTON ? tessel::KeyboardKey::NONE : event.key, sharedScene()));
     return true;
 }
 
@@ -521,7 +522,8 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
     if (hasController(ControllerKind::GAMEPAD) || !isFaceButton(event.button))
         return true;
     joinPlayer(GamepadController::create(
-        event.gamepad, game->mode == 1 ? tessel::GamepadButton::NONE : event.button, sharedScene()));
+        event.gamepad, game->getMode() == GameMode::ANY_BUTTON ? tessel::GamepadButton::NONE : event.button,
+        sharedScene()));
     return true;
 }
 
