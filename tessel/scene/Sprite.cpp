@@ -1,10 +1,10 @@
 #include "tessel/scene/Sprite.h"
 
 #include "tessel/core/Cache.h"
-#include "tessel/core/DataFile.h"
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
+#include "tessel/scene/SpriteSheet.h"
 #include "tessel/video/DrawProtocol.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Renderer.h"
@@ -18,162 +18,6 @@ namespace tessel::scene
 namespace
 {
 constexpr uint16_t QUAD_INDICES[6] = {0, 1, 2, 1, 3, 2};
-
-struct SheetFrame
-{
-    Rectangle rectangle;
-    bool rotated = false;
-    Size2 sourceSize;
-    Vector2 offset;
-    Vector2 pivot{0.5F, 0.5F};
-};
-
-// Reads the keys of a sprite sheet, refusing the whole sheet at the first key that is missing or
-// holds a value it cannot use, with a log line naming the file and the key.
-class SheetReader
-{
-public:
-    explicit SheetReader(const std::string& sheetFilename) : filename(sheetFilename) {}
-
-    bool readMeta(const rapidjson::Value& root, Size2& textureSize, std::string& image)
-    {
-        const rapidjson::Value* meta = object(root, "meta", "meta");
-        const rapidjson::Value* size = meta ? object(*meta, "size", "meta.size") : nullptr;
-        int32_t width = 0;
-        int32_t height = 0;
-        if (!size || !readInt(*size, "w", "meta.size.w", 1, width) ||
-            !readInt(*size, "h", "meta.size.h", 1, height))
-            return false;
-        const auto found = meta->FindMember("image");
-        if (found == meta->MemberEnd() || !found->value.IsString())
-            return refuse("meta.image");
-        textureSize = Size2(static_cast<float>(width), static_cast<float>(height));
-        image.assign(found->value.GetString(), found->value.GetStringLength());
-        return true;
-    }
-
-    bool readFrames(const rapidjson::Value& root, std::vector<SheetFrame>& frames)
-    {
-        const auto found = root.FindMember("frames");
-        if (found == root.MemberEnd() || !found->value.IsArray())
-            return refuse("frames");
-        frames.reserve(found->value.Size());
-        for (rapidjson::SizeType i = 0; i < found->value.Size(); ++i)
-        {
-            SheetFrame frame;
-            if (!readFrame(found->value[i], "frames[" + std::to_string(i) + "]", frame))
-                return false;
-            frames.push_back(frame);
-        }
-        return true;
-    }
-
-private:
-    bool readFrame(const rapidjson::Value& value, const std::string& path, SheetFrame& frame)
-    {
-        if (!value.IsObject())
-            return refuse(path);
-        const rapidjson::Value* rectangle = object(value, "frame", path + ".frame");
-        if (!rectangle)
-            return false;
-        int32_t x = 0;
-        int32_t y = 0;
-        int32_t w = 0;
-        int32_t h = 0;
-        if (!readInt(*rectangle, "x", path + ".frame.x", INT32_MIN, x) ||
-            !readInt(*rectangle, "y", path + ".frame.y", INT32_MIN, y) ||
-            !readInt(*rectangle, "w", path + ".frame.w", 0, w) ||
-            !readInt(*rectangle, "h", path + ".frame.h", 0, h))
-            return false;
-        frame.rectangle = Rectangle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                                    static_cast<float>(h));
-
-        const auto rotated = value.FindMember("rotated");
-        if (rotated == value.MemberEnd() || !rotated->value.IsBool())
-            return refuse(path + ".rotated");
-        frame.rotated = rotated->value.GetBool();
-
-        const rapidjson::Value* source = object(value, "sourceSize", path + ".sourceSize");
-        int32_t sourceWidth = 0;
-        int32_t sourceHeight = 0;
-        if (!source || !readInt(*source, "w", path + ".sourceSize.w", 0, sourceWidth) ||
-            !readInt(*source, "h", path + ".sourceSize.h", 0, sourceHeight))
-            return false;
-        frame.sourceSize = Size2(static_cast<float>(sourceWidth), static_cast<float>(sourceHeight));
-
-        const rapidjson::Value* trim = object(value, "spriteSourceSize", path + ".spriteSourceSize");
-        int32_t offsetX = 0;
-        int32_t offsetY = 0;
-        if (!trim || !readInt(*trim, "x", path + ".spriteSourceSize.x", INT32_MIN, offsetX) ||
-            !readInt(*trim, "y", path + ".spriteSourceSize.y", INT32_MIN, offsetY))
-            return false;
-        frame.offset = Vector2(static_cast<float>(offsetX), static_cast<float>(offsetY));
-
-        // Older TexturePacker and Aseprite write no pivot; the centre is what they mean.
-        if (value.HasMember("pivot"))
-        {
-            const rapidjson::Value* pivot = object(value, "pivot", path + ".pivot");
-            if (!pivot || !readNumber(*pivot, "x", path + ".pivot.x", frame.pivot.x) ||
-                !readNumber(*pivot, "y", path + ".pivot.y", frame.pivot.y))
-                return false;
-        }
-        return true;
-    }
-
-    const rapidjson::Value* object(const rapidjson::Value& parent, const char* key, const std::string& path)
-    {
-        const auto found = parent.FindMember(key);
-        if (found == parent.MemberEnd() || !found->value.IsObject())
-        {
-            refuse(path);
-            return nullptr;
-        }
-        return &found->value;
-    }
-
-    bool readInt(const rapidjson::Value& parent, const char* key, const std::string& path, int32_t minimum,
-                 int32_t& result)
-    {
-        const auto found = parent.FindMember(key);
-        if (found == parent.MemberEnd() || !found->value.IsInt() || found->value.GetInt() < minimum)
-            return refuse(path);
-        result = found->value.GetInt();
-        return true;
-    }
-
-    bool readNumber(const rapidjson::Value& parent, const char* key, const std::string& path, float& result)
-    {
-        const auto found = parent.FindMember(key);
-        if (found == parent.MemberEnd() || !found->value.IsNumber())
-            return refuse(path);
-        result = static_cast<float>(found->value.GetDouble());
-        return std::isfinite(result) || refuse(path);
-    }
-
-    bool refuse(const std::string& path)
-    {
-        log("Sprite sheet %s: \"%s\" is missing or invalid", filename.c_str(), path.c_str());
-        return false;
-    }
-
-    const std::string& filename;
-};
-
-// The image a sheet names, as found here: tools on Windows write absolute paths, and a sheet whose
-// image was renamed beside it (sheet.json with sheet.png, the packers' own convention) still finds it.
-std::string sheetImageName(const std::string& sheetFilename, const std::string& image)
-{
-    const std::string named = FileSystem::getLocalName(image);
-    const auto& fileSystem = theEngine().getFileSystem();
-    if (!fileSystem || !fileSystem->getPath(named).empty())
-        return named;
-    const std::string sibling = sheetFilename.substr(0, sheetFilename.rfind('.')) + ".png";
-    if (sibling == named || fileSystem->getPath(sibling).empty())
-        return named;
-    log("Sprite sheet %s: image %s not found, using %s", sheetFilename.c_str(), named.c_str(),
-        sibling.c_str());
-    return sibling;
-}
 
 Sprite::FrameVertices buildFrameVertices(const Rectangle& rectangle, const Size2& textureSize, bool rotated,
                                          const Size2& sourceSize, const Vector2& offset, const Vector2& pivot,
@@ -273,33 +117,23 @@ bool Sprite::initFromFile(const std::string& filename, bool mipmaps)
 
 bool Sprite::loadSpriteSheet(const std::string& filename, bool mipmaps)
 {
-    rapidjson::Document document;
-    if (!loadJsonFile(filename, document))
-        return false;
-
-    SheetReader reader(filename);
-    if (!document.IsObject())
-    {
-        log("Sprite sheet %s: the top level is not an object", filename.c_str());
-        return false;
-    }
-    Size2 textureSize;
-    std::string image;
-    std::vector<SheetFrame> frames;
-    if (!reader.readMeta(document, textureSize, image) || !reader.readFrames(document, frames))
+    const auto sheet = SpriteSheet::load(filename);
+    if (!sheet)
         return false;
 
     // A missing image is logged by the cache; the sheet still loads and the sprite draws nothing.
     const auto& cache = theEngine().getCache();
-    texture = cache ? cache->getTexture(sheetImageName(filename, image), false, mipmaps) : nullptr;
+    texture = cache ? cache->getTexture(sheet->getImageFilename(), false, mipmaps) : nullptr;
 
+    const auto& frames = sheet->getFrames();
     frameVertices.reserve(frames.size());
     frameMeshBuffers.reserve(frames.size());
-    for (const SheetFrame& frame : frames)
+    for (const SpriteSheet::Frame& frame : frames)
     {
         size.width = std::max(size.width, frame.sourceSize.width);
         size.height = std::max(size.height, frame.sourceSize.height);
-        addFrame(frame.rectangle, textureSize, frame.rotated, frame.sourceSize, frame.offset, frame.pivot);
+        addFrame(frame.rectangle, sheet->getTextureSize(), frame.rotated, frame.sourceSize, frame.offset,
+                 frame.pivot);
     }
     return true;
 }
