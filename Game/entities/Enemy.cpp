@@ -3,6 +3,7 @@
 #include "entities/Effects.h"
 #include "entities/Object.h"
 #include "entities/Player.h"
+#include "entities/TouchedEntities.h"
 #include "level/LevelFile.h"
 #include "physics/Physics.h"
 #include "scenes/GameWorld.h"
@@ -120,11 +121,11 @@ void Enemy::update(float step)
     {
         readContacts();
         vx = definition->speed * step * (direction != DIRECTION_LEFT ? 1.0F : -1.0F);
-        falling = !grounded;
-        if (!grounded)
+        falling = !footing.grounded;
+        if (!footing.grounded)
             vx = 0.0F; // in the air it drops straight down
-        if (grounded && wallSide != 0)
-            turn(wallSide < 0 ? DIRECTION_LEFT : DIRECTION_RIGHT);
+        if (footing.grounded && footing.wallSide != 0)
+            turn(footing.wallSide < 0 ? DIRECTION_LEFT : DIRECTION_RIGHT);
     }
     body->velocity = tessel::Vector2(vx, vy);
     setPosition(toSceneUnits(body->position));
@@ -132,32 +133,26 @@ void Enemy::update(float step)
 
 void Enemy::readContacts()
 {
-    grounded = false;
-    hitCeiling = false;
-    wallSide = 0;
-    for (std::size_t i = 0; i < body->contacts.size(); ++i)
+    footing = Footing();
+    forEachTouchedEntity(*body,
+                         [this](const Contact& contact, const std::shared_ptr<Entity>& owner)
+                         {
+                             touchEntity(contact, *owner);
+                             return true;
+                         });
+}
+
+void Enemy::touchEntity(const Contact& contact, Entity& owner)
+{
+    if (owner.getKind() == EntityKind::PLAYER)
     {
-        const Contact& contact = body->contacts[i];
-        const auto owner = ownerEntity(*contact.other);
-        if (!owner)
-            continue;
-        const float nx = contact.normal.x;
-        const float ny = contact.normal.y;
-        if (owner->getKind() == EntityKind::PLAYER)
-        {
-            auto& player = static_cast<Player&>(*owner);
-            if (player.isAlive() && ny >= 0.0F)
-                player.die(); // touched from the side or from below
-        }
-        else if (owner->getKind() == EntityKind::OBJECT && !contact.other->sensor)
-        {
-            if (ny > 0.0F)
-                grounded = true;
-            else if (ny < 0.0F)
-                hitCeiling = true;
-            if (nx != 0.0F)
-                wallSide = nx < 0.0F ? -1 : 1;
-        }
+        auto& player = static_cast<Player&>(owner);
+        if (player.isAlive() && contact.normal.y >= 0.0F)
+            player.die(); // touched from the side or from below
+    }
+    else if (owner.getKind() == EntityKind::OBJECT && !contact.other->sensor)
+    {
+        footing.touch(contact.normal);
     }
 }
 

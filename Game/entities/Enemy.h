@@ -3,6 +3,7 @@
 #include "entities/CollisionHandler.h"
 #include "entities/Entity.h"
 #include "level/EnemyDefinition.h"
+#include "physics/Footing.h"
 #include "tessel/audio/EventInstance.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ namespace Grimvale
 {
 class Body;
 class Physics;
+struct Contact;
 
 // A walker: runs along the ground at its definition's speed, turns at walls, kills runners that
 // touch it from the side or below, and dies when one lands on it.
@@ -52,6 +54,7 @@ public:
 
 private:
     void readContacts();
+    void touchEntity(const Contact& contact, Entity& owner);
 
     std::shared_ptr<Physics> physics;
     std::shared_ptr<const EnemyDefinition> definition;
@@ -61,9 +64,7 @@ private:
     std::shared_ptr<tessel::scene::Sprite> ghostSprite;
     bool alive = true;
     int32_t direction = 2;
-    bool grounded = false;
-    bool hitCeiling = false;
-    int8_t wallSide = 0;
+    Footing footing;
     bool falling = false;
     tessel::audio::EventInstance deathSound;
     std::string label;

@@ -5,6 +5,7 @@
 #include "entities/Effects.h"
 #include "entities/Enemy.h"
 #include "entities/Object.h"
+#include "entities/TouchedEntities.h"
 #include "level/LevelFile.h"
 #include "physics/Physics.h"
 #include "scenes/GameWorld.h"
@@ -204,33 +205,31 @@ void Player::update(float step)
     float sign = -1.0F;
 
     moving = true;
-    grounded = false;
-    hitCeiling = false;
-    wallSide = 0;
+    footing = Footing();
     touchedBouncePad.reset();
 
     if (!readContacts(vy) || !alive)
         return;
 
-    if (grounded || wallSide != 0)
+    if (footing.grounded || footing.wallSide != 0)
         vx = step * RUN_FACTOR * (direction != DIRECTION_LEFT ? 1.0F : sign);
     if (stuck && controller->jumping)
         stuck = false;
-    if (stuck && !grounded)
+    if (stuck && !footing.grounded)
         vy = 0.0F;
-    if (controller->pressed && hitCeiling)
+    if (controller->pressed && footing.hitCeiling)
         controller->pressed = false; // a head bump ends the press
 
     if (controller->pressed && !petrified)
         pressButton(step, vx, vy, sign);
-    else if (grounded && wallSide != 0)
+    else if (footing.grounded && footing.wallSide != 0)
         moving = false; // running into a wall on the ground
 
     PlayerState newState = PlayerState::RUN;
-    if (!grounded)
+    if (!footing.grounded)
     {
         airborne = true;
-        newState = wallSide != 0 ? PlayerState::WALL_SLIDE : PlayerState::JUMP;
+        newState = footing.wallSide != 0 ? PlayerState::WALL_SLIDE : PlayerState::JUMP;
     }
     else if (airborne)
     {
@@ -271,54 +270,53 @@ void Player::update(float step)
 
 bool Player::readContacts(float& vy)
 {
-    const float sign = -1.0F;
-    // Indexed: a stomp or a break may add bodies to the world, never contacts to this body.
-    for (std::size_t i = 0; i < body->contacts.size(); ++i)
-    {
-        const Contact& contact = body->contacts[i];
-        const auto owner = ownerEntity(*contact.other);
-        if (!owner)
-            continue;
-        const float nx = contact.normal.x;
-        const float ny = contact.normal.y;
-        const bool fromAbove = ny > std::fabs(nx);
+    return forEachTouchedEntity(*body,
+                                [this, &vy](const Contact& contact, const std::shared_ptr<Entity>& owner)
+                                { return touchEntity(contact, owner, vy); });
+}
 
-        if (owner->getKind() == EntityKind::PLAYER)
+bool Player::touchEntity(const Contact& contact, const std::shared_ptr<Entity>& owner, float& vy)
+{
+    const float sign = -1.0F;
+    const float nx = contact.normal.x;
+    const float ny = contact.normal.y;
+    const bool fromAbove = ny > std::fabs(nx);
+
+    if (owner->getKind() == EntityKind::PLAYER)
+    {
+        auto& other = static_cast<Player&>(*owner);
+        if (other.alive && fromAbove)
         {
-            auto& other = static_cast<Player&>(*owner);
-            if (other.alive && fromAbove)
-            {
-                other.die();
-                stompBounce(vy);
-            }
+            other.die();
+            stompBounce(vy);
         }
-        else if (owner->getKind() == EntityKind::ENEMY)
+    }
+    else if (owner->getKind() == EntityKind::ENEMY)
+    {
+        auto& enemy = static_cast<Enemy&>(*owner);
+        if (enemy.isAlive() && fromAbove)
         {
-            auto& enemy = static_cast<Enemy&>(*owner);
-            if (enemy.isAlive() && fromAbove)
-            {
-                enemy.die();
-                stompBounce(vy);
-            }
+            enemy.die();
+            stompBounce(vy);
         }
-        else if (owner->getKind() == EntityKind::OBJECT)
+    }
+    else if (owner->getKind() == EntityKind::OBJECT)
+    {
+        auto& object = static_cast<Object&>(*owner);
+        touchObject(object, contact, nx, ny, sign);
+        const int32_t type = object.getDefinition()->type;
+        if (type == OBJECT_TYPE_HAZARD)
         {
-            auto& object = static_cast<Object&>(*owner);
-            touchObject(object, contact, nx, ny, sign);
-            const int32_t type = object.getDefinition()->type;
-            if (type == OBJECT_TYPE_HAZARD)
-            {
-                die();
-                return false; // nothing after a hazard counts
-            }
-            if (type == OBJECT_TYPE_BOUNCE_PAD)
-                touchedBouncePad = std::dynamic_pointer_cast<BouncePad>(owner);
-            if (type == OBJECT_TYPE_ITEM)
-            {
-                object.setVisible(false);
-                if (object.getBody())
-                    object.getBody()->active = false;
-            }
+            die();
+            return false; // nothing after a hazard counts
+        }
+        if (type == OBJECT_TYPE_BOUNCE_PAD)
+            touchedBouncePad = std::dynamic_pointer_cast<BouncePad>(owner);
+        if (type == OBJECT_TYPE_ITEM)
+        {
+            object.setVisible(false);
+            if (object.getBody())
+                object.getBody()->active = false;
         }
     }
     return true;
@@ -338,17 +336,9 @@ void Player::touchObject(Object& object, const Contact& contact, float nx, float
         moving = false;
         stuck = true;
     }
+    footing.touch(contact.normal);
     if (ny > 0.0F)
-    {
-        grounded = true;
-        bounced = false;
-    }
-    else if (ny < 0.0F)
-    {
-        hitCeiling = true;
-    }
-    if (nx != 0.0F)
-        wallSide = nx < 0.0F ? -1 : 1;
+        bounced = false; // landing ends a bounce
     if (definition.movable && nx != 0.0F && object.getBody())
         object.getBody()->velocity.x = nx * sign;
 }
@@ -387,9 +377,9 @@ void Player::pressButton(float step, float& vx, float& vy, float& sign)
         return;
     }
 
-    if (wallSide != 0 && !grounded)
-        setDirection(wallSide < 0 ? DIRECTION_LEFT : DIRECTION_RIGHT); // away from the wall
-    if (!grounded && wallSide == 0)
+    if (footing.wallSide != 0 && !footing.grounded)
+        setDirection(footing.wallSide < 0 ? DIRECTION_LEFT : DIRECTION_RIGHT); // away from the wall
+    if (!footing.grounded && footing.wallSide == 0)
         return; // the press waits for ground or a wall until the controller gives it up
 
     if (direction != DIRECTION_LEFT)
@@ -439,9 +429,8 @@ void Player::setState(PlayerState newState)
 
     if (newState == PlayerState::WALL_SLIDE && state != PlayerState::WALL_SLIDE)
     {
-        effects::addParticles(
-            getLevelNode(), "dust.json",
-            getPosition() + tessel::Vector2(-static_cast<float>(wallSide) * DUST_DROP, 0.0F), EFFECT_Z);
+        const tessel::Vector2 towardsWall(-static_cast<float>(footing.wallSide) * DUST_DROP, 0.0F);
+        effects::addParticles(getLevelNode(), "dust.json", getPosition() + towardsWall, EFFECT_Z);
         effects::start(wallHitSound);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entities/Entity.h"
+#include "physics/Footing.h"
 #include "tessel/audio/EventInstance.h"
 #include "tessel/audio/ParameterInstance.h"
 
@@ -83,8 +84,8 @@ public:
     void setMoving(bool isMoving) { moving = isMoving; }
     bool isStuck() const { return stuck; }
     bool isAirborne() const { return airborne; }
-    bool isGrounded() const { return grounded; }
-    int8_t getWallSide() const { return wallSide; }
+    bool isGrounded() const { return footing.grounded; }
+    int8_t getWallSide() const { return footing.wallSide; }
     const std::shared_ptr<tessel::scene::Sprite>& getGhostSprite() const { return ghostSprite; }
     const std::shared_ptr<tessel::scene::Sprite>& getCorpseSprite() const { return corpseSprite; }
     const std::shared_ptr<tessel::scene::ParticleSystem>& getBounceTrail() const { return bounceTrail; }
@@ -96,6 +97,8 @@ private:
     void moveToSpawnPoint();
     // Returns false when the contact pass ended in death.
     bool readContacts(float& vy);
+    // Returns false when the touch killed the runner.
+    bool touchEntity(const Contact& contact, const std::shared_ptr<Entity>& owner, float& vy);
     void stompBounce(float& vy);
     void touchObject(Object& object, const Contact& contact, float nx, float ny, float sign);
     void pressButton(float step, float& vx, float& vy, float& sign);
@@ -122,9 +125,7 @@ private:
     bool airborne = false;
     bool bounced = false;
     tessel::Vector2 dustOrigin;
-    bool grounded = false;
-    bool hitCeiling = false;
-    int8_t wallSide = 0;
+    Footing footing;
     std::weak_ptr<BouncePad> touchedBouncePad;
     int32_t playerIndex;
     tessel::audio::EventInstance spawnSound;
