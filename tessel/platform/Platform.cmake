@@ -12,8 +12,6 @@ if(TESSEL_PLATFORM STREQUAL "SDL")
        ${CMAKE_CURRENT_SOURCE_DIR}/audio/sdl/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/video/gl/*.cpp)
   target_sources(tessel PRIVATE ${platform_sources})
-  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-  target_link_libraries(tessel PUBLIC PkgConfig::SDL2)
   target_compile_definitions(tessel PUBLIC TESSEL_PLATFORM_SDL=1)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

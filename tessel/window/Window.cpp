@@ -30,6 +30,16 @@ void Window::setSize(const Size2& newSize)
     postWindowEvent(WINDOW_RESIZED);
 }
 
+bool Window::handleFullscreenKey(KeyboardKey key, bool altHeld, bool pressed, bool repeated)
+{
+    const bool altEnter = key == KeyboardKey::RETURN && altHeld;
+    if (key != KeyboardKey::F11 && !altEnter)
+        return false;
+    if (pressed && !repeated)
+        setFullscreen(!fullscreen);
+    return true;
+}
+
 void Window::setFullscreen(bool newFullscreen)
 {
     if (newFullscreen == fullscreen)

@@ -2,6 +2,7 @@
 
 #include "tessel/core/Noncopyable.h"
 #include "tessel/events/Event.h"
+#include "tessel/events/KeyboardKey.h"
 #include "tessel/math/Size2.h"
 
 #include <string>
@@ -22,6 +23,9 @@ public:
     virtual bool isResizable() const { return resizable; }
     virtual void setFullscreen(bool newFullscreen);
     virtual bool isFullscreen() const { return fullscreen; }
+    // F11 and Alt+Enter toggle full screen on every platform, once per press, auto-repeat aside.
+    // True when the key belongs to that rule: its presses and releases never reach the game.
+    bool handleFullscreenKey(KeyboardKey key, bool altHeld, bool pressed, bool repeated);
     virtual const std::string& getTitle() const { return title; }
     virtual void setTitle(const std::string& newTitle);
     virtual bool init();

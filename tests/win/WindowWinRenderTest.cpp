@@ -72,6 +72,21 @@ TEST_F(WindowWinTest, KeysArePressedRepeatedAndReleasedButSystemKeysAreNot)
     EXPECT_EQ(keys, expected);
 }
 
+TEST_F(WindowWinTest, F11AndAltEnterToggleFullScreenAndNeverReachTheGame)
+{
+    send(WM_KEYDOWN, VK_F11, 0);
+    EXPECT_TRUE(window->isFullscreen());
+    send(WM_KEYDOWN, VK_F11, 1 << 30); // auto-repeat
+    send(WM_KEYUP, VK_F11, 0);
+    EXPECT_TRUE(window->isFullscreen());
+    send(WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    EXPECT_FALSE(window->isFullscreen());
+    send(WM_KEYDOWN, VK_RETURN, 0); // Enter alone is a game key
+    deliver();
+    const std::vector<std::pair<EventType, KeyboardKey>> expected = {{KEY_PRESSED, KeyboardKey::RETURN}};
+    EXPECT_EQ(keys, expected);
+}
+
 TEST_F(WindowWinTest, MinimisingKeepsTheSizeAndRestoringSetsIt)
 {
     send(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));

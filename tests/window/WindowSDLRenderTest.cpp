@@ -166,13 +166,31 @@ TEST_F(WindowSDLTest, OnlyRealSizeChangesFromSDLReachTheRenderer)
     EXPECT_TRUE(deliver().empty());
 }
 
-TEST_F(WindowSDLTest, FullScreenTogglesPostOneEventEach)
+TEST_F(WindowSDLTest, F11AndAltEnterToggleFullScreenOncePerPressAndNeverReachTheGame)
 {
-    window().toggleFullscreen();
-    EXPECT_TRUE(window().isFullscreen());
-    EXPECT_TRUE(renderer().isFullscreen());
-    window().toggleFullscreen();
-    EXPECT_FALSE(window().isFullscreen());
+    const struct
+    {
+        const char* what;
+        KeyboardKey key;
+        bool alt, pressed, repeated;
+        bool ours, toggles;
+    } presses[] = {
+        {"F11 pressed", KeyboardKey::F11, false, true, false, true, true},
+        {"F11 repeated", KeyboardKey::F11, false, true, true, true, false},
+        {"F11 released", KeyboardKey::F11, false, false, false, true, false},
+        {"Alt+Enter pressed", KeyboardKey::RETURN, true, true, false, true, true},
+        {"Alt+Enter released", KeyboardKey::RETURN, true, false, false, true, false},
+        {"Enter alone", KeyboardKey::RETURN, false, true, false, false, false},
+        {"Alt+A", KeyboardKey::A, true, true, false, false, false},
+    };
+    bool expected = false;
+    for (const auto& p : presses)
+    {
+        EXPECT_EQ(window().handleFullscreenKey(p.key, p.alt, p.pressed, p.repeated), p.ours) << p.what;
+        expected = expected != p.toggles;
+        EXPECT_EQ(window().isFullscreen(), expected) << p.what;
+        EXPECT_EQ(renderer().isFullscreen(), expected) << p.what;
+    }
     const auto events = deliver();
     ASSERT_EQ(events.size(), 2U);
     EXPECT_EQ(events[0].type, WINDOW_FULLSCREEN_TOGGLED);

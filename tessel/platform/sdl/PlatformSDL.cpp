@@ -2,6 +2,7 @@
 
 #include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
+#include "tessel/input/sdl/EventTranslationSDL.h"
 #include "tessel/input/sdl/InputSDL.h"
 #include "tessel/video/gl/RendererGL.h"
 #include "tessel/window/sdl/WindowSDL.h"
@@ -94,14 +95,10 @@ std::shared_ptr<video::Renderer> PlatformSDL::createRenderer(const Settings& /*s
 
 bool PlatformSDL::handleFullscreenKey(const SDL_KeyboardEvent& event)
 {
-    const SDL_Keycode key = event.keysym.sym;
-    const bool altEnter = key == SDLK_RETURN && (event.keysym.mod & KMOD_ALT);
-    if (key != SDLK_F11 && !altEnter)
-        return false;
-    const auto window = std::dynamic_pointer_cast<WindowSDL>(theEngine().getWindow());
-    if (window && event.type == SDL_KEYDOWN && !event.repeat)
-        window->toggleFullscreen();
-    return true;
+    const auto& window = theEngine().getWindow();
+    return window && window->handleFullscreenKey(input::translateKey(event.keysym.sym, event.keysym.scancode),
+                                                 (event.keysym.mod & KMOD_ALT) != 0,
+                                                 event.type == SDL_KEYDOWN, event.repeat != 0);
 }
 
 bool PlatformSDL::pollEvents()

@@ -25,7 +25,6 @@ public:
 
     // From the event pump.
     void handleWindowEvent(const SDL_WindowEvent& event);
-    void toggleFullscreen() { setFullscreen(!fullscreen); }
 
     SDL_Window* getNativeWindow() const { return window; }
 

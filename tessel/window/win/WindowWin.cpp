@@ -3,6 +3,7 @@
 #include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
 #include "tessel/core/RunOptions.h"
+#include "tessel/input/VirtualKeyTranslation.h"
 #include "tessel/input/win/InputWin.h"
 #include "tessel/platform/win/WideText.h"
 
@@ -165,21 +166,16 @@ LRESULT WindowWin::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SYSKEYDOWN:
-        // Alt+Enter toggles full screen, as F11 does; DXGI was told to leave it to the window.
-        if (wParam == VK_RETURN && !(lParam & REPEATED_KEY))
-        {
-            setFullscreen(!fullscreen);
+        // Keys pressed with Alt held come here; DXGI was told to leave Alt+Enter to the window.
+        if (handleFullscreenKey(input::translateVirtualKey(static_cast<uint32_t>(wParam)), true, true,
+                                (lParam & REPEATED_KEY) != 0))
             return 0;
-        }
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-        if (wParam == VK_F11)
-        {
-            if (message == WM_KEYDOWN && !(lParam & REPEATED_KEY))
-                setFullscreen(!fullscreen);
+        if (handleFullscreenKey(input::translateVirtualKey(static_cast<uint32_t>(wParam)), false,
+                                message == WM_KEYDOWN, (lParam & REPEATED_KEY) != 0))
             return 0;
-        }
         if (input)
             input->handleKey(message, wParam);
         break;
