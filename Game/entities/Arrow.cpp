@@ -2,6 +2,7 @@
 
 #include "entities/Enemy.h"
 #include "entities/Player.h"
+#include "entities/TouchedEntities.h"
 #include "level/LevelFile.h"
 #include "physics/Body.h"
 
@@ -23,28 +24,27 @@ void Arrow::update(float step)
     if (body)
     {
         const int32_t direction = getDirection();
-        for (std::size_t i = 0; i < body->contacts.size(); ++i)
-        {
-            const auto owner = ownerEntity(*body->contacts[i].other);
-            if (!owner)
-                continue;
-            if (owner->getKind() == EntityKind::PLAYER)
-            {
-                auto& player = static_cast<Player&>(*owner);
-                if (player.getDirection() == direction)
-                    continue;
-                player.setDirection(direction);
-                playAnimationOnce(TURN_FRAME_TIME);
-            }
-            else if (owner->getKind() == EntityKind::ENEMY)
-            {
-                auto& enemy = static_cast<Enemy&>(*owner);
-                if (enemy.getDirection() == direction)
-                    continue;
-                enemy.turn(direction);
-                playAnimationOnce(TURN_FRAME_TIME);
-            }
-        }
+        forEachTouchedEntity(*body,
+                             [this, direction](const Contact&, const std::shared_ptr<Entity>& owner)
+                             {
+                                 if (owner->getKind() == EntityKind::PLAYER)
+                                 {
+                                     auto& player = static_cast<Player&>(*owner);
+                                     if (player.getDirection() == direction)
+                                         return true;
+                                     player.setDirection(direction);
+                                     playAnimationOnce(TURN_FRAME_TIME);
+                                 }
+                                 else if (owner->getKind() == EntityKind::ENEMY)
+                                 {
+                                     auto& enemy = static_cast<Enemy&>(*owner);
+                                     if (enemy.getDirection() == direction)
+                                         return true;
+                                     enemy.turn(direction);
+                                     playAnimationOnce(TURN_FRAME_TIME);
+                                 }
+                                 return true;
+                             });
     }
     restoreStillPicture();
 }

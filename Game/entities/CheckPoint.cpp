@@ -1,6 +1,7 @@
 #include "entities/CheckPoint.h"
 
 #include "entities/Effects.h"
+#include "entities/TouchedEntities.h"
 #include "physics/Body.h"
 #include "scenes/GameWorld.h"
 #include "tessel/scene/ParticleSystem.h"
@@ -59,15 +60,16 @@ void CheckPoint::update(float step)
     Entity::update(step);
     if (lit || !body)
         return;
-    for (std::size_t i = 0; i < body->contacts.size(); ++i)
-    {
-        const auto owner = ownerEntity(*body->contacts[i].other);
-        if (!owner || owner->getKind() != EntityKind::PLAYER)
-            continue;
-        light();
-        if (const auto world = getScene())
-            world->setCheckPoint(std::static_pointer_cast<CheckPoint>(sharedNode()));
-    }
+    forEachTouchedEntity(*body,
+                         [this](const Contact&, const std::shared_ptr<Entity>& owner)
+                         {
+                             if (owner->getKind() != EntityKind::PLAYER)
+                                 return true;
+                             light();
+                             if (const auto world = getScene())
+                                 world->setCheckPoint(std::static_pointer_cast<CheckPoint>(sharedNode()));
+                             return true;
+                         });
 }
 
 void CheckPoint::light()

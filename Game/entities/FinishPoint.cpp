@@ -2,6 +2,7 @@
 
 #include "entities/Effects.h"
 #include "entities/Player.h"
+#include "entities/TouchedEntities.h"
 #include "physics/Body.h"
 #include "scenes/GameWorld.h"
 #include "tessel/scene/ParticleSystem.h"
@@ -44,16 +45,17 @@ void FinishPoint::update(float step)
     if (reached || !body)
         return;
     // Every runner touching it in this step is caught, not only the first.
-    for (std::size_t i = 0; i < body->contacts.size(); ++i)
-    {
-        const auto owner = ownerEntity(*body->contacts[i].other);
-        if (!owner || owner->getKind() != EntityKind::PLAYER)
-            continue;
-        static_cast<Player&>(*owner).setPetrified();
-        reach();
-        if (const auto world = getScene())
-            world->finish();
-    }
+    forEachTouchedEntity(*body,
+                         [this](const Contact&, const std::shared_ptr<Entity>& owner)
+                         {
+                             if (owner->getKind() != EntityKind::PLAYER)
+                                 return true;
+                             static_cast<Player&>(*owner).setPetrified();
+                             reach();
+                             if (const auto world = getScene())
+                                 world->finish();
+                             return true;
+                         });
 }
 
 void FinishPoint::reach()

@@ -1,6 +1,7 @@
 #include "entities/Lever.h"
 
 #include "entities/Effects.h"
+#include "entities/TouchedEntities.h"
 #include "physics/Body.h"
 #include "tessel/scene/Move.h"
 #include "tessel/scene/ParticleSystem.h"
@@ -55,12 +56,14 @@ void Lever::update(float step)
     {
         if (!body)
             return;
-        for (std::size_t i = 0; i < body->contacts.size(); ++i)
-        {
-            const auto owner = ownerEntity(*body->contacts[i].other);
-            if (owner && (owner->getKind() == EntityKind::PLAYER || owner->getKind() == EntityKind::ENEMY))
-                trigger();
-        }
+        forEachTouchedEntity(*body,
+                             [this](const Contact&, const std::shared_ptr<Entity>& owner)
+                             {
+                                 if (owner->getKind() == EntityKind::PLAYER ||
+                                     owner->getKind() == EntityKind::ENEMY)
+                                     trigger();
+                                 return true;
+                             });
         return;
     }
     const auto flight = trail->getAnimation();

@@ -1,6 +1,7 @@
 #include "entities/Portal.h"
 
 #include "entities/Player.h"
+#include "entities/TouchedEntities.h"
 #include "level/LevelFile.h"
 #include "physics/Body.h"
 #include "physics/Collision.h"
@@ -28,17 +29,18 @@ void Portal::update(float step)
     const auto linked = linkedPortal.lock();
     if (linked && body)
     {
-        for (std::size_t i = 0; i < body->contacts.size(); ++i)
-        {
-            const auto owner = ownerEntity(*body->contacts[i].other);
-            if (!owner || owner->getKind() != EntityKind::PLAYER)
-                continue;
-            const auto player = std::static_pointer_cast<Player>(owner);
-            if (std::find(arrivals.begin(), arrivals.end(), player) != arrivals.end())
-                continue; // just came through here
-            linked->receive(player);
-            playAnimationOnce(PORTAL_FRAME_TIME);
-        }
+        forEachTouchedEntity(*body,
+                             [this, &linked](const Contact&, const std::shared_ptr<Entity>& owner)
+                             {
+                                 if (owner->getKind() != EntityKind::PLAYER)
+                                     return true;
+                                 const auto player = std::static_pointer_cast<Player>(owner);
+                                 if (std::find(arrivals.begin(), arrivals.end(), player) != arrivals.end())
+                                     return true; // just came through here
+                                 linked->receive(player);
+                                 playAnimationOnce(PORTAL_FRAME_TIME);
+                                 return true;
+                             });
         for (auto arrival = arrivals.size(); arrival-- > 0;)
         {
             const auto& playerBody = arrivals[arrival]->getBody();

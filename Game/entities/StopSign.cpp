@@ -1,6 +1,7 @@
 #include "entities/StopSign.h"
 
 #include "entities/Player.h"
+#include "entities/TouchedEntities.h"
 #include "physics/Body.h"
 
 namespace Grimvale
@@ -10,15 +11,16 @@ void StopSign::update(float step)
     Object::update(step);
     if (!body)
         return;
-    for (std::size_t i = 0; i < body->contacts.size(); ++i)
-    {
-        const auto owner = ownerEntity(*body->contacts[i].other);
-        if (owner && owner->getKind() == EntityKind::PLAYER)
-        {
-            auto& player = static_cast<Player&>(*owner);
-            if (player.isMoving())
-                player.setMoving(false);
-        }
-    }
+    forEachTouchedEntity(*body,
+                         [](const Contact&, const std::shared_ptr<Entity>& owner)
+                         {
+                             if (owner->getKind() == EntityKind::PLAYER)
+                             {
+                                 auto& player = static_cast<Player&>(*owner);
+                                 if (player.isMoving())
+                                     player.setMoving(false);
+                             }
+                             return true;
+                         });
 }
 } // namespace Grimvale
