@@ -31,34 +31,6 @@ std::vector<uint8_t> flatPixels(uint32_t width, uint32_t height, const Color& co
     return pixels;
 }
 
-std::shared_ptr<MeshBuffer> whiteQuad(Renderer& renderer, float side)
-{
-    const float half = side * 0.5F;
-    const VertexPCT vertices[] = {
-        {{-half, half, 0.0F}, Color::WHITE, {0.0F, 0.0F}},
-        {{half, half, 0.0F}, Color::WHITE, {1.0F, 0.0F}},
-        {{-half, -half, 0.0F}, Color::WHITE, {0.0F, 1.0F}},
-        {{half, -half, 0.0F}, Color::WHITE, {1.0F, 1.0F}},
-    };
-    const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
-    return renderer.createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT), 4, false,
-                                     VertexPCT::ATTRIBUTES);
-}
-
-// Draws the mesh centred on window pixel (x, y), y up, as the scene's draws do: texture, program,
-// constants, draw.
-bool drawAt(Renderer& renderer, const std::shared_ptr<MeshBuffer>& mesh, const std::shared_ptr<Shader>& shader,
-            const std::shared_ptr<Texture>& texture, float x, float y)
-{
-    const Size2& size = renderer.getSize();
-    const Matrix4 projection =
-        Matrix4::createOrthographicOffCenter(0.0F, size.width, 0.0F, size.height, -1.0F, 1.0F);
-    renderer.bindTexture(texture, 0);
-    renderer.bindShader(shader);
-    shader->setVertexShaderConstant(0, std::vector<Matrix4>{projection * Matrix4::createTranslation(x, y, 0.0F)});
-    return renderer.drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST);
-}
-
 // The pixel under window point (x, y), y up.
 Color pixelUnder(BackEndProbe& probe, float x, float y)
 {
@@ -78,7 +50,8 @@ void mipChainsHalveDownToOnePixel(BackEndProbe& probe)
     {
         const auto pixels = flatPixels(c.width, c.height, Color(200, 100, 50, 255));
         const auto texture = probe.backEnd().loadTextureFromData(
-            pixels.data(), Size2(static_cast<float>(c.width), static_cast<float>(c.height)), false, c.mipmaps);
+            pixels.data(), Size2(static_cast<float>(c.width), static_cast<float>(c.height)), false,
+            c.mipmaps);
         ASSERT_TRUE(texture) << c.width << "x" << c.height;
         EXPECT_EQ(probe.mipLevelsOf(*texture), c.levels)
             << c.width << "x" << c.height << (c.mipmaps ? " with mip levels" : " without");
@@ -150,8 +123,8 @@ void malformedMeshBuffersAreRefusedAndNamed(BackEndProbe& probe)
     for (const auto& c : cases)
     {
         ::testing::internal::CaptureStderr();
-        const auto mesh = renderer.createMeshBuffer(indices, c.indexSize, 6, false, vertices, c.vertexSize, 4, false,
-                                                    c.attributes);
+        const auto mesh = renderer.createMeshBuffer(indices, c.indexSize, 6, false, vertices, c.vertexSize, 4,
+                                                    false, c.attributes);
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(mesh) << c.what;
         EXPECT_NE(log.find(c.message), std::string::npos) << c.what << ": " << log;
@@ -165,16 +138,17 @@ void aRemadeTextureIsBoundAgain(BackEndProbe& probe)
     Renderer& renderer = probe.backEnd();
     const auto shader = theEngine().getCache()->getShader("shaderTexture");
     ASSERT_TRUE(shader);
-    const auto quad = whiteQuad(renderer, 40.0F);
+    const auto quad = probeQuad(renderer, 40.0F, 40.0F, Color::WHITE);
     const auto red = flatPixels(1, 1, Color(255, 0, 0, 255));
     const auto green = flatPixels(2, 2, Color(0, 255, 0, 255));
     auto texture = renderer.loadTextureFromData(red.data(), Size2(1, 1), true, false);
     ASSERT_TRUE(texture);
-    ASSERT_TRUE(drawAt(renderer, quad, shader, texture, 200.0F, 300.0F));
+    ASSERT_TRUE(drawProbe(renderer, quad, shader, texture, 200.0F, 300.0F));
     ASSERT_TRUE(texture->upload(green.data(), Size2(2, 2)));
-    ASSERT_TRUE(drawAt(renderer, quad, shader, texture, 600.0F, 300.0F));
+    ASSERT_TRUE(drawProbe(renderer, quad, shader, texture, 600.0F, 300.0F));
     EXPECT_TRUE(near(pixelUnder(probe, 200.0F, 300.0F), Color(255, 0, 0, 255)));
-    EXPECT_TRUE(near(pixelUnder(probe, 600.0F, 300.0F), Color(0, 255, 0, 255))) << "drawn with the new texture";
+    EXPECT_TRUE(near(pixelUnder(probe, 600.0F, 300.0F), Color(0, 255, 0, 255)))
+        << "drawn with the new texture";
 }
 
 // A constant block that grows gets a new device buffer; the program in use must read the new one.
@@ -183,23 +157,53 @@ void aGrownConstantBlockIsBoundAgain(BackEndProbe& probe)
     Renderer& renderer = probe.backEnd();
     const auto shader = theEngine().getCache()->getShader("shaderTexture");
     ASSERT_TRUE(shader);
-    const auto quad = whiteQuad(renderer, 40.0F);
+    const auto quad = probeQuad(renderer, 40.0F, 40.0F, Color::WHITE);
     const auto white = flatPixels(1, 1, Color::WHITE);
     const auto texture = renderer.loadTextureFromData(white.data(), Size2(1, 1), false, false);
-    ASSERT_TRUE(drawAt(renderer, quad, shader, texture, 200.0F, 300.0F));
+    ASSERT_TRUE(drawProbe(renderer, quad, shader, texture, 200.0F, 300.0F));
     ASSERT_TRUE(shader->setVertexShaderConstant(64, std::vector<Matrix4>{Matrix4::IDENTITY}));
-    ASSERT_TRUE(drawAt(renderer, quad, shader, texture, 600.0F, 300.0F));
+    ASSERT_TRUE(drawProbe(renderer, quad, shader, texture, 600.0F, 300.0F));
     EXPECT_TRUE(near(pixelUnder(probe, 200.0F, 300.0F), Color::WHITE));
     EXPECT_TRUE(near(pixelUnder(probe, 600.0F, 300.0F), Color::WHITE)) << "placed by the grown block";
 }
 } // namespace
+
+std::shared_ptr<MeshBuffer> probeQuad(Renderer& renderer, float width, float height, const Color& color)
+{
+    const float halfW = width * 0.5F;
+    const float halfH = height * 0.5F;
+    const VertexPCT vertices[] = {
+        {{-halfW, halfH, 0.0F}, color, {0.0F, 0.0F}},
+        {{halfW, halfH, 0.0F}, color, {1.0F, 0.0F}},
+        {{-halfW, -halfH, 0.0F}, color, {0.0F, 1.0F}},
+        {{halfW, -halfH, 0.0F}, color, {1.0F, 1.0F}},
+    };
+    const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
+    return renderer.createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT), 4,
+                                     false, VertexPCT::ATTRIBUTES);
+}
+
+bool drawProbe(Renderer& renderer, const std::shared_ptr<MeshBuffer>& mesh,
+               const std::shared_ptr<Shader>& shader, const std::shared_ptr<Texture>& texture, float x,
+               float y)
+{
+    const Size2& size = renderer.getSize();
+    const Matrix4 projection =
+        Matrix4::createOrthographicOffCenter(0.0F, size.width, 0.0F, size.height, -1.0F, 1.0F);
+    renderer.bindTexture(texture, 0);
+    renderer.bindShader(shader);
+    shader->setVertexShaderConstant(
+        0, std::vector<Matrix4>{projection * Matrix4::createTranslation(x, y, 0.0F)});
+    return renderer.drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST);
+}
 
 const std::vector<BackEndCheck>& backEndChecks()
 {
     static const std::vector<BackEndCheck> checks = {
         {"MipChainsHalveDownToOnePixel", mipChainsHalveDownToOnePixel},
         {"UploadsFollowTheDynamicFlag", uploadsFollowTheDynamicFlag},
-        {"DynamicBuffersKeepTheirCapacityAndGrowToExactSize", dynamicBuffersKeepTheirCapacityAndGrowToExactSize},
+        {"DynamicBuffersKeepTheirCapacityAndGrowToExactSize",
+         dynamicBuffersKeepTheirCapacityAndGrowToExactSize},
         {"MalformedMeshBuffersAreRefusedAndNamed", malformedMeshBuffersAreRefusedAndNamed},
         {"ARemadeTextureIsBoundAgain", aRemadeTextureIsBoundAgain},
         {"AGrownConstantBlockIsBoundAgain", aGrownConstantBlockIsBoundAgain},

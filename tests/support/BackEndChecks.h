@@ -38,6 +38,15 @@ public:
     virtual tessel::Color backBufferPixel(int x, int y) = 0;
 };
 
+// A quad of the given size centred on the origin, texture coordinate (0, 0) at its top-left.
+std::shared_ptr<tessel::video::MeshBuffer> probeQuad(tessel::video::Renderer& renderer, float width,
+                                                     float height, const tessel::Color& color);
+// Draws the mesh centred on window pixel (x, y), y up, as the scene's draws do: texture, program,
+// constants, draw.
+bool drawProbe(tessel::video::Renderer& renderer, const std::shared_ptr<tessel::video::MeshBuffer>& mesh,
+               const std::shared_ptr<tessel::video::Shader>& shader,
+               const std::shared_ptr<tessel::video::Texture>& texture, float x, float y);
+
 struct BackEndCheck
 {
     const char* name;

@@ -60,29 +60,13 @@ protected:
 
     std::shared_ptr<MeshBuffer> quad(float width, float height, const Color& color)
     {
-        const float halfW = width * 0.5F;
-        const float halfH = height * 0.5F;
-        const VertexPCT vertices[] = {
-            {{-halfW, halfH, 0.0F}, color, {0.0F, 0.0F}},
-            {{halfW, halfH, 0.0F}, color, {1.0F, 0.0F}},
-            {{-halfW, -halfH, 0.0F}, color, {0.0F, 1.0F}},
-            {{halfW, -halfH, 0.0F}, color, {1.0F, 1.0F}},
-        };
-        const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
-        return renderer().createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(VertexPCT),
-                                           4, true, VertexPCT::ATTRIBUTES);
+        return testing_support::probeQuad(renderer(), width, height, color);
     }
 
     bool draw(const std::shared_ptr<MeshBuffer>& mesh, const std::shared_ptr<Shader>& program,
               const std::shared_ptr<Texture>& picture, float cx, float cy)
     {
-        const Matrix4 projection =
-            Matrix4::createOrthographicOffCenter(0.0F, 800.0F, 0.0F, 600.0F, -1.0F, 1.0F);
-        renderer().bindTexture(picture, 0);
-        renderer().bindShader(program);
-        program->setVertexShaderConstant(
-            0, std::vector<Matrix4>{projection * Matrix4::createTranslation(cx, cy, 0.0F)});
-        return renderer().drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST);
+        return testing_support::drawProbe(renderer(), mesh, program, picture, cx, cy);
     }
 
     // Reads the back buffer back through a screenshot, top row first.
