@@ -4,7 +4,6 @@
 #include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/scene/Camera.h"
-#include "tessel/video/VertexFormat.h"
 
 namespace testing_support
 {
@@ -14,10 +13,7 @@ void DrawableFixture::SetUp()
     auto& engine = tessel::theEngine();
     recorder = std::make_shared<RecordingRenderer>();
     recorder->init(tessel::Size2(800.0F, 600.0F), false);
-    engine.setRenderer(recorder);
-    engine.getCache()->setShader(
-        "shaderTexture",
-        recorder->loadShaderFromMemory(nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
+    engine.setRenderer(recorder); // its init registered the built-in programs
     for (const std::string& folder : resourceFolders())
         engine.getFileSystem()->addResourcePath(folder);
     engine.getFileSystem()->addResourcePath(temp.path());
