@@ -2,16 +2,18 @@
 // level, two runners, their controllers and the physics world, with the built game resources.
 #include "controllers/GameController.h"
 #include "entities/CheckPoint.h"
+#include "entities/Direction.h"
 #include "entities/Entity.h"
+#include "entities/GameWorld.h"
+#include "entities/Level.h"
 #include "entities/Player.h"
-#include "level/Level.h"
 #include "level/LevelFile.h"
 #include "physics/Physics.h"
-#include "scenes/GameWorld.h"
 #include "tessel/core/Args.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Random.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 
 #include <benchmark/benchmark.h>
 

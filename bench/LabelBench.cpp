@@ -1,11 +1,12 @@
 // Label layout of a 200-character string: the glyph quads alone, and the whole text change
 // (layout, mesh buffer and bounding box).
 #include "tessel/core/Args.h"
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/gui/BMFont.h"
 #include "tessel/gui/Label.h"
+#include "tessel/platform/Settings.h"
 #include "tessel/video/Renderer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,11 @@
 // Particle update cost at 10,000 live particles: one system of 10,000 and 100 systems of 100,
 // in steady state (as many born as die each step), stepped at 60 Hz.
 #include "tessel/core/Args.h"
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Random.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/ParticleSystem.h"

@@ -3,10 +3,10 @@
 // Both run off screen without vsync; every frame ends with glFinish so that the GPU's work
 // (llvmpipe on the CI machines) is inside the measured time.
 #include "tessel/core/Args.h"
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
-#include "tessel/core/Settings.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/math/MathConstants.h"
+#include "tessel/platform/Settings.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"

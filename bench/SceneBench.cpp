@@ -1,8 +1,8 @@
 // One frame of the scene graph on the base renderer: visit, queue, depth sort and draw
 // submission for many sprite-like nodes in one layer.
 #include "tessel/core/Args.h"
-#include "tessel/core/Engine.h"
-#include "tessel/core/Settings.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/Node.h"

@@ -8,21 +8,20 @@
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
 #include "tessel/core/Args.h"
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
+#include "tessel/harness/RunOptions.h"
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"
 
 namespace Grimvale
 {
-Application* theApplication = nullptr;
-
 Application::Application()
 {
-    theApplication = this;
+    theProgress = this;
 }
 
 Application::~Application()
@@ -33,8 +32,8 @@ Application::~Application()
     if (eventHandler)
         if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
             dispatcher->removeEventHandler(eventHandler);
-    if (theApplication == this)
-        theApplication = nullptr;
+    if (theProgress == this)
+        theProgress = nullptr;
 }
 
 void Application::begin()

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "tessel/core/App.h"
-#include "tessel/core/Harness.h"
+#include "scenes/Progress.h"
+#include "tessel/engine/App.h"
 #include "tessel/events/EventHandler.h"
+#include "tessel/harness/Harness.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,14 +16,10 @@ class Scene;
 
 namespace Grimvale
 {
-class Application;
-
-// The running application, for the scenes that read or raise the player's progress.
-extern Application* theApplication;
-
 // The game's application object: registers the game's resources, picks the first scene, and
-// owns the player's progress (the highest level finished), saved whenever it grows.
-class Application : public tessel::App
+// owns the player's progress (the highest level finished), saved whenever it grows. While it
+// lives, it is theProgress the scenes read and raise.
+class Application : public tessel::App, public Progress
 {
 public:
     Application();
@@ -30,8 +27,8 @@ public:
 
     void begin() override;
 
-    void setMaxLevel(uint32_t level);
-    uint32_t getMaxLevel() const { return maxLevel; }
+    void setMaxLevel(uint32_t level) override;
+    uint32_t getMaxLevel() const override { return maxLevel; }
 
     void loadSave();
     void writeSave();

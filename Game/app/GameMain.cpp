@@ -1,8 +1,8 @@
 #include "tessel/platform/GameMain.h"
 #include "app/Application.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
-#include "tessel/core/Settings.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "app/GhostShader.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/VertexFormat.h"

@@ -1,6 +1,6 @@
 #include "controllers/EventController.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 
 namespace Grimvale

@@ -1,9 +1,9 @@
 #include "entities/Arrow.h"
 
+#include "entities/Direction.h"
 #include "entities/Enemy.h"
 #include "entities/Player.h"
 #include "entities/TouchedEntities.h"
-#include "level/LevelFile.h"
 #include "physics/Body.h"
 
 namespace Grimvale

@@ -1,9 +1,9 @@
 #include "entities/CheckPoint.h"
 
 #include "entities/Effects.h"
+#include "entities/GameWorld.h"
 #include "entities/TouchedEntities.h"
 #include "physics/Body.h"
-#include "scenes/GameWorld.h"
 #include "tessel/scene/ParticleSystem.h"
 #include "tessel/scene/Sprite.h"
 

@@ -2,11 +2,11 @@
 
 #include "entities/Effects.h"
 #include "entities/Entity.h"
+#include "entities/GameWorld.h"
 #include "entities/Object.h"
 #include "physics/Physics.h"
-#include "scenes/GameWorld.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/Random.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/Sprite.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "entities/Entity.h"
 
-#include "level/Level.h"
+#include "entities/GameWorld.h"
+#include "entities/Level.h"
 #include "physics/Physics.h"
-#include "scenes/GameWorld.h"
 
 namespace Grimvale
 {

@@ -1,10 +1,10 @@
 #include "entities/FinishPoint.h"
 
 #include "entities/Effects.h"
+#include "entities/GameWorld.h"
 #include "entities/Player.h"
 #include "entities/TouchedEntities.h"
 #include "physics/Body.h"
-#include "scenes/GameWorld.h"
 #include "tessel/scene/ParticleSystem.h"
 #include "tessel/scene/Sprite.h"
 

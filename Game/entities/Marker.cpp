@@ -1,8 +1,8 @@
 #include "entities/Marker.h"
 
+#include "entities/GameWorld.h"
 #include "entities/Object.h"
 #include "physics/Physics.h"
-#include "scenes/GameWorld.h"
 
 namespace Grimvale
 {

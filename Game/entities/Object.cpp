@@ -2,8 +2,8 @@
 
 #include "entities/Debris.h"
 #include "entities/Effects.h"
+#include "entities/GameWorld.h"
 #include "physics/Physics.h"
-#include "scenes/GameWorld.h"
 #include "tessel/core/Random.h"
 #include "tessel/scene/Sprite.h"
 

@@ -1,8 +1,8 @@
 #include "entities/Portal.h"
 
+#include "entities/Direction.h"
 #include "entities/Player.h"
 #include "entities/TouchedEntities.h"
-#include "level/LevelFile.h"
 #include "physics/Body.h"
 #include "physics/Collision.h"
 

@@ -1,8 +1,8 @@
 #include "level/JsonFile.h"
 
 #include "tessel/core/DataFile.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Engine.h"
 
 namespace Grimvale
 {

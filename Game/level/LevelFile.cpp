@@ -86,7 +86,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                         return;
                     level.spawnPosition = spawnPoint.position;
                     if (spawnPoint.flipX)
-                        level.spawnDirection = *spawnPoint.flipX ? DIRECTION_LEFT : DIRECTION_RIGHT;
+                        level.spawnDirection = *spawnPoint.flipX ? FACING_LEFT : FACING_RIGHT;
                     level.spawnPoints.push_back(spawnPoint);
                 });
 
@@ -111,7 +111,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                         checkPoint.id = reader.optionalUnsigned("id", 0);
                         checkPoint.order = reader.optionalUnsigned("order", 0);
                         checkPoint.direction =
-                            reader.optionalBool("flipX", false) ? DIRECTION_LEFT : DIRECTION_RIGHT;
+                            reader.optionalBool("flipX", false) ? FACING_LEFT : FACING_RIGHT;
                         checkPoint.position = readPosition(reader);
                         checkPoint.connectedEntityId = reader.presentUnsigned("connectedEntityId");
                         if (reader.isAccepted())

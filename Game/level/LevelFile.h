@@ -11,9 +11,10 @@
 
 namespace Grimvale
 {
-// Running directions.
-constexpr int32_t DIRECTION_LEFT = 0;
-constexpr int32_t DIRECTION_RIGHT = 2;
+// The way a spawn point or checkpoint faces, from its "flipX": the numbers the entities' own
+// directions use, so building a level passes them on as they are.
+constexpr int32_t FACING_LEFT = 0;
+constexpr int32_t FACING_RIGHT = 2;
 
 // The placement every entity of a level file shares. Positions in pixels, rotations in degrees.
 struct Placement
@@ -48,7 +49,7 @@ struct CheckPointEntry
     uint32_t index = 0; // position in its array of the file
     uint32_t id = 0;
     uint32_t order = 0;
-    int32_t direction = DIRECTION_RIGHT; // left only when "flipX" is true
+    int32_t direction = FACING_RIGHT; // left only when "flipX" is true
     tessel::Vector2 position;
     std::optional<uint32_t> connectedEntityId;
 };
@@ -102,7 +103,7 @@ struct LevelFile
     std::vector<SpawnPointEntry> spawnPoints;
     // The last spawn point's position; the direction of the last one that has "flipX".
     tessel::Vector2 spawnPosition;
-    int32_t spawnDirection = DIRECTION_RIGHT;
+    int32_t spawnDirection = FACING_RIGHT;
 
     std::vector<FinishPointEntry> finishPoints;
     bool hasCheckPoints = false;

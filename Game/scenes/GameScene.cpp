@@ -1,6 +1,5 @@
 #include "scenes/GameScene.h"
 
-#include "app/Application.h"
 #include "controllers/ButtonController.h"
 #include "controllers/ButtonDeviceRegistry.h"
 #include "controllers/GamepadController.h"
@@ -9,17 +8,18 @@
 #include "controllers/TouchController.h"
 #include "entities/CheckPoint.h"
 #include "entities/FinishPoint.h"
+#include "entities/Level.h"
 #include "entities/Player.h"
-#include "level/Level.h"
 #include "level/LevelDefinition.h"
 #include "level/LevelManager.h"
 #include "physics/Physics.h"
 #include "scenes/Game.h"
 #include "scenes/LevelMenu.h"
 #include "scenes/MenuLayer.h"
+#include "scenes/Progress.h"
 #include "sound/SoundManager.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Label.h"
 #include "tessel/input/Input.h"
@@ -373,8 +373,8 @@ void GameScene::finish()
     finished = true;
     // Only real levels count as progress: the test level is 0, and a negative id must not turn
     // into a huge unsigned one.
-    if (theApplication && game->id > 0)
-        theApplication->setMaxLevel(static_cast<uint32_t>(game->id));
+    if (theProgress && game->id > 0)
+        theProgress->setMaxLevel(static_cast<uint32_t>(game->id));
 
     char timeText[64];
     std::snprintf(timeText, sizeof(timeText), "Time: %.2f seconds", static_cast<double>(elapsedTime));

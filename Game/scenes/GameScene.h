@@ -1,11 +1,11 @@
 #pragma once
 
+#include "entities/GameWorld.h"
 #include "scenes/CameraFollower.h"
 #include "scenes/FixedStepClock.h"
-#include "scenes/GameWorld.h"
-#include "tessel/core/Harness.h"
 #include "tessel/core/UpdateCallback.h"
 #include "tessel/events/EventHandler.h"
+#include "tessel/harness/Harness.h"
 #include "tessel/math/Vector2.h"
 #include "tessel/scene/Scene.h"
 

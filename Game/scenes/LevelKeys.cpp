@@ -2,7 +2,7 @@
 
 #include "scenes/Game.h"
 #include "scenes/LoadingMenu.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/SceneManager.h"
 
 #include <cstdio>

@@ -1,6 +1,5 @@
 #include "scenes/LevelMenu.h"
 
-#include "app/Application.h"
 #include "level/LevelDefinition.h"
 #include "level/LevelManager.h"
 #include "scenes/Game.h"
@@ -8,7 +7,8 @@
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
 #include "scenes/MenuLayer.h"
-#include "tessel/core/Engine.h"
+#include "scenes/Progress.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Menu.h"
@@ -72,7 +72,7 @@ bool LevelMenu::build(const LevelDefinitions& definitions)
     if (const auto background = tessel::scene::Sprite::createFromFile("level_menu.png"))
         layer->addChild(background);
 
-    const uint32_t progress = theApplication ? theApplication->getMaxLevel() : 0;
+    const uint32_t progress = theProgress ? theProgress->getMaxLevel() : 0;
     const auto menu = std::make_shared<tessel::gui::Menu>();
     for (std::size_t i = 0; i < definitions.size(); ++i)
         addLevelButton(definitions[i], i, menu, progress);

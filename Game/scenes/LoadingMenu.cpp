@@ -2,8 +2,8 @@
 
 #include "scenes/GameScene.h"
 #include "scenes/MenuLayer.h"
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/gui/Label.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"

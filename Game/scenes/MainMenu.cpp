@@ -5,7 +5,7 @@
 #include "scenes/LevelKeys.h"
 #include "scenes/LevelMenu.h"
 #include "scenes/MenuLayer.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Menu.h"

@@ -2,9 +2,9 @@
 
 #include "tessel/audio/EventDescription.h"
 #include "tessel/audio/System.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
 
 #include <string>
 

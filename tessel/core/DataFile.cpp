@@ -1,6 +1,5 @@
 #include "tessel/core/DataFile.h"
 
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
 #include "tessel/core/NativeFiles.h"
@@ -33,9 +32,8 @@ bool writeWholeFile(const std::string& path, const std::string& contents)
     return std::fclose(file) == 0 && written;
 }
 
-bool readDataFile(const std::string& filename, std::string& contents)
+bool readDataFile(const FileSystem* fileSystem, const std::string& filename, std::string& contents)
 {
-    const auto& fileSystem = theEngine().getFileSystem();
     return readWholeFile(fileSystem ? fileSystem->getPath(filename) : filename, contents);
 }
 
@@ -48,10 +46,10 @@ bool parseJson(const std::string& contents, rapidjson::Document& document)
     return !document.HasParseError();
 }
 
-bool loadJsonFile(const std::string& filename, rapidjson::Document& document)
+bool loadJsonFile(const FileSystem* fileSystem, const std::string& filename, rapidjson::Document& document)
 {
     std::string contents;
-    if (!readDataFile(filename, contents))
+    if (!readDataFile(fileSystem, filename, contents))
     {
         log("Failed to open %s", filename.c_str());
         return false;

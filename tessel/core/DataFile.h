@@ -6,6 +6,8 @@
 
 namespace tessel
 {
+class FileSystem;
+
 // Reads the file at a UTF-8 path whole into memory. False when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& contents);
 // Writes the bytes to the file at a UTF-8 path, replacing what was there. False on any failure.
@@ -16,11 +18,11 @@ bool writeWholeFile(const std::string& path, const std::string& contents);
 // like to add, is skipped.
 bool parseJson(const std::string& contents, rapidjson::Document& document);
 
-// Reads a data file, found through the file system, whole into memory. False when it cannot be
-// found or read.
-bool readDataFile(const std::string& filename, std::string& contents);
+// Reads a data file, found through the file system (none: the name is the path), whole into
+// memory. False when it cannot be found or read.
+bool readDataFile(const FileSystem* fileSystem, const std::string& filename, std::string& contents);
 
 // Reads and parses a JSON data file whole. Logs "Failed to open %s" or "Failed to parse %s" with
 // the name as passed.
-bool loadJsonFile(const std::string& filename, rapidjson::Document& document);
+bool loadJsonFile(const FileSystem* fileSystem, const std::string& filename, rapidjson::Document& document);
 } // namespace tessel

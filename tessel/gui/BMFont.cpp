@@ -1,10 +1,10 @@
 #include "tessel/gui/BMFont.h"
 
-#include "tessel/core/Cache.h"
 #include "tessel/core/DataFile.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 
 #include <cstdlib>
 #include <limits>
@@ -165,7 +165,7 @@ std::vector<int32_t> decodeUtf8(const std::string& text)
 bool BMFont::parseFont(const std::string& filename)
 {
     std::string contents;
-    if (!readDataFile(filename, contents))
+    if (!readDataFile(theEngine().getFileSystem().get(), filename, contents))
     {
         log("Failed to open font file");
         return false;

@@ -1,9 +1,9 @@
 #include "tessel/gui/Label.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
-#include "tessel/video/DrawProtocol.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/scene/DrawProtocol.h"
 #include "tessel/video/Renderer.h"
 
 namespace tessel::gui
@@ -74,11 +74,11 @@ void Label::updateMesh()
 void Label::drawSelf()
 {
     Node::drawSelf();
-    video::DrawProtocol::Item item;
+    scene::DrawProtocol::Item item;
     item.texture = texture;
     item.shader = shader;
     item.uniformIndex = uniformIndex;
     item.meshBuffer = meshBuffer;
-    video::DrawProtocol::draw(*this, item);
+    scene::DrawProtocol::draw(*this, item);
 }
 } // namespace tessel::gui

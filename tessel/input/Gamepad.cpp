@@ -1,6 +1,6 @@
 #include "tessel/input/Gamepad.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/Event.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/input/Input.h"

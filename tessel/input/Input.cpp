@@ -1,6 +1,6 @@
 #include "tessel/input/Input.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/input/Gamepad.h"
 #include "tessel/scene/Camera.h"

@@ -1,7 +1,7 @@
 #include "tessel/platform/MainLoop.h"
 
 #include "tessel/core/Args.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/platform/GameMain.h"
 #include "tessel/platform/Platform.h"
 

@@ -22,18 +22,20 @@ if(TESSEL_PLATFORM STREQUAL "SDL")
   set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/Main.cpp)
 elseif(TESSEL_PLATFORM STREQUAL "WIN")
   file(GLOB platform_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/core/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/platform/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/window/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/input/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/audio/win/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/video/d3d11/*.cpp)
+  list(FILTER platform_sources EXCLUDE REGEX ".*/MainWin\\.cpp$")
   target_sources(tessel PRIVATE ${platform_sources})
   target_compile_definitions(tessel PUBLIC TESSEL_PLATFORM_WIN=1 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
   target_link_libraries(tessel PUBLIC d3d11 dxgi xinput9_1_0 winmm user32 gdi32 shell32 ole32 psapi)
   include(${CMAKE_SOURCE_DIR}/cmake/HlslShaders.cmake)
   file(GLOB engine_hlsl CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/shaders/*.hlsl)
   compile_hlsl(tessel tessel/shaders tessel::shaders ${engine_hlsl})
-  set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/MainWin.cpp)
+  set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/win/MainWin.cpp)
 else()
   message(FATAL_ERROR "Unknown TESSEL_PLATFORM '${TESSEL_PLATFORM}'")
 endif()

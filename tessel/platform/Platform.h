@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessel/core/Settings.h"
+#include "tessel/platform/Settings.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tessel/scene/Animator.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 
 namespace tessel::scene
 {

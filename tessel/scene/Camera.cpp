@@ -1,7 +1,7 @@
 #include "tessel/scene/Camera.h"
 
 #include "tessel/core/Assert.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/video/Renderer.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "tessel/core/DataFile.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
 
 #include <cfloat>
 #include <cmath>
@@ -200,7 +201,7 @@ private:
 std::shared_ptr<ParticleDefinition> ParticleDefinition::load(const std::string& filename)
 {
     rapidjson::Document document;
-    if (!loadJsonFile(filename, document))
+    if (!loadJsonFile(theEngine().getFileSystem().get(), filename, document))
         return nullptr;
     if (!document.IsObject())
     {

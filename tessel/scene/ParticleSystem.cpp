@@ -1,9 +1,9 @@
 #include "tessel/scene/ParticleSystem.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/Random.h"
-#include "tessel/video/DrawProtocol.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/scene/DrawProtocol.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Renderer.h"
 
@@ -348,13 +348,13 @@ void ParticleSystem::drawSelf()
     if (needsMeshUpdate)
         updateParticleMesh();
 
-    video::DrawProtocol::Item item;
+    DrawProtocol::Item item;
     item.texture = texture;
     item.shader = shader;
     item.uniformIndex = uniformIndex;
     item.meshBuffer = meshBuffer;
     item.indexCount = particleCount * 6;
-    item.space = video::VertexSpace::WORLD;
-    video::DrawProtocol::draw(*this, item);
+    item.space = VertexSpace::WORLD;
+    DrawProtocol::draw(*this, item);
 }
 } // namespace tessel::scene

@@ -1,11 +1,11 @@
 #include "tessel/scene/Sprite.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/scene/DrawProtocol.h"
 #include "tessel/scene/SpriteSheet.h"
-#include "tessel/video/DrawProtocol.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Texture.h"
@@ -269,11 +269,11 @@ void Sprite::drawSelf()
     Node::drawSelf();
     if (currentFrame >= frameCount)
         return;
-    video::DrawProtocol::Item item;
+    DrawProtocol::Item item;
     item.texture = texture;
     item.shader = shader;
     item.uniformIndex = uniformIndex;
     item.meshBuffer = frameMeshBuffers[currentFrame];
-    video::DrawProtocol::draw(*this, item);
+    DrawProtocol::draw(*this, item);
 }
 } // namespace tessel::scene

@@ -1,9 +1,9 @@
 #include "tessel/scene/SpriteSheet.h"
 
 #include "tessel/core/DataFile.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
 
 #include <cmath>
 #include <cstdint>
@@ -163,7 +163,7 @@ std::string sheetImageName(const std::string& sheetFilename, const std::string& 
 std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::string& filename)
 {
     rapidjson::Document document;
-    if (!loadJsonFile(filename, document))
+    if (!loadJsonFile(theEngine().getFileSystem().get(), filename, document))
         return nullptr;
     if (!document.IsObject())
     {

@@ -1,8 +1,8 @@
 #include "tessel/video/Image.h"
 
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
 
 #include <stb/stb_image.h>
 

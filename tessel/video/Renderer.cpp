@@ -6,10 +6,10 @@
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
-#include "tessel/core/Settings.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/video/Drivers.h"
 
 #include <stb/stb_image_write.h>
 

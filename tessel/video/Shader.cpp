@@ -2,7 +2,7 @@
 
 #include "tessel/core/DataFile.h"
 #include "tessel/core/Log.h"
-
+#include "tessel/engine/Engine.h"
 
 namespace tessel::video
 {
@@ -11,7 +11,7 @@ namespace
 bool readShaderFile(const std::string& name, std::vector<uint8_t>& bytes)
 {
     std::string contents;
-    if (!readDataFile(name, contents))
+    if (!readDataFile(theEngine().getFileSystem().get(), name, contents))
         return false;
     bytes.assign(contents.begin(), contents.end());
     return true;

@@ -1,6 +1,6 @@
 #include "tessel/window/Window.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"

@@ -1,7 +1,7 @@
 #include "support/DrawableFixture.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/Sprite.h"
 
 #include <gtest/gtest.h>

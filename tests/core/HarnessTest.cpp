@@ -1,10 +1,10 @@
 #include "support/EngineFixture.h"
 
-#include "tessel/core/Engine.h"
-#include "tessel/core/Harness.h"
-#include "tessel/core/RunOptions.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/events/EventHandler.h"
+#include "tessel/harness/Harness.h"
+#include "tessel/harness/RunOptions.h"
 #include "tessel/input/Input.h"
 #include "tessel/scene/Scene.h"
 #include "tessel/scene/SceneManager.h"

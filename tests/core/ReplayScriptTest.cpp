@@ -1,4 +1,4 @@
-#include "tessel/core/ReplayScript.h"
+#include "tessel/harness/ReplayScript.h"
 #include "tessel/events/EventNames.h"
 
 #include <gtest/gtest.h>

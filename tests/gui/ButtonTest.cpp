@@ -1,6 +1,6 @@
 #include "support/DrawableFixture.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Label.h"

@@ -1,6 +1,6 @@
 #include "support/EngineFixture.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/events/EventHandler.h"
 #include "tessel/input/GamepadValues.h"

@@ -294,7 +294,7 @@ TEST(LevelFileTest, ReadsEveryKeyOfTheFixture)
     // The last spawn point decides the position; the one without "flipX" keeps the direction.
     EXPECT_EQ(level.spawnPoints.size(), 2U);
     EXPECT_EQ(level.spawnPosition, Vector2(160.5F, 64.0F));
-    EXPECT_EQ(level.spawnDirection, DIRECTION_LEFT);
+    EXPECT_EQ(level.spawnDirection, FACING_LEFT);
 
     ASSERT_EQ(level.finishPoints.size(), 2U);
     EXPECT_EQ(level.finishPoints[0].id, 1U);
@@ -305,11 +305,11 @@ TEST(LevelFileTest, ReadsEveryKeyOfTheFixture)
     ASSERT_TRUE(level.hasCheckPoints);
     ASSERT_EQ(level.checkPoints.size(), 3U);
     EXPECT_EQ(level.checkPoints[0].order, 3U);
-    EXPECT_EQ(level.checkPoints[0].direction, DIRECTION_LEFT);
+    EXPECT_EQ(level.checkPoints[0].direction, FACING_LEFT);
     EXPECT_EQ(level.checkPoints[1].order, 1U);
     EXPECT_EQ(level.checkPoints[1].id, 0U);
-    EXPECT_EQ(level.checkPoints[1].direction, DIRECTION_RIGHT);
-    EXPECT_EQ(level.checkPoints[2].direction, DIRECTION_RIGHT);
+    EXPECT_EQ(level.checkPoints[1].direction, FACING_RIGHT);
+    EXPECT_EQ(level.checkPoints[2].direction, FACING_RIGHT);
 
     ASSERT_EQ(level.wayPoints.size(), 2U);
     EXPECT_EQ(level.wayPoints[1].order, 0U);
@@ -348,7 +348,7 @@ TEST(LevelFileTest, OptionalArraysMayBeMissingRequiredOnesNot)
     EXPECT_EQ(minimal.status, LevelFile::Status::LOADED);
     EXPECT_TRUE(minimal.problems.isEmpty());
     EXPECT_FALSE(minimal.hasCheckPoints || minimal.hasEnemies);
-    EXPECT_EQ(minimal.spawnDirection, DIRECTION_RIGHT);
+    EXPECT_EQ(minimal.spawnDirection, FACING_RIGHT);
 
     for (const char* required : {"spawnPoints", "finishPoints", "wayPoints", "objects"})
     {
@@ -364,7 +364,8 @@ TEST(LevelFileTest, AByteOrderMarkFromAWindowsEditorIsSkipped)
 {
     const TemporaryFolder folder;
     const auto level = LevelFile::read(folder.write(
-        "bom.lvl", "\xEF\xBB\xBF{\"spawnPoints\": [], \"finishPoints\": [], \"wayPoints\": [], \"objects\": []}"));
+        "bom.lvl",
+        "\xEF\xBB\xBF{\"spawnPoints\": [], \"finishPoints\": [], \"wayPoints\": [], \"objects\": []}"));
     EXPECT_EQ(level.status, LevelFile::Status::LOADED);
     EXPECT_TRUE(level.problems.isEmpty());
 }

@@ -1,6 +1,6 @@
 #include "tessel/core/Args.h"
-#include "tessel/core/Engine.h"
-#include "tessel/core/Settings.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 
 #include <gtest/gtest.h>
 

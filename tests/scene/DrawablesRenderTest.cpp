@@ -1,8 +1,8 @@
 // Sprites, labels and particle systems drawn through the real OpenGL renderer, read back as pixels.
 #include "support/GLFixture.h"
 
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/gui/Label.h"
 #include "tessel/math/MathConstants.h"
 #include "tessel/scene/Camera.h"

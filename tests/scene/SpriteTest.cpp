@@ -1,8 +1,8 @@
 #include "support/DrawableChecks.h"
 #include "support/DrawableFixture.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Sprite.h"
 #include "tessel/video/Texture.h"

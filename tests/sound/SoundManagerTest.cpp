@@ -2,8 +2,8 @@
 #include "support/EngineFixture.h"
 #include "support/SoundManagerProbe.h"
 
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "support/ProbePicture.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/math/Matrix4.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Renderer.h"

@@ -1,8 +1,8 @@
 #include "support/DrawableFixture.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/Camera.h"
 
 namespace testing_support

@@ -1,7 +1,8 @@
 #include "support/EngineFixture.h"
 
 #include "tessel/core/Args.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 
 namespace testing_support
 {

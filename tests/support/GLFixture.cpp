@@ -2,8 +2,8 @@
 
 #include "support/HeadlessSettings.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"

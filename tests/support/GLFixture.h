@@ -2,9 +2,9 @@
 
 #include "support/ProbePicture.h"
 
-#include "tessel/core/Settings.h"
 #include "tessel/math/Color.h"
 #include "tessel/math/Matrix4.h"
+#include "tessel/platform/Settings.h"
 
 #include <gtest/gtest.h>
 

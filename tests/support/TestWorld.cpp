@@ -3,11 +3,11 @@
 #include "controllers/GameController.h"
 #include "entities/CheckPoint.h"
 #include "entities/Entity.h"
+#include "entities/Level.h"
 #include "entities/Player.h"
-#include "level/Level.h"
 #include "physics/Physics.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Engine.h"
 
 namespace testing_support
 {

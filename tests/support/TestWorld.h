@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/GameWorld.h"
+#include "entities/GameWorld.h"
 
 #include <cstdint>
 #include <functional>

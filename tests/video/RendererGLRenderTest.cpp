@@ -1,6 +1,6 @@
 #include "support/GLFixture.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/math/MathConstants.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Shader.h"

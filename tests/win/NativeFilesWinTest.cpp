@@ -8,7 +8,7 @@
 #include "tessel/core/DataFile.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/NativeFiles.h"
-#include "tessel/core/ReplayScript.h"
+#include "tessel/harness/ReplayScript.h"
 
 #include <gtest/gtest.h>
 

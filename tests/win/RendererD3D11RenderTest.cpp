@@ -4,8 +4,9 @@
 #include "support/HeadlessSettings.h"
 #include "support/ProbePicture.h"
 
-#include "tessel/core/Cache.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Cache.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"

@@ -2,11 +2,12 @@
 // with messages sent to it as the system would.
 #include "support/HeadlessSettings.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/events/EventHandler.h"
 #include "tessel/input/Input.h"
 #include "tessel/platform/Platform.h"
+#include "tessel/platform/Settings.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/window/win/WindowWin.h"
 

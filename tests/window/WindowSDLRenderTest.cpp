@@ -1,6 +1,6 @@
 #include "support/GLFixture.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/events/EventHandler.h"
 #include "tessel/scene/Camera.h"

@@ -6,8 +6,9 @@
 #include "level/LevelChecker.h"
 #include "level/LevelFile.h"
 #include "tessel/core/Args.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 
 #include <cstdio>
 #include <string>

@@ -9,7 +9,7 @@
 #include <mmreg.h>
 #include <mmsystem.h>
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 
 #include <array>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "tessel/input/sdl/InputSDL.h"
 
-#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/input/sdl/EventTranslationSDL.h"
 #include "tessel/input/sdl/GamepadSDL.h"
 #include "tessel/video/Renderer.h"

@@ -2,7 +2,7 @@
 
 #include "tessel/core/Log.h"
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 #include <xinput.h>
 
 namespace tessel::input

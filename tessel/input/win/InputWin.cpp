@@ -1,7 +1,7 @@
 #include "tessel/input/win/InputWin.h"
 
-#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/input/VirtualKeyTranslation.h"
 #include "tessel/input/win/GamepadWin.h"
 #include "tessel/video/Renderer.h"

@@ -2,7 +2,7 @@
 
 #include "tessel/input/Input.h"
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 
 namespace tessel::input
 {

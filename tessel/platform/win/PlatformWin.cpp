@@ -4,7 +4,7 @@
 #include "tessel/video/d3d11/RendererD3D11.h"
 #include "tessel/window/win/WindowWin.h"
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 
 #include <atomic>
 

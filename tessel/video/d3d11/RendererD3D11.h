@@ -2,7 +2,7 @@
 
 #include "tessel/video/Renderer.h"
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 
 #include <d3d11.h>
 #include <dxgi.h>

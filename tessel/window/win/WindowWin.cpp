@@ -1,11 +1,11 @@
 #include "tessel/window/win/WindowWin.h"
 
-#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
-#include "tessel/core/RunOptions.h"
+#include "tessel/core/win/WideText.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/harness/RunOptions.h"
 #include "tessel/input/VirtualKeyTranslation.h"
 #include "tessel/input/win/InputWin.h"
-#include "tessel/platform/win/WideText.h"
 
 #include <windowsx.h>
 

@@ -3,8 +3,9 @@
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
 #include "tessel/core/Args.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 
 #include <gtest/gtest.h>
 

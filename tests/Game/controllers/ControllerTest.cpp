@@ -3,7 +3,7 @@
 #include "controllers/MouseController.h"
 #include "controllers/TouchController.h"
 #include "support/EngineFixture.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/input/Gamepad.h"
 

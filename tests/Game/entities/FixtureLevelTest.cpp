@@ -2,9 +2,9 @@
 
 #include "entities/CheckPoint.h"
 #include "entities/Enemy.h"
-#include "level/Level.h"
-#include "tessel/core/Engine.h"
+#include "entities/Level.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/ParticleSystem.h"
 #include "tessel/scene/Sprite.h"
 #include "tessel/video/Texture.h"

@@ -4,14 +4,15 @@
 #include "entities/Bat.h"
 #include "entities/BouncePad.h"
 #include "entities/CheckPoint.h"
+#include "entities/Direction.h"
 #include "entities/Enemy.h"
 #include "entities/Eyes.h"
 #include "entities/FinishPoint.h"
 #include "entities/Item.h"
+#include "entities/Level.h"
 #include "entities/Lever.h"
 #include "entities/Portal.h"
 #include "entities/StopSign.h"
-#include "level/Level.h"
 #include "level/LevelFile.h"
 
 #include <typeinfo>

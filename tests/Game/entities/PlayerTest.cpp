@@ -1,8 +1,9 @@
 #include "EntityFixture.h"
 
+#include "entities/Direction.h"
 #include "entities/Enemy.h"
+#include "entities/Level.h"
 #include "entities/Object.h"
-#include "level/Level.h"
 #include "level/LevelFile.h"
 #include "tessel/scene/Sprite.h"
 #include "tessel/video/Texture.h"

@@ -9,7 +9,7 @@
 #include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 #include "tessel/core/Args.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/input/Gamepad.h"

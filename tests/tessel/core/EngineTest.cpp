@@ -1,6 +1,6 @@
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "support/EngineFixture.h"
-#include "tessel/core/App.h"
+#include "tessel/engine/App.h"
 
 #include <gtest/gtest.h>
 

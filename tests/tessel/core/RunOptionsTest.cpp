@@ -1,4 +1,4 @@
-#include "tessel/core/RunOptions.h"
+#include "tessel/harness/RunOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "support/EngineFixture.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/Fade.h"
 #include "tessel/scene/Move.h"
 #include "tessel/scene/Node.h"

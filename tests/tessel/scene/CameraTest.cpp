@@ -1,6 +1,7 @@
 #include "tessel/scene/Camera.h"
 #include "support/EngineFixture.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/platform/Settings.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/Scene.h"
 #include "tessel/video/Renderer.h"

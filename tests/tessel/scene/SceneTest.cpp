@@ -1,6 +1,6 @@
 #include "tessel/scene/Scene.h"
 #include "support/EngineFixture.h"
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/Node.h"

@@ -1,9 +1,9 @@
 // The Windows process entry: the wide command line, split and converted to UTF-8, so that
 // arguments in any language arrive intact.
+#include "tessel/core/win/WideText.h"
 #include "tessel/platform/MainLoop.h"
-#include "tessel/platform/win/WideText.h"
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 #include <shellapi.h>
 
 namespace

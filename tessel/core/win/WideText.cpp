@@ -1,6 +1,6 @@
-#include "tessel/platform/win/WideText.h"
+#include "tessel/core/win/WideText.h"
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 
 namespace tessel::win
 {

@@ -1,4 +1,4 @@
-#include "tessel/core/ReplayScript.h"
+#include "tessel/harness/ReplayScript.h"
 
 #include "tessel/core/DataFile.h"
 

@@ -1,7 +1,7 @@
 #include "tessel/core/NativeProcess.h"
-#include "tessel/platform/win/WideText.h"
+#include "tessel/core/win/WideText.h"
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 #include <psapi.h>
 
 namespace tessel::native

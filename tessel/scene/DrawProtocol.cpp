@@ -1,15 +1,17 @@
-#include "tessel/video/DrawProtocol.h"
+#include "tessel/scene/DrawProtocol.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 
-namespace tessel::video
+#include <vector>
+
+namespace tessel::scene
 {
-bool DrawProtocol::draw(scene::Node& node, const Item& item)
+bool DrawProtocol::draw(Node& node, const Item& item)
 {
     const Matrix4& world = node.getTransform();
     const auto layer = node.getLayer();
@@ -25,8 +27,12 @@ bool DrawProtocol::draw(scene::Node& node, const Item& item)
     const Matrix4& viewProjection = layer->getCamera()->getViewProjection();
     const Matrix4 modelViewProjection =
         item.space == VertexSpace::WORLD ? viewProjection : viewProjection * world;
-    item.shader->setVertexShaderConstant(item.uniformIndex, std::vector<Matrix4>{modelViewProjection});
+    // One block kept for every draw: the program takes its constants as a list, and a fresh list
+    // per draw would cost an allocation each time.
+    static std::vector<Matrix4> constants(1);
+    constants[0] = modelViewProjection;
+    item.shader->setVertexShaderConstant(item.uniformIndex, constants);
 
-    return renderer->drawMesh(item.meshBuffer, item.indexCount, DrawMode::TRIANGLE_LIST);
+    return renderer->drawMesh(item.meshBuffer, item.indexCount, video::DrawMode::TRIANGLE_LIST);
 }
-} // namespace tessel::video
+} // namespace tessel::scene

@@ -1,10 +1,10 @@
-#include "tessel/core/Harness.h"
+#include "tessel/harness/Harness.h"
 
 #include "tessel/core/DataFile.h"
-#include "tessel/core/Engine.h"
 #include "tessel/core/Log.h"
 #include "tessel/core/NativeProcess.h"
-#include "tessel/core/RunOptions.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/harness/RunOptions.h"
 #include "tessel/input/Gamepad.h"
 #include "tessel/input/Input.h"
 #include "tessel/scene/Scene.h"

@@ -1,7 +1,7 @@
 #include "tessel/core/NativeFiles.h"
-#include "tessel/platform/win/WideText.h"
+#include "tessel/core/win/WideText.h"
 
-#include "tessel/platform/win/WindowsHeaders.h"
+#include "tessel/core/win/WindowsHeaders.h"
 #include <shlobj.h>
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "tessel/core/Cache.h"
+#include "tessel/engine/Cache.h"
 
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 #include "tessel/scene/ParticleDefinition.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"

@@ -1,9 +1,10 @@
-#include "level/Level.h"
+#include "entities/Level.h"
 
 #include "entities/Arrow.h"
 #include "entities/Bat.h"
 #include "entities/BouncePad.h"
 #include "entities/CheckPoint.h"
+#include "entities/Direction.h"
 #include "entities/Enemy.h"
 #include "entities/Eyes.h"
 #include "entities/FinishPoint.h"
@@ -16,6 +17,11 @@
 #include "tessel/core/Log.h"
 
 #include <algorithm>
+
+// A level file's facings become directions as they are.
+static_assert(Grimvale::FACING_LEFT == Grimvale::DIRECTION_LEFT &&
+                  Grimvale::FACING_RIGHT == Grimvale::DIRECTION_RIGHT,
+              "a level file's facings are the entities' directions");
 
 namespace Grimvale
 {

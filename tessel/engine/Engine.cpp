@@ -1,14 +1,17 @@
-#include "tessel/core/Engine.h"
+#include "tessel/engine/Engine.h"
 
-#include "tessel/core/App.h"
 #include "tessel/core/Args.h"
-#include "tessel/core/Cache.h"
 #include "tessel/core/Clock.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Random.h"
+#include "tessel/engine/App.h"
+#include "tessel/engine/Cache.h"
 #include "tessel/events/EventDispatcher.h"
+#include "tessel/harness/Harness.h"
+#include "tessel/harness/RunOptions.h"
 #include "tessel/input/Input.h"
 #include "tessel/platform/Platform.h"
+#include "tessel/platform/Settings.h"
 #include "tessel/scene/Scene.h"
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"
@@ -24,7 +27,7 @@ Engine& theEngine()
     return engine;
 }
 
-Engine::Engine() = default;
+Engine::Engine() : runOptions(std::make_unique<RunOptions>()), harness(std::make_unique<Harness>()) {}
 Engine::~Engine() = default;
 
 bool Engine::init(Settings& settings)
@@ -32,25 +35,25 @@ bool Engine::init(Settings& settings)
     // A new run: an earlier exit or frame count (tests start several runs in one process) is gone.
     active = true;
     frameCount = 0;
-    runOptions = RunOptions::parse(getArgs());
+    *runOptions = RunOptions::parse(getArgs());
     // A malformed replay stops the run before anything opens.
-    if (!harness.prepare(runOptions))
+    if (!harness->prepare(*runOptions))
     {
         setExitStatus(EXIT_BAD_INPUT);
         active = false;
         return false;
     }
-    if (runOptions.seed)
-        seedRandom(*runOptions.seed);
-    if (runOptions.fullscreen)
+    if (runOptions->seed)
+        seedRandom(*runOptions->seed);
+    if (runOptions->fullscreen)
         settings.fullscreen = true;
 
     if (!platform)
         platform = Platform::create();
-    platform->prepare(runOptions.headless);
+    platform->prepare(runOptions->headless);
 
     targetFPS = settings.targetFPS;
-    settings.driver = runOptions.renderer == "empty" ? DRIVER_EMPTY : platform->getNativeDriver();
+    settings.driver = runOptions->renderer == "empty" ? DRIVER_EMPTY : platform->getNativeDriver();
     const bool native = settings.driver != DRIVER_EMPTY;
 
     window = native ? platform->createWindow(settings)
@@ -89,7 +92,7 @@ float Engine::measureFrameTime()
     const uint64_t now = nowMicroseconds();
     const float delta = static_cast<float>(static_cast<double>(now - previousFrameTime)) / 1000000.0F;
     previousFrameTime = now;
-    return runOptions.fixedStep ? FIXED_FRAME_TIME : delta;
+    return runOptions->fixedStep ? FIXED_FRAME_TIME : delta;
 }
 
 bool Engine::run()
@@ -99,7 +102,7 @@ bool Engine::run()
     const uint64_t workStart = nowMicroseconds();
 
     ++frameCount;
-    harness.beginFrame(frameCount);
+    harness->beginFrame(frameCount);
     if (input)
         input->update();
     if (eventDispatcher)
@@ -107,10 +110,10 @@ bool Engine::run()
     runUpdateCallbacks(delta);
     drawScene();
 
-    if (runOptions.frames && frameCount >= *runOptions.frames)
+    if (runOptions->frames && frameCount >= *runOptions->frames)
         active = false;
     // Screenshots read the frame before it is presented; the time excludes the vsync wait.
-    harness.endFrame(frameCount, !active, nowMicroseconds() - workStart);
+    harness->endFrame(frameCount, !active, nowMicroseconds() - workStart);
     if (renderer)
         renderer->present();
     return active;
@@ -146,13 +149,13 @@ void Engine::drawScene()
 
 void Engine::end()
 {
-    if (harness.owesFinalScreenshot() && frameCount > 0)
+    if (harness->owesFinalScreenshot() && frameCount > 0)
     {
         // The run ended between frames (window closed, signal): draw the last picture again.
         drawScene();
-        harness.takeFinalScreenshot();
+        harness->takeFinalScreenshot();
     }
-    harness.finish(frameCount);
+    harness->finish(frameCount);
     app.reset();
     if (window)
         window->close();

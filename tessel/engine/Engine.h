@@ -1,10 +1,7 @@
 #pragma once
 
 #include "tessel/core/DeferredChanges.h"
-#include "tessel/core/Harness.h"
 #include "tessel/core/Noncopyable.h"
-#include "tessel/core/RunOptions.h"
-#include "tessel/core/Settings.h"
 #include "tessel/core/UpdateCallback.h"
 
 #include <cstdint>
@@ -17,7 +14,10 @@ class App;
 class Cache;
 class EventDispatcher;
 class FileSystem;
+class Harness;
 class Platform;
+struct RunOptions;
+struct Settings;
 class Window;
 namespace input
 {
@@ -33,7 +33,9 @@ class Renderer;
 }
 
 // The one object that owns every subsystem of the running program. The frame: input update,
-// event delivery, update callbacks, clear, scene draw, present.
+// event delivery, update callbacks, clear, scene draw, present. Every floor of the engine reaches
+// its services through theEngine(), so this header names them by declaration only and includes
+// nothing above the ground floor.
 class Engine : public Noncopyable
 {
 public:
@@ -70,8 +72,8 @@ public:
     const std::shared_ptr<input::Input>& getInput() const { return input; }
     const std::shared_ptr<App>& getApp() const { return app; }
     Platform* getPlatform() const { return platform.get(); }
-    const RunOptions& getRunOptions() const { return runOptions; }
-    Harness& getHarness() { return harness; }
+    const RunOptions& getRunOptions() const { return *runOptions; }
+    Harness& getHarness() { return *harness; }
     float getTargetFPS() const { return targetFPS; }
     float getFPS() const { return currentFPS; }
     uint64_t getFrameCount() const { return frameCount; }
@@ -90,8 +92,8 @@ private:
     void unlockUpdateCallbacks();
 
     std::unique_ptr<Platform> platform;
-    RunOptions runOptions;
-    Harness harness;
+    std::unique_ptr<RunOptions> runOptions;
+    std::unique_ptr<Harness> harness;
     std::shared_ptr<App> app;
     std::shared_ptr<EventDispatcher> eventDispatcher;
     std::shared_ptr<Cache> cache;

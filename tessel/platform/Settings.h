@@ -1,17 +1,15 @@
 #pragma once
 
 #include "tessel/math/Size2.h"
+#include "tessel/video/Drivers.h"
 
 #include <cstdint>
 #include <string>
 
 namespace tessel
 {
-// Renderer drivers.
-constexpr int32_t DRIVER_EMPTY = 0;
-constexpr int32_t DRIVER_OPENGL = 1;
-constexpr int32_t DRIVER_D3D11 = 2;
-
+// What the game asks of the window and renderer the platform makes; the engine fills in the
+// driver.
 struct Settings
 {
     int32_t driver = DRIVER_EMPTY;

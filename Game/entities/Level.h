@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entities/Direction.h"
 #include "level/Definitions.h"
 #include "level/WayPoint.h"
 #include "tessel/math/Vector2.h"
@@ -69,7 +70,7 @@ private:
 
     std::string fileName;
     std::weak_ptr<GameWorld> scene;
-    int32_t spawnDirection = 2;
+    int32_t spawnDirection = DIRECTION_RIGHT;
     tessel::Vector2 spawnPosition;
     std::vector<std::shared_ptr<FinishPoint>> finishPoints;
     std::vector<std::shared_ptr<CheckPoint>> checkPoints;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessel/core/ReplayScript.h"
+#include "tessel/harness/ReplayScript.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>

@@ -1,4 +1,4 @@
-#include "tessel/core/RunOptions.h"
+#include "tessel/harness/RunOptions.h"
 
 #include "tessel/core/Log.h"
 
@@ -35,16 +35,19 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args)
         {"--fullscreen", [&] { options.fullscreen = true; }},
     };
     const std::map<std::string, std::function<bool(const std::string&)>> valued = {
-        {"--frames", [&](const std::string& v) { return bool(options.frames = parseUnsigned(v, UINT64_MAX)); }},
+        {"--frames",
+         [&](const std::string& v) { return bool(options.frames = parseUnsigned(v, UINT64_MAX)); }},
         {"--seed",
-         [&](const std::string& v) {
+         [&](const std::string& v)
+         {
              const auto seed = parseUnsigned(v, std::numeric_limits<uint32_t>::max());
              if (seed)
                  options.seed = static_cast<uint32_t>(*seed);
              return seed.has_value();
          }},
         {"--renderer",
-         [&](const std::string& v) {
+         [&](const std::string& v)
+         {
              const bool known = v == "empty" || v == "gl" || v == "d3d11";
              if (known)
                  options.renderer = v;

@@ -1,0 +1,6 @@
+#include "scenes/Progress.h"
+
+namespace Grimvale
+{
+Progress* theProgress = nullptr;
+} // namespace Grimvale
