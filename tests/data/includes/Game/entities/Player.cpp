@@ -1,0 +1,3 @@
+// An entity reaching the scenes: wrong.
+#include "scenes/GameWorld.h"
+#include "tessel/scene/Node.cpp"

@@ -1,0 +1,3 @@
+#pragma once
+// Ground floor reaching up: wrong.
+#include "tessel/video/Renderer.h"

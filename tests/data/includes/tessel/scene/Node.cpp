@@ -1,0 +1,2 @@
+// Any floor may reach the services: fine.
+#include "tessel/engine/Engine.h"
