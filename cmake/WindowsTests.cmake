@@ -9,14 +9,15 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(windows_unit_sources ${unit_sources})
-file(GLOB windows_only_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win/*Test.cpp)
+file(GLOB_RECURSE windows_only_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+list(FILTER windows_only_tests INCLUDE REGEX ".*/(win|d3d11)/[A-Za-z]*Test\\.cpp$")
+set(windows_render_sources ${windows_only_tests})
+list(FILTER windows_render_sources INCLUDE REGEX ".*RenderTest\\.cpp$")
 list(FILTER windows_only_tests EXCLUDE REGEX ".*RenderTest\\.cpp$")
 list(APPEND windows_unit_sources ${windows_only_tests})
-list(FILTER windows_unit_sources EXCLUDE REGEX ".*(SDL|GL)[A-Za-z]*Test\\.cpp$")
+list(FILTER windows_unit_sources EXCLUDE REGEX ".*/(sdl|gl)/.*")
 set(WINDOWS_EXCLUDED_TESTS
-    FileSystemTest.cpp      # the XDG data folder and POSIX paths
-    DeviceFallbackTest.cpp  # SDL audio drivers
-    GamepadValuesTest.cpp)  # SDL controllers; XInputStateTest covers the shared rules
+    FileSystemTest.cpp)     # the XDG data folder and POSIX paths
 set(windows_test_support ${test_support})
 list(FILTER windows_test_support EXCLUDE REGEX ".*/GLFixture\\.cpp$")
 foreach(excluded ${WINDOWS_EXCLUDED_TESTS})
@@ -44,7 +45,6 @@ add_test(NAME windows_unit_tests
 set_tests_properties(windows_unit_tests PROPERTIES LABELS windows TIMEOUT 600)
 
 # The Direct3D 11 renderer's own pixel checks need a display: Wine draws through the X server.
-file(GLOB windows_render_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win/*RenderTest.cpp)
 add_executable(windows_render_tests ${windows_render_sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/ProbePicture.cpp
                                     ${CMAKE_CURRENT_SOURCE_DIR}/support/HeadlessSettings.cpp
                                     ${CMAKE_CURRENT_SOURCE_DIR}/support/BackEndChecks.cpp)
@@ -65,5 +65,5 @@ add_test(NAME windows_package
          COMMAND ${CMAKE_COMMAND} -DZIP=${CMAKE_SOURCE_DIR}/dist/grimvale-windows.zip
                  -DREPLAY=${CMAKE_SOURCE_DIR}/tests/replays/001.replay -DWORK=${CMAKE_BINARY_DIR}/package-check
                  -DWINE=${WINE_PROGRAM} -DXVFB_RUN=${XVFB_RUN} -DWINEPREFIX=${CMAKE_BINARY_DIR}/wine
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/win/RunWindowsPackage.cmake)
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunWindowsPackage.cmake)
 set_tests_properties(windows_package PROPERTIES LABELS windows TIMEOUT 600)
