@@ -10,7 +10,7 @@ add_subdirectory(${GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FRO
 
 set(windows_unit_sources ${unit_sources})
 file(GLOB_RECURSE windows_only_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-list(FILTER windows_only_tests INCLUDE REGEX ".*/(win|d3d11)/[A-Za-z]*Test\\.cpp$")
+list(FILTER windows_only_tests INCLUDE REGEX ".*/(win|d3d11)/[A-Za-z0-9]*Test\\.cpp$")
 set(windows_render_sources ${windows_only_tests})
 list(FILTER windows_render_sources INCLUDE REGEX ".*RenderTest\\.cpp$")
 list(FILTER windows_only_tests EXCLUDE REGEX ".*RenderTest\\.cpp$")
