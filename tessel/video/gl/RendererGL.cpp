@@ -26,6 +26,9 @@ namespace tessel::video
 namespace
 {
 constexpr int32_t MINIMUM_GL_VERSION = 33;
+// How long present waits, at most, for the device to finish an old frame: a device that stops
+// answering must not hang the game.
+constexpr GLuint64 FRAME_WAIT_NANOSECONDS = 2000000000;
 
 GLsizei toPixels(float extent)
 {
@@ -75,9 +78,14 @@ RendererGL::~RendererGL()
     // Bound resources go first, while the context that owns them still exists.
     activeTextures = {};
     activeShader.reset();
+    activeShaderGL = nullptr;
     activeRenderTarget.reset();
-    if (samplerState && hasCurrentGLContext())
-        glDeleteSamplers(1, &samplerState);
+    if (hasCurrentGLContext())
+    {
+        releaseFrameFences();
+        if (samplerState)
+            glDeleteSamplers(1, &samplerState);
+    }
 }
 
 std::shared_ptr<Texture> RendererGL::newTexture()
@@ -126,9 +134,14 @@ bool RendererGL::init(const Size2& newSize, bool isFullscreen)
         log("Failed to create OpenGL sampler state");
         return false;
     }
+    if (!constantStream.init())
+        return false;
+    boundConstants = {};
+    releaseFrameFences();
     registerBuiltInShaders();
     activeTextures = {};
     activeShader.reset();
+    activeShaderGL = nullptr;
     activeRenderTarget.reset();
     applyViewport();
     return true;
@@ -207,8 +220,34 @@ void RendererGL::clear()
 
 void RendererGL::present()
 {
-    if (window)
-        SDL_GL_SwapWindow(window);
+    if (!window)
+        return;
+    SDL_GL_SwapWindow(window);
+    limitFramesInFlight();
+}
+
+void RendererGL::limitFramesInFlight()
+{
+    // The device may work ahead of the game by this many frames; beyond that, present waits.
+    // Without the limit a software rasteriser queues frames (and their memory) without bound.
+    frameFences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (frameFences.size() > MAX_FRAMES_IN_FLIGHT)
+    {
+        GLsync oldest = frameFences.front();
+        frameFences.pop_front();
+        if (oldest && glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_WAIT_NANOSECONDS) == GL_WAIT_FAILED)
+            log("Waiting for an earlier frame failed");
+        if (oldest)
+            glDeleteSync(oldest);
+    }
+}
+
+void RendererGL::releaseFrameFences()
+{
+    for (GLsync fence : frameFences)
+        if (fence)
+            glDeleteSync(fence);
+    frameFences.clear();
 }
 
 std::vector<Size2> RendererGL::getSupportedResolutions() const
@@ -250,18 +289,32 @@ bool RendererGL::bindShader(const std::shared_ptr<Shader>& shader)
     if (activeShader == shader)
         return true;
     activeShader = shader;
-    const auto* shaderGL = dynamic_cast<const ShaderGL*>(shader.get());
-    if (!shaderGL)
-    {
-        glUseProgram(0);
-        return true;
-    }
-    glBindBufferBase(GL_UNIFORM_BUFFER, ShaderGL::PIXEL_CONSTANTS_BINDING,
-                     shaderGL->getPixelConstantBuffer());
-    glBindBufferBase(GL_UNIFORM_BUFFER, ShaderGL::VERTEX_CONSTANTS_BINDING,
-                     shaderGL->getVertexConstantBuffer());
-    glUseProgram(shaderGL->getProgramId());
+    activeShaderGL = dynamic_cast<ShaderGL*>(shader.get());
+    glUseProgram(activeShaderGL ? activeShaderGL->getProgramId() : 0);
     return true;
+}
+
+bool RendererGL::streamConstants()
+{
+    if (!activeShaderGL)
+        return true;
+    if (!activeShaderGL->streamConstants(constantStream))
+    {
+        log("Failed to write OpenGL shader constants");
+        return false;
+    }
+    bindConstants(ShaderGL::VERTEX_CONSTANTS_BINDING, activeShaderGL->getVertexSlot());
+    bindConstants(ShaderGL::PIXEL_CONSTANTS_BINDING, activeShaderGL->getPixelSlot());
+    return true;
+}
+
+void RendererGL::bindConstants(GLuint binding, const ConstantSlot& slot)
+{
+    ConstantSlot& bound = boundConstants[binding];
+    if (bound == slot)
+        return;
+    constantStream.bind(binding, slot);
+    bound = slot;
 }
 
 bool RendererGL::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget)
@@ -289,6 +342,8 @@ bool RendererGL::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_
     const uint32_t held = meshGL->getIndexBufferSize() / meshGL->getIndexSize();
     if (count > held)
         count = held;
+    if (!streamConstants())
+        return false;
     glBindVertexArray(meshGL->getVertexArray());
     glDrawElements(primitive, static_cast<GLsizei>(count), meshGL->getIndexType(), nullptr);
     return true;

@@ -1,19 +1,29 @@
 #pragma once
 
 #include "tessel/video/Renderer.h"
+#include "tessel/video/gl/ConstantStreamGL.h"
 
 #include <epoxy/gl.h>
+
+#include <array>
+#include <deque>
 
 struct SDL_Window;
 
 namespace tessel::video
 {
+class ShaderGL;
+
 // The renderer on OpenGL 3.3 core, drawing into the SDL window's context. Fixed states: linear
 // filtering with mips, clamped addressing, no culling, no depth, alpha blending of colour
-// (source alpha, one minus source alpha) with the source's alpha written as it is.
+// (source alpha, one minus source alpha) with the source's alpha written as it is. Constant
+// blocks stream through one buffer so that no draw waits for another, and at most
+// MAX_FRAMES_IN_FLIGHT presented frames are queued ahead of the device.
 class RendererGL : public Renderer
 {
 public:
+    static constexpr std::size_t MAX_FRAMES_IN_FLIGHT = 2;
+
     RendererGL();
     ~RendererGL() override;
 
@@ -47,8 +57,16 @@ private:
     void setFixedStates();
     void registerBuiltInShaders();
     void applyViewport();
+    bool streamConstants();
+    void bindConstants(GLuint binding, const ConstantSlot& slot);
+    void limitFramesInFlight();
+    void releaseFrameFences();
 
     SDL_Window* window = nullptr;
     GLuint samplerState = 0;
+    ConstantStreamGL constantStream;
+    ShaderGL* activeShaderGL = nullptr;
+    std::array<ConstantSlot, 2> boundConstants{};
+    std::deque<GLsync> frameFences;
 };
 } // namespace tessel::video

@@ -11,7 +11,6 @@ namespace tessel::video
 namespace
 {
 constexpr std::size_t INITIAL_CONSTANT_BYTES = 64; // one 4x4 float matrix
-constexpr std::size_t CONSTANT_ALIGNMENT = 16;     // uniform blocks come in 16-byte rows
 
 std::string infoLog(GLuint object, bool isProgram)
 {
@@ -45,21 +44,6 @@ GLuint compileStage(GLenum stage, const uint8_t* source, uint32_t size, const ch
     return 0;
 }
 
-std::size_t roundUpToRows(std::size_t bytes)
-{
-    return (bytes + CONSTANT_ALIGNMENT - 1) / CONSTANT_ALIGNMENT * CONSTANT_ALIGNMENT;
-}
-
-void fillBuffer(GLuint buffer, const std::vector<uint8_t>& data)
-{
-    glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-    // A whole new store each time: the driver need not wait for draws still reading the old one.
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(roundUpToRows(data.size())), nullptr,
-                 GL_DYNAMIC_DRAW);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(data.size()), data.data());
-    glBindBuffer(GL_UNIFORM_BUFFER, 0);
-}
-
 void bindBlock(GLuint program, const char* name, GLuint binding)
 {
     const GLuint index = glGetUniformBlockIndex(program, name);
@@ -75,18 +59,9 @@ ShaderGL::~ShaderGL()
 
 void ShaderGL::release()
 {
-    if (hasCurrentGLContext())
-    {
-        if (programId)
-            glDeleteProgram(programId);
-        if (pixelShaderConstantBuffer)
-            glDeleteBuffers(1, &pixelShaderConstantBuffer);
-        if (vertexShaderConstantBuffer)
-            glDeleteBuffers(1, &vertexShaderConstantBuffer);
-    }
+    if (programId && hasCurrentGLContext())
+        glDeleteProgram(programId);
     programId = 0;
-    pixelShaderConstantBuffer = 0;
-    vertexShaderConstantBuffer = 0;
 }
 
 bool ShaderGL::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentSize, const uint8_t* vertexData,
@@ -146,33 +121,41 @@ bool ShaderGL::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentSize
         glUniform1i(sampler1, 1);
     glUseProgram(static_cast<GLuint>(previousProgram));
 
-    glGenBuffers(1, &pixelShaderConstantBuffer);
-    glGenBuffers(1, &vertexShaderConstantBuffer);
-    if (!pixelShaderConstantBuffer || !vertexShaderConstantBuffer)
-    {
-        log("Failed to create OpenGL constant buffer");
-        release();
-        return false;
-    }
     pixelShaderData.assign(INITIAL_CONSTANT_BYTES, 0);
     vertexShaderData.assign(INITIAL_CONSTANT_BYTES, 0);
-    fillBuffer(pixelShaderConstantBuffer, pixelShaderData);
-    fillBuffer(vertexShaderConstantBuffer, vertexShaderData);
+    pixelDataChanged = vertexDataChanged = true;
     return true;
 }
 
-bool ShaderGL::setConstant(GLuint buffer, std::vector<uint8_t>& data, uint32_t offset, const void* values,
+bool ShaderGL::setConstant(std::vector<uint8_t>& data, bool& changed, uint32_t offset, const void* values,
                            std::size_t byteCount)
 {
-    if (!buffer)
+    if (!programId)
         return false;
     const std::size_t end = static_cast<std::size_t>(offset) + byteCount;
     if (end > data.size())
         data.resize(end, 0); // grows, keeping the bytes already set
     if (byteCount)
         std::memcpy(data.data() + offset, values, byteCount);
-    fillBuffer(buffer, data);
+    changed = true;
     return true;
+}
+
+bool ShaderGL::streamConstants(ConstantStreamGL& stream)
+{
+    const bool vertexStale = vertexDataChanged || vertexSlot.store != stream.getStore();
+    const bool pixelStale = pixelDataChanged || pixelSlot.store != stream.getStore();
+    if (!vertexStale && !pixelStale)
+        return true;
+    // Both blocks of one draw must sit in the same store: a new store makes both stale.
+    stream.reserve(stream.footprint(vertexShaderData.size()) + stream.footprint(pixelShaderData.size()));
+    bool written = true;
+    if (vertexDataChanged || vertexSlot.store != stream.getStore())
+        written = stream.write(vertexShaderData.data(), vertexShaderData.size(), vertexSlot) && written;
+    if (pixelDataChanged || pixelSlot.store != stream.getStore())
+        written = stream.write(pixelShaderData.data(), pixelShaderData.size(), pixelSlot) && written;
+    vertexDataChanged = pixelDataChanged = false;
+    return written;
 }
 
 uint32_t ShaderGL::getPixelShaderConstantId(const std::string& /*name*/)
@@ -189,37 +172,37 @@ uint32_t ShaderGL::getVertexShaderConstantId(const std::string& /*name*/)
 
 bool ShaderGL::setPixelShaderConstant(uint32_t index, const std::vector<Matrix4>& matrices)
 {
-    return setConstant(pixelShaderConstantBuffer, pixelShaderData, index, matrices.data(),
+    return setConstant(pixelShaderData, pixelDataChanged, index, matrices.data(),
                        matrices.size() * sizeof(Matrix4));
 }
 
 bool ShaderGL::setPixelShaderConstant(uint32_t index, const std::vector<Vector4>& vectors)
 {
-    return setConstant(pixelShaderConstantBuffer, pixelShaderData, index, vectors.data(),
+    return setConstant(pixelShaderData, pixelDataChanged, index, vectors.data(),
                        vectors.size() * sizeof(Vector4));
 }
 
 bool ShaderGL::setPixelShaderConstant(uint32_t index, const std::vector<Vector3>& vectors)
 {
-    return setConstant(pixelShaderConstantBuffer, pixelShaderData, index, vectors.data(),
+    return setConstant(pixelShaderData, pixelDataChanged, index, vectors.data(),
                        vectors.size() * sizeof(Vector3));
 }
 
 bool ShaderGL::setVertexShaderConstant(uint32_t index, const std::vector<Matrix4>& matrices)
 {
-    return setConstant(vertexShaderConstantBuffer, vertexShaderData, index, matrices.data(),
+    return setConstant(vertexShaderData, vertexDataChanged, index, matrices.data(),
                        matrices.size() * sizeof(Matrix4));
 }
 
 bool ShaderGL::setVertexShaderConstant(uint32_t index, const std::vector<Vector4>& vectors)
 {
-    return setConstant(vertexShaderConstantBuffer, vertexShaderData, index, vectors.data(),
+    return setConstant(vertexShaderData, vertexDataChanged, index, vectors.data(),
                        vectors.size() * sizeof(Vector4));
 }
 
 bool ShaderGL::setVertexShaderConstant(uint32_t index, const std::vector<Vector3>& vectors)
 {
-    return setConstant(vertexShaderConstantBuffer, vertexShaderData, index, vectors.data(),
+    return setConstant(vertexShaderData, vertexDataChanged, index, vectors.data(),
                        vectors.size() * sizeof(Vector3));
 }
 } // namespace tessel::video

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/video/Shader.h"
+#include "tessel/video/gl/ConstantStreamGL.h"
 
 #include <epoxy/gl.h>
 
@@ -11,7 +12,8 @@ namespace tessel::video
 {
 // A linked GLSL program. The vertex stage's uniform block "Constants" and the pixel stage's
 // "PixelConstants" are fed from CPU copies addressed by byte offset, as constant blocks are on
-// every back end: a set beyond the end grows the block and keeps the bytes before it.
+// every back end: a set beyond the end grows the block and keeps the bytes before it. The copies
+// reach the device at the next draw, through the renderer's constant stream.
 class ShaderGL : public Shader
 {
 public:
@@ -41,20 +43,25 @@ public:
     bool setVertexShaderConstant(uint32_t index, const std::vector<Vector3>& vectors) override;
 
     GLuint getProgramId() const { return programId; }
-    GLuint getPixelConstantBuffer() const { return pixelShaderConstantBuffer; }
-    GLuint getVertexConstantBuffer() const { return vertexShaderConstantBuffer; }
+    // Writes the blocks changed since their last write (or written into an older store) into the
+    // stream; false when the device refused.
+    bool streamConstants(ConstantStreamGL& stream);
+    const ConstantSlot& getVertexSlot() const { return vertexSlot; }
+    const ConstantSlot& getPixelSlot() const { return pixelSlot; }
     const std::vector<uint8_t>& getPixelShaderData() const { return pixelShaderData; }
     const std::vector<uint8_t>& getVertexShaderData() const { return vertexShaderData; }
 
 private:
-    bool setConstant(GLuint buffer, std::vector<uint8_t>& data, uint32_t offset, const void* values,
+    bool setConstant(std::vector<uint8_t>& data, bool& changed, uint32_t offset, const void* values,
                      std::size_t byteCount);
     void release();
 
     GLuint programId = 0;
-    GLuint pixelShaderConstantBuffer = 0;
     std::vector<uint8_t> pixelShaderData;
-    GLuint vertexShaderConstantBuffer = 0;
+    bool pixelDataChanged = true;
+    ConstantSlot pixelSlot;
     std::vector<uint8_t> vertexShaderData;
+    bool vertexDataChanged = true;
+    ConstantSlot vertexSlot;
 };
 } // namespace tessel::video
