@@ -2,6 +2,9 @@
 #include "tessel/core/NativeProcess.h"
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tessel::native
 {
@@ -14,6 +17,15 @@ long peakResidentKilobytes()
 {
     rusage usage{};
     return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0; // kilobytes on Linux
+}
+
+void keepFreedMemoryForReuse()
+{
+#ifdef __GLIBC__
+    // The top of the heap is given back only beyond this much free memory (by default 128 KiB).
+    constexpr int KEPT_BYTES = 64 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, KEPT_BYTES);
+#endif
 }
 } // namespace tessel::native
 #endif

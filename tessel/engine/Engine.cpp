@@ -3,6 +3,7 @@
 #include "tessel/core/Args.h"
 #include "tessel/core/Clock.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/NativeProcess.h"
 #include "tessel/core/Random.h"
 #include "tessel/engine/App.h"
 #include "tessel/engine/Cache.h"
@@ -48,6 +49,7 @@ bool Engine::init(Settings& settings)
     if (runOptions->fullscreen)
         settings.fullscreen = true;
 
+    native::keepFreedMemoryForReuse();
     if (!platform)
         platform = Platform::create();
     platform->prepare(runOptions->headless);

@@ -20,4 +20,9 @@ long peakResidentKilobytes()
         return 0;
     return static_cast<long>(counters.PeakWorkingSetSize / 1024);
 }
+
+void keepFreedMemoryForReuse()
+{
+    // The Windows heap keeps freed blocks already.
+}
 } // namespace tessel::native
