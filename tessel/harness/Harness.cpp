@@ -99,6 +99,9 @@ bool Harness::prepare(const RunOptions& runOptions)
 
 void Harness::beginFrame(uint64_t frame)
 {
+    if (frame == 1 && !reportFile.empty())
+        if (const auto& renderer = theEngine().getRenderer())
+            renderer->setFragmentCounting(true);
     const auto& actions = replay.getActions();
     while (nextAction < actions.size() && actions[nextAction].frame <= frame)
         play(actions[nextAction++]);
@@ -204,6 +207,9 @@ std::string Harness::buildReport(uint64_t frames) const
         reportHook(writer);
     writer.Key("drawCalls");
     writer.Uint(lastDrawCalls);
+    writer.Key("overdraw");
+    const auto& renderer = theEngine().getRenderer();
+    writer.Double(renderer ? renderer->getOverdraw() : 0.0);
     writer.Key("frameMs");
     writeFrameTimes(writer, frameMilliseconds);
     writer.Key("peakRssKb");

@@ -74,6 +74,12 @@ public:
 
     virtual bool saveScreenshot(const std::string& filename);
     virtual uint32_t getDrawCallCount() const { return drawCallCount; }
+    // Counting the fragments every frame draws (the run report's overdraw) costs the device a
+    // little, so it is off until asked for.
+    virtual void setFragmentCounting(bool /*counting*/) {}
+    // Fragments drawn per screen pixel, on average over the frames counted so far; this renderer
+    // draws none.
+    virtual double getOverdraw() { return 0.0; }
 
     virtual bool init(const Size2& newSize, bool isFullscreen);
     virtual void setSize(const Size2& newSize) { size = newSize; }

@@ -34,6 +34,7 @@ LEVEL_REPLAY = re.compile(r"^[0-9]{3}(-respawn)?$")
 NOT_GAME_STATE = {
     "frameMs": "wall-clock time of each frame: differs between any two runs",
     "peakRssKb": "memory of the process: the OpenGL driver alone takes more",
+    "overdraw": "fragments drawn per screen pixel: the empty renderer draws none",
 }
 
 

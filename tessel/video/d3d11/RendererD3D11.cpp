@@ -130,6 +130,10 @@ bool RendererD3D11::createDeviceAndSwapChain(HWND nativeWindow)
         log("Failed to get the DXGI factory");
         return false;
     }
+    // Present waits rather than let the device fall more than two frames behind the game.
+    ComPtr<IDXGIDevice1> latencyControl;
+    if (FAILED(device.As(&latencyControl)) || FAILED(latencyControl->SetMaximumFrameLatency(MAX_FRAMES_IN_FLIGHT)))
+        log("Failed to limit the frames in flight");
 
     DXGI_SWAP_CHAIN_DESC description{};
     description.BufferDesc.Width = toPixels(size.width);

@@ -20,6 +20,9 @@ template <typename T> using ComPtr = Microsoft::WRL::ComPtr<T>;
 class RendererD3D11 : public Renderer
 {
 public:
+    // Presented frames the device may have queued before present waits.
+    static constexpr UINT MAX_FRAMES_IN_FLIGHT = 2;
+
     RendererD3D11();
     ~RendererD3D11() override;
 

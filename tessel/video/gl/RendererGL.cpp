@@ -83,6 +83,12 @@ RendererGL::~RendererGL()
     if (hasCurrentGLContext())
     {
         releaseFrameFences();
+        if (frameQuery)
+            glEndQuery(GL_SAMPLES_PASSED);
+        for (GLuint query : finishedQueries)
+            glDeleteQueries(1, &query);
+        if (frameQuery)
+            glDeleteQueries(1, &frameQuery);
         if (samplerState)
             glDeleteSamplers(1, &samplerState);
     }
@@ -214,6 +220,11 @@ void RendererGL::setFullscreen(bool isFullscreen)
 void RendererGL::clear()
 {
     Renderer::clear();
+    if (countingFragments && !frameQuery)
+    {
+        glGenQueries(1, &frameQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, frameQuery);
+    }
     glClearColor(clearColor.r / 255.0F, clearColor.g / 255.0F, clearColor.b / 255.0F, clearColor.a / 255.0F);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -222,8 +233,48 @@ void RendererGL::present()
 {
     if (!window)
         return;
+    if (frameQuery)
+    {
+        glEndQuery(GL_SAMPLES_PASSED);
+        finishedQueries.push_back(frameQuery);
+        frameQuery = 0;
+    }
     SDL_GL_SwapWindow(window);
     limitFramesInFlight();
+    collectFragmentCounts(false);
+}
+
+void RendererGL::setFragmentCounting(bool counting)
+{
+    countingFragments = counting;
+}
+
+void RendererGL::collectFragmentCounts(bool wait)
+{
+    while (!finishedQueries.empty())
+    {
+        const GLuint query = finishedQueries.front();
+        GLuint available = GL_FALSE;
+        if (!wait)
+            glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (!wait && available != GL_TRUE)
+            return; // later frames finish later still
+        GLuint64 fragments = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
+        glDeleteQueries(1, &query);
+        finishedQueries.pop_front();
+        countedFragments += fragments;
+        ++countedFrames;
+    }
+}
+
+double RendererGL::getOverdraw()
+{
+    collectFragmentCounts(true);
+    const double pixels = static_cast<double>(toPixels(size.width)) * static_cast<double>(toPixels(size.height));
+    if (countedFrames == 0 || pixels <= 0.0)
+        return 0.0;
+    return static_cast<double>(countedFragments) / (static_cast<double>(countedFrames) * pixels);
 }
 
 void RendererGL::limitFramesInFlight()

@@ -44,6 +44,9 @@ public:
     void setSize(const Size2& newSize) override;
     void setFullscreen(bool isFullscreen) override;
 
+    void setFragmentCounting(bool counting) override;
+    double getOverdraw() override;
+
     // Reads the back buffer as RGBA rows, top row first.
     std::vector<uint8_t> readPixels(uint32_t& width, uint32_t& height) const;
 
@@ -61,6 +64,7 @@ private:
     void bindConstants(GLuint binding, const ConstantSlot& slot);
     void limitFramesInFlight();
     void releaseFrameFences();
+    void collectFragmentCounts(bool wait);
 
     SDL_Window* window = nullptr;
     GLuint samplerState = 0;
@@ -68,5 +72,10 @@ private:
     ShaderGL* activeShaderGL = nullptr;
     std::array<ConstantSlot, 2> boundConstants{};
     std::deque<GLsync> frameFences;
+    bool countingFragments = false;
+    GLuint frameQuery = 0; // counting the frame being drawn
+    std::deque<GLuint> finishedQueries;
+    uint64_t countedFragments = 0;
+    uint64_t countedFrames = 0;
 };
 } // namespace tessel::video

@@ -117,6 +117,30 @@ TEST_F(RendererGLTest, OpacityBlendsOverTheClearColour)
     EXPECT_TRUE(near(pixel(100, 500), Color(64, 64, 255, 64)));
 }
 
+// Overdraw counts every fragment drawn, seen or not, per screen pixel, over the frames counted:
+// nothing before counting starts, and a frame still being drawn waits for its present.
+TEST_F(RendererGLTest, OverdrawCountsTheFragmentsOfPresentedFrames)
+{
+    EXPECT_EQ(renderer().getOverdraw(), 0.0) << "nothing counted yet";
+    renderer().setFragmentCounting(true);
+    const auto screen = quad(800.0F, 600.0F, WHITE);
+    const auto quarter = quad(400.0F, 300.0F, WHITE);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        renderer().clear();
+        ASSERT_TRUE(draw(screen, shader, texture, placed(400.0F, 300.0F)));
+        ASSERT_TRUE(draw(quarter, shader, texture, placed(200.0F, 150.0F)));
+        if (frame == 0)
+        {
+            ASSERT_TRUE(draw(quarter, shader, texture, placed(600.0F, 450.0F))); // 1.5 the first frame
+        }
+        renderer().present();
+    }
+    renderer().clear();
+    ASSERT_TRUE(draw(screen, shader, texture, placed(400.0F, 300.0F))); // not presented: not counted
+    EXPECT_DOUBLE_EQ(renderer().getOverdraw(), (1.5 + 1.25) / 2.0);
+}
+
 TEST_F(RendererGLTest, TheColourProgramDrawsVertexColours)
 {
     const auto colour = cachedShader("shaderColor");
