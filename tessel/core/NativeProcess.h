@@ -8,7 +8,8 @@ void writeDebuggerOutput(const char* line);
 // The most memory the process has held resident so far, in kilobytes (0 when unknown).
 long peakResidentKilobytes();
 // Lets the C library keep freed memory for the next allocation instead of handing it back to the
-// system at once. A software rasteriser frees and allocates large blocks with every draw; handed
-// back each time, every block comes back as fresh pages that fault in one by one.
+// system at once. A software rasteriser frees and allocates large blocks with every draw, and
+// start-up decodes large pictures; handed back each time, every block comes back as fresh pages
+// that fault in one by one.
 void keepFreedMemoryForReuse();
 } // namespace tessel::native

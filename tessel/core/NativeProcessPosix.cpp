@@ -22,9 +22,12 @@ long peakResidentKilobytes()
 void keepFreedMemoryForReuse()
 {
 #ifdef __GLIBC__
-    // The top of the heap is given back only beyond this much free memory (by default 128 KiB).
+    // The top of the heap is given back only beyond this much free memory (by default 128 KiB),
+    // and blocks up to this size (decoded pictures, mip levels, the rasteriser's buffers) come
+    // from the heap too rather than from mappings of their own, which are faulted in afresh.
     constexpr int KEPT_BYTES = 64 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, KEPT_BYTES);
+    mallopt(M_MMAP_THRESHOLD, KEPT_BYTES);
 #endif
 }
 } // namespace tessel::native
