@@ -160,7 +160,9 @@ void Harness::endFrame(uint64_t /*frame*/, bool lastFrame, uint64_t workMicrosec
     const auto& renderer = theEngine().getRenderer();
     if (!renderer)
         return;
+    renderer->flush(); // the frame's last gathered draws count as submitted
     lastDrawCalls = renderer->getDrawCallCount();
+    lastSubmissions = renderer->getSubmissionCount();
     for (const std::string& file : pendingScreenshots)
         renderer->saveScreenshot(file);
     pendingScreenshots.clear();
@@ -207,6 +209,8 @@ std::string Harness::buildReport(uint64_t frames) const
         reportHook(writer);
     writer.Key("drawCalls");
     writer.Uint(lastDrawCalls);
+    writer.Key("submissions");
+    writer.Uint(lastSubmissions);
     writer.Key("overdraw");
     const auto& renderer = theEngine().getRenderer();
     writer.Double(renderer ? renderer->getOverdraw() : 0.0);

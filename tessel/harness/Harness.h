@@ -57,6 +57,7 @@ private:
     std::string reportFile;
     std::vector<float> frameMilliseconds;
     uint32_t lastDrawCalls = 0;
+    uint32_t lastSubmissions = 0;
     std::function<std::string()> sceneNameHook;
     std::function<void(ReportWriter&)> reportHook;
 };

@@ -3,11 +3,13 @@
 #include "tessel/core/Log.h"
 #include "tessel/video/VertexFormat.h"
 
+#include <cstring>
+
 namespace tessel::video
 {
-bool MeshBuffer::init(const void* /*indices*/, uint32_t newIndexSize, uint32_t newIndexCount,
-                      bool dynamicIndices, const void* /*vertices*/, uint32_t newVertexSize,
-                      uint32_t newVertexCount, bool dynamicVertices, uint32_t attributes)
+bool MeshBuffer::init(const void* indices, uint32_t newIndexSize, uint32_t newIndexCount, bool dynamicIndices,
+                      const void* vertices, uint32_t newVertexSize, uint32_t newVertexCount,
+                      bool dynamicVertices, uint32_t attributes)
 {
     indexSize = newIndexSize;
     indexCount = newIndexCount;
@@ -16,7 +18,35 @@ bool MeshBuffer::init(const void* /*indices*/, uint32_t newIndexSize, uint32_t n
     vertexCount = newVertexCount;
     dynamicVertexBuffer = dynamicVertices;
     vertexAttributes = attributes;
+    keepVertexCopy(vertices, newVertexCount);
+    keepIndexCopy(indices, newIndexCount);
     return true;
+}
+
+void MeshBuffer::keepIndexCopy(const void* indices, uint32_t count)
+{
+    const std::size_t bytes = static_cast<std::size_t>(count) * indexSize;
+    // Only the indices of a mesh whose vertices are kept are any use.
+    if (!indices || vertexCopy.empty() || count > MAX_COPIED_VERTICES * 6)
+    {
+        indexCopy.clear();
+        return;
+    }
+    indexCopy.resize(bytes);
+    std::memcpy(indexCopy.data(), indices, bytes);
+}
+
+void MeshBuffer::keepVertexCopy(const void* vertices, uint32_t count)
+{
+    const std::size_t bytes = static_cast<std::size_t>(count) * vertexSize;
+    if (!vertices || count == 0 || count > MAX_COPIED_VERTICES)
+    {
+        vertexCopy.clear();
+        indexCopy.clear();
+        return;
+    }
+    vertexCopy.resize(bytes);
+    std::memcpy(vertexCopy.data(), vertices, bytes);
 }
 
 bool MeshBuffer::hasValidSizes(uint32_t newIndexSize, uint32_t newVertexSize, uint32_t attributes)
@@ -34,15 +64,19 @@ bool MeshBuffer::hasValidSizes(uint32_t newIndexSize, uint32_t newVertexSize, ui
     return true;
 }
 
-bool MeshBuffer::uploadIndices(const void* /*indices*/, uint32_t newIndexCount)
+bool MeshBuffer::uploadIndices(const void* indices, uint32_t newIndexCount)
 {
     indexCount = newIndexCount;
+    if (dynamicIndexBuffer)
+        keepIndexCopy(indices, newIndexCount);
     return dynamicIndexBuffer;
 }
 
-bool MeshBuffer::uploadVertices(const void* /*vertices*/, uint32_t newVertexCount)
+bool MeshBuffer::uploadVertices(const void* vertices, uint32_t newVertexCount)
 {
     vertexCount = newVertexCount;
+    if (dynamicVertexBuffer)
+        keepVertexCopy(vertices, newVertexCount);
     return dynamicVertexBuffer;
 }
 } // namespace tessel::video

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tessel::video
 {
-// An index buffer and a vertex buffer drawn together.
+// An index buffer and a vertex buffer drawn together. Small meshes (sprites' quads) also keep a
+// copy of their bytes, from which the renderer gathers draws into batches.
 class MeshBuffer
 {
 public:
+    // Meshes of up to this many vertices keep their copy.
+    static constexpr uint32_t MAX_COPIED_VERTICES = 64;
+
     MeshBuffer() = default;
     virtual ~MeshBuffer() = default;
     MeshBuffer(const MeshBuffer&) = delete;
@@ -27,12 +32,23 @@ public:
     uint32_t getVertexSize() const { return vertexSize; }
     bool isDynamicVertexBuffer() const { return dynamicVertexBuffer; }
     uint32_t getVertexAttributes() const { return vertexAttributes; }
+    // The bytes last given to a small mesh; empty for larger ones.
+    const std::vector<uint8_t>& getIndexCopy() const { return indexCopy; }
+    const std::vector<uint8_t>& getVertexCopy() const { return vertexCopy; }
 
 protected:
     // The back ends' check before making device buffers: 2- or 4-byte indices, and vertices of the
     // size their attributes add up to. Logs "Invalid index size" or "Invalid vertex size".
     static bool hasValidSizes(uint32_t newIndexSize, uint32_t newVertexSize, uint32_t attributes);
 
+private:
+    void keepIndexCopy(const void* indices, uint32_t count);
+    void keepVertexCopy(const void* vertices, uint32_t count);
+
+    std::vector<uint8_t> indexCopy;
+    std::vector<uint8_t> vertexCopy;
+
+protected:
     uint32_t indexCount = 0;
     uint32_t indexSize = 0;
     bool dynamicIndexBuffer = false;

@@ -25,6 +25,7 @@ Renderer::~Renderer() = default;
 void Renderer::clear()
 {
     drawCallCount = 0;
+    submissionCount = 0;
 }
 
 std::shared_ptr<Texture> Renderer::newTexture()

@@ -74,6 +74,16 @@ public:
 
     virtual bool saveScreenshot(const std::string& filename);
     virtual uint32_t getDrawCallCount() const { return drawCallCount; }
+    // Draws handed to the device this frame: fewer than the draw calls when a back end gathers
+    // several into one; this renderer hands over none.
+    uint32_t getSubmissionCount() const { return submissionCount; }
+    // Back ends that gather draws into batches do so while this is on (the default); off, every
+    // draw is submitted on its own, which paints the same pixels.
+    void setBatching(bool enabled)
+    {
+        flush();
+        batching = enabled;
+    }
     // Counting the fragments every frame draws (the run report's overdraw) costs the device a
     // little, so it is off until asked for.
     virtual void setFragmentCounting(bool /*counting*/) {}
@@ -122,5 +132,7 @@ protected:
     std::shared_ptr<Shader> activeShader;
     std::shared_ptr<RenderTarget> activeRenderTarget;
     uint32_t drawCallCount = 0;
+    uint32_t submissionCount = 0;
+    bool batching = true;
 };
 } // namespace tessel::video

@@ -35,6 +35,7 @@ NOT_GAME_STATE = {
     "frameMs": "wall-clock time of each frame: differs between any two runs",
     "peakRssKb": "memory of the process: the OpenGL driver alone takes more",
     "overdraw": "fragments drawn per screen pixel: the empty renderer draws none",
+    "submissions": "draws handed to the device: the empty renderer hands over none",
 }
 
 

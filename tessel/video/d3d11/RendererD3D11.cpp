@@ -132,7 +132,8 @@ bool RendererD3D11::createDeviceAndSwapChain(HWND nativeWindow)
     }
     // Present waits rather than let the device fall more than two frames behind the game.
     ComPtr<IDXGIDevice1> latencyControl;
-    if (FAILED(device.As(&latencyControl)) || FAILED(latencyControl->SetMaximumFrameLatency(MAX_FRAMES_IN_FLIGHT)))
+    if (FAILED(device.As(&latencyControl)) ||
+        FAILED(latencyControl->SetMaximumFrameLatency(MAX_FRAMES_IN_FLIGHT)))
         log("Failed to limit the frames in flight");
 
     DXGI_SWAP_CHAIN_DESC description{};
@@ -479,6 +480,7 @@ bool RendererD3D11::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint
     context->IASetIndexBuffer(mesh->getIndexBuffer(), mesh->getIndexFormat(), 0);
     context->IASetPrimitiveTopology(topology);
     context->DrawIndexed(count, 0, 0);
+    ++submissionCount;
     return true;
 }
 

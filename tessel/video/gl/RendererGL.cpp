@@ -6,6 +6,7 @@
 #include "tessel/harness/RunOptions.h"
 #include "tessel/shaders/ColorPS.glsl.h"
 #include "tessel/shaders/ColorVS.glsl.h"
+#include "tessel/shaders/TextureBatchVS.glsl.h"
 #include "tessel/shaders/TexturePS.glsl.h"
 #include "tessel/shaders/TextureVS.glsl.h"
 #include "tessel/video/Drivers.h"
@@ -19,6 +20,7 @@
 #include <SDL2/SDL.h>
 
 #include <cfloat>
+#include <cstddef>
 #include <cstring>
 
 namespace tessel::video
@@ -29,6 +31,8 @@ constexpr int32_t MINIMUM_GL_VERSION = 33;
 // How long present waits, at most, for the device to finish an old frame: a device that stops
 // answering must not hang the game.
 constexpr GLuint64 FRAME_WAIT_NANOSECONDS = 2000000000;
+// The batch program's constant block holds this many matrices whatever the batch uses.
+constexpr std::size_t BATCH_BLOCK_BYTES = DrawBatch::MAX_DRAWS * sizeof(Matrix4);
 
 GLsizei toPixels(float extent)
 {
@@ -80,8 +84,11 @@ RendererGL::~RendererGL()
     activeShader.reset();
     activeShaderGL = nullptr;
     activeRenderTarget.reset();
+    batchProgram.reset();
+    textureProgram.reset();
     if (hasCurrentGLContext())
     {
+        releaseBatchResources();
         releaseFrameFences();
         if (frameQuery)
             glEndQuery(GL_SAMPLES_PASSED);
@@ -140,8 +147,9 @@ bool RendererGL::init(const Size2& newSize, bool isFullscreen)
         log("Failed to create OpenGL sampler state");
         return false;
     }
-    if (!constantStream.init())
+    if (!constantStream.init() || !createBatchResources())
         return false;
+    batch.clear();
     boundConstants = {};
     releaseFrameFences();
     registerBuiltInShaders();
@@ -185,10 +193,13 @@ void RendererGL::setFixedStates()
 void RendererGL::registerBuiltInShaders()
 {
     const auto& cache = theEngine().getCache();
-    if (auto texture = makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureVS_GLSL,
-                                   VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
-        texture && cache)
-        cache->setShader("shaderTexture", texture);
+    textureProgram = makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureVS_GLSL,
+                                 VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
+    if (textureProgram && cache)
+        cache->setShader("shaderTexture", textureProgram);
+    // Without the batch program every draw goes on its own.
+    batchProgram = makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureBatchVS_GLSL,
+                               VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
     if (auto colour =
             makeProgram(*this, shaders::ColorPS_GLSL, shaders::ColorVS_GLSL, VERTEX_POSITION | VERTEX_COLOR);
         colour && cache)
@@ -219,6 +230,7 @@ void RendererGL::setFullscreen(bool isFullscreen)
 
 void RendererGL::clear()
 {
+    flush();
     Renderer::clear();
     if (countingFragments && !frameQuery)
     {
@@ -233,6 +245,7 @@ void RendererGL::present()
 {
     if (!window)
         return;
+    flush();
     if (frameQuery)
     {
         glEndQuery(GL_SAMPLES_PASSED);
@@ -271,7 +284,8 @@ void RendererGL::collectFragmentCounts(bool wait)
 double RendererGL::getOverdraw()
 {
     collectFragmentCounts(true);
-    const double pixels = static_cast<double>(toPixels(size.width)) * static_cast<double>(toPixels(size.height));
+    const double pixels =
+        static_cast<double>(toPixels(size.width)) * static_cast<double>(toPixels(size.height));
     if (countedFrames == 0 || pixels <= 0.0)
         return 0.0;
     return static_cast<double>(countedFragments) / (static_cast<double>(countedFrames) * pixels);
@@ -286,7 +300,8 @@ void RendererGL::limitFramesInFlight()
     {
         GLsync oldest = frameFences.front();
         frameFences.pop_front();
-        if (oldest && glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_WAIT_NANOSECONDS) == GL_WAIT_FAILED)
+        if (oldest &&
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_WAIT_NANOSECONDS) == GL_WAIT_FAILED)
             log("Waiting for an earlier frame failed");
         if (oldest)
             glDeleteSync(oldest);
@@ -327,6 +342,7 @@ bool RendererGL::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t l
         return false;
     if (isTextureBound(texture, layer))
         return true;
+    flush(); // the gathered draws sample the texture bound now
     rememberTextureBinding(texture, layer);
     const auto* textureGL = dynamic_cast<const TextureGL*>(texture.get());
     glActiveTexture(GL_TEXTURE0 + layer);
@@ -372,6 +388,7 @@ bool RendererGL::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTar
 {
     if (activeRenderTarget == renderTarget)
         return true;
+    flush();
     activeRenderTarget = renderTarget;
     const auto* targetGL = dynamic_cast<const RenderTargetGL*>(renderTarget.get());
     // An empty target draws into the back buffer again.
@@ -393,15 +410,122 @@ bool RendererGL::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_
     const uint32_t held = meshGL->getIndexBufferSize() / meshGL->getIndexSize();
     if (count > held)
         count = held;
+    if (gather(meshBuffer, indexCount, drawMode))
+        return true;
+    flush(); // the gathered draws come first
     if (!streamConstants())
         return false;
     glBindVertexArray(meshGL->getVertexArray());
     glDrawElements(primitive, static_cast<GLsizei>(count), meshGL->getIndexType(), nullptr);
+    ++submissionCount;
     return true;
 }
 
-std::vector<uint8_t> RendererGL::readPixels(uint32_t& width, uint32_t& height) const
+bool RendererGL::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode)
 {
+    // Only the texture program's draws, placed by their one matrix, have a batch program.
+    if (!batching || !batchProgram || !activeShaderGL || activeShader != textureProgram ||
+        activeShaderGL->getVertexShaderData().size() != sizeof(Matrix4) ||
+        !DrawBatch::isGatherable(*meshBuffer, indexCount, drawMode))
+        return false;
+    const Texture* texture = activeTextures[0].get();
+    if (!batch.fits(texture, *meshBuffer, indexCount))
+        flush();
+    Matrix4 matrix;
+    std::memcpy(&matrix, activeShaderGL->getVertexShaderData().data(), sizeof(Matrix4));
+    batch.add(texture, *meshBuffer, indexCount, matrix);
+    return true;
+}
+
+void RendererGL::flush()
+{
+    if (batch.isEmpty())
+        return;
+    // A lone draw goes with the one-draw program and its one matrix: a whole block of matrices
+    // would be written for nothing.
+    const auto& matrices = batch.getMatrices();
+    const bool alone = matrices.size() == 1;
+    auto* program = dynamic_cast<ShaderGL*>(alone ? textureProgram.get() : batchProgram.get());
+    static std::vector<uint8_t> block(BATCH_BLOCK_BYTES);
+    std::memcpy(block.data(), matrices.data(), matrices.size() * sizeof(Matrix4));
+    ConstantSlot slot;
+    if (!program || !constantStream.write(block.data(), alone ? sizeof(Matrix4) : block.size(), slot))
+    {
+        log("Failed to write OpenGL shader constants");
+        batch.clear();
+        return;
+    }
+    glBindVertexArray(batchVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.getVertices().size() * sizeof(BatchVertex)),
+                 batch.getVertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.getIndices().size() * sizeof(uint16_t)),
+                 batch.getIndices().data(), GL_STREAM_DRAW);
+    glUseProgram(program->getProgramId());
+    bindConstants(ShaderGL::VERTEX_CONSTANTS_BINDING, slot);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.getIndices().size()), GL_UNSIGNED_SHORT, nullptr);
+    ++submissionCount;
+    glUseProgram(activeShaderGL ? activeShaderGL->getProgramId() : 0);
+    batch.clear();
+}
+
+bool RendererGL::createBatchResources()
+{
+    if (!batchVertexArray)
+        glGenVertexArrays(1, &batchVertexArray);
+    if (!batchVertexBuffer)
+        glGenBuffers(1, &batchVertexBuffer);
+    if (!batchIndexBuffer)
+        glGenBuffers(1, &batchIndexBuffer);
+    if (!batchVertexArray || !batchVertexBuffer || !batchIndexBuffer)
+    {
+        log("Failed to create OpenGL vertex buffer");
+        return false;
+    }
+    struct Attribute
+    {
+        GLuint location;
+        GLint components;
+        GLenum type;
+        GLboolean normalised;
+        std::size_t offset;
+    };
+    static constexpr Attribute layout[] = {
+        {ShaderGL::POSITION_LOCATION, 3, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, position)},
+        {ShaderGL::COLOR_LOCATION, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(BatchVertex, color)},
+        {ShaderGL::TEXCOORD0_LOCATION, 2, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, texCoord)},
+        {ShaderGL::MATRIX_INDEX_LOCATION, 1, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, matrixIndex)},
+    };
+    glBindVertexArray(batchVertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer);
+    for (const Attribute& attribute : layout)
+    {
+        glEnableVertexAttribArray(attribute.location);
+        glVertexAttribPointer(attribute.location, attribute.components, attribute.type, attribute.normalised,
+                              sizeof(BatchVertex), reinterpret_cast<const void*>(attribute.offset));
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+void RendererGL::releaseBatchResources()
+{
+    if (batchVertexArray)
+        glDeleteVertexArrays(1, &batchVertexArray);
+    if (batchVertexBuffer)
+        glDeleteBuffers(1, &batchVertexBuffer);
+    if (batchIndexBuffer)
+        glDeleteBuffers(1, &batchIndexBuffer);
+    batchVertexArray = batchVertexBuffer = batchIndexBuffer = 0;
+}
+
+std::vector<uint8_t> RendererGL::readPixels(uint32_t& width, uint32_t& height)
+{
+    flush();
     width = static_cast<uint32_t>(toPixels(size.width));
     height = static_cast<uint32_t>(toPixels(size.height));
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;

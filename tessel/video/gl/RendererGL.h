@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessel/video/DrawBatch.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/gl/ConstantStreamGL.h"
 
@@ -17,7 +18,8 @@ class ShaderGL;
 // The renderer on OpenGL 3.3 core, drawing into the SDL window's context. Fixed states: linear
 // filtering with mips, clamped addressing, no culling, no depth, alpha blending of colour
 // (source alpha, one minus source alpha) with the source's alpha written as it is. Constant
-// blocks stream through one buffer so that no draw waits for another, and at most
+// blocks stream through one buffer so that no draw waits for another, consecutive sprite draws
+// of the texture program with one texture go to the device as one batch, and at most
 // MAX_FRAMES_IN_FLIGHT presented frames are queued ahead of the device.
 class RendererGL : public Renderer
 {
@@ -29,6 +31,8 @@ public:
 
     void clear() override;
     void present() override;
+    // Submits the draws gathered so far.
+    void flush() override;
     std::vector<Size2> getSupportedResolutions() const override;
 
     bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer) override;
@@ -47,8 +51,8 @@ public:
     void setFragmentCounting(bool counting) override;
     double getOverdraw() override;
 
-    // Reads the back buffer as RGBA rows, top row first.
-    std::vector<uint8_t> readPixels(uint32_t& width, uint32_t& height) const;
+    // Reads the back buffer as RGBA rows, top row first (gathered draws are submitted first).
+    std::vector<uint8_t> readPixels(uint32_t& width, uint32_t& height);
 
 protected:
     std::shared_ptr<Texture> newTexture() override;
@@ -65,6 +69,9 @@ private:
     void limitFramesInFlight();
     void releaseFrameFences();
     void collectFragmentCounts(bool wait);
+    bool createBatchResources();
+    void releaseBatchResources();
+    bool gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode);
 
     SDL_Window* window = nullptr;
     GLuint samplerState = 0;
@@ -77,5 +84,11 @@ private:
     std::deque<GLuint> finishedQueries;
     uint64_t countedFragments = 0;
     uint64_t countedFrames = 0;
+    DrawBatch batch;
+    std::shared_ptr<Shader> textureProgram;
+    std::shared_ptr<Shader> batchProgram;
+    GLuint batchVertexArray = 0;
+    GLuint batchVertexBuffer = 0;
+    GLuint batchIndexBuffer = 0;
 };
 } // namespace tessel::video

@@ -96,6 +96,7 @@ bool ShaderGL::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentSize
     glBindAttribLocation(programId, NORMAL_LOCATION, "Normal");
     glBindAttribLocation(programId, TEXCOORD0_LOCATION, "TexCoord0");
     glBindAttribLocation(programId, TEXCOORD1_LOCATION, "TexCoord1");
+    glBindAttribLocation(programId, MATRIX_INDEX_LOCATION, "MatrixIndex");
     glLinkProgram(programId);
     glDeleteShader(vertexShader);
     glDeleteShader(pixelShader);

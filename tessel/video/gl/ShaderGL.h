@@ -26,6 +26,7 @@ public:
     static constexpr GLuint NORMAL_LOCATION = 2;
     static constexpr GLuint TEXCOORD0_LOCATION = 3;
     static constexpr GLuint TEXCOORD1_LOCATION = 4;
+    static constexpr GLuint MATRIX_INDEX_LOCATION = 5; // the batch program's per-vertex matrix
 
     ShaderGL() = default;
     ~ShaderGL() override;

@@ -3,6 +3,8 @@
 #include "tessel/video/MipChain.h"
 
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/video/Renderer.h"
 #include "tessel/video/gl/GLContext.h"
 
 #include <utility>
@@ -67,6 +69,9 @@ bool TextureGL::upload(const uint8_t* pixels, const Size2& newSize)
 {
     if (!Texture::upload(pixels, newSize))
         return false;
+    // Draws gathered but not yet submitted must still see the old pixels.
+    if (const auto& renderer = theEngine().getRenderer())
+        renderer->flush();
     const uint32_t newWidth = toPixels(newSize.width);
     const uint32_t newHeight = toPixels(newSize.height);
     if (textureId && newWidth == width && newHeight == height)

@@ -1,0 +1,107 @@
+#include "support/GLFixture.h"
+
+#include "tessel/math/MathConstants.h"
+#include "tessel/video/Texture.h"
+#include "tessel/video/gl/RendererGL.h"
+
+#include <random>
+#include <vector>
+
+using namespace tessel;
+using namespace tessel::video;
+
+namespace
+{
+class DrawBatchGLTest : public testing_support::GLFixture
+{
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        shader = cachedShader("shaderTexture");
+        ASSERT_TRUE(shader);
+        for (int i = 0; i < 2; ++i)
+        {
+            std::vector<uint8_t> pixels;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    pixels.insert(pixels.end(), {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16),
+                                                 static_cast<uint8_t>(i * 200),
+                                                 static_cast<uint8_t>((x + y) % 5 == 0 ? 90 : 255)});
+            textures.push_back(renderer().loadTextureFromData(pixels.data(), Size2(16, 16), false, true));
+            ASSERT_TRUE(textures.back());
+        }
+    }
+
+    // Quads of several sizes, tints, flips and turns at fractional places, in runs of one texture
+    // (long enough to fill more than one batch) and single draws that switch back and forth.
+    std::vector<uint8_t> drawScene(uint32_t& submissions)
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> place(0.0F, 800.0F);
+        std::uniform_real_distribution<float> unit(0.0F, 1.0F);
+        std::vector<std::shared_ptr<MeshBuffer>> meshes;
+        for (int i = 0; i < 8; ++i)
+            meshes.push_back(
+                quad(10.0F + 9.7F * static_cast<float>(i), 7.5F * static_cast<float>(i + 1),
+                     Color(255, static_cast<uint8_t>(255 - i * 20), 255, static_cast<uint8_t>(255 - i * 25)),
+                     i % 2 == 1, i % 3 == 1));
+        renderer().setClearColor(Color(30, 40, 50, 255));
+        renderer().clear();
+        for (int i = 0; i < 700; ++i)
+        {
+            const int texture = i < 600 ? 0 : i % 2;
+            const Matrix4 transform =
+                Matrix4::createTranslation(place(random), place(random) * 0.75F, 0.0F) *
+                Matrix4::createRotation(Vector3(0.0F, 0.0F, 1.0F), unit(random) * 2.0F * PI) *
+                Matrix4::createScale(0.5F + unit(random), 0.5F + unit(random), 1.0F);
+            EXPECT_TRUE(draw(meshes[static_cast<std::size_t>(i) % meshes.size()], shader,
+                             textures[static_cast<std::size_t>(texture)], transform));
+        }
+        uint32_t width = 0;
+        uint32_t height = 0;
+        auto pixels = renderer().readPixels(width, height);
+        submissions = renderer().getSubmissionCount();
+        return pixels;
+    }
+
+    std::shared_ptr<Shader> shader;
+    std::vector<std::shared_ptr<Texture>> textures;
+};
+
+// Gathering draws into batches is for speed only: the same draws paint exactly the same pixels
+// with and without it, in far fewer submissions.
+TEST_F(DrawBatchGLTest, BatchedAndSingleDrawsPaintTheSamePixels)
+{
+    uint32_t batchedSubmissions = 0;
+    const auto batched = drawScene(batchedSubmissions);
+    renderer().setBatching(false);
+    uint32_t singleSubmissions = 0;
+    const auto single = drawScene(singleSubmissions);
+
+    EXPECT_EQ(singleSubmissions, 700U);
+    EXPECT_EQ(batchedSubmissions, 3U + 99U) << "601 draws of one texture in batches of 256, then 99 switches";
+    ASSERT_EQ(batched.size(), single.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < batched.size(); ++i)
+        differing += batched[i] != single[i];
+    EXPECT_EQ(differing, 0U) << "bytes that differ between the batched and the single draws";
+}
+
+// Pixels written into a texture between gathered draws reach only the draws made after them.
+TEST_F(DrawBatchGLTest, ATextureChangedMidBatchKeepsItsOldPixelsForEarlierDraws)
+{
+    renderer().setClearColor(Color(0, 0, 0, 255));
+    renderer().clear();
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    const std::vector<uint8_t> green = {0, 255, 0, 255};
+    auto texture = renderer().loadTextureFromData(red.data(), Size2(1, 1), true, false);
+    ASSERT_TRUE(texture);
+    const auto square = quad(40.0F, 40.0F, Color::WHITE);
+    ASSERT_TRUE(draw(square, shader, texture, Matrix4::createTranslation(100.0F, 300.0F, 0.0F)));
+    ASSERT_TRUE(texture->upload(green.data(), Size2(1, 1)));
+    ASSERT_TRUE(draw(square, shader, texture, Matrix4::createTranslation(300.0F, 300.0F, 0.0F)));
+    EXPECT_TRUE(testing_support::near(pixel(100, 300), Color(255, 0, 0, 255)));
+    EXPECT_TRUE(testing_support::near(pixel(300, 300), Color(0, 255, 0, 255)));
+}
+} // namespace
