@@ -45,13 +45,13 @@ bool DrawBatch::isGatherable(const MeshBuffer& mesh, uint32_t indexCount, DrawMo
     return true;
 }
 
-bool DrawBatch::fits(const Texture* drawTexture, const MeshBuffer& mesh, uint32_t indexCount) const
+bool DrawBatch::fits(const Texture* drawTexture, const MeshBuffer& mesh) const
 {
     if (isEmpty())
         return true;
     const std::size_t newVertices = mesh.getVertexCopy().size() / sizeof(VertexPCT);
     return drawTexture == texture && matrices.size() < MAX_DRAWS &&
-           vertices.size() + newVertices <= MAX_VERTICES && countOf(mesh, indexCount) > 0;
+           vertices.size() + newVertices <= MAX_VERTICES;
 }
 
 void DrawBatch::add(const Texture* drawTexture, const MeshBuffer& mesh, uint32_t indexCount,

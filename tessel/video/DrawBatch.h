@@ -41,7 +41,7 @@ public:
     static bool isGatherable(const MeshBuffer& mesh, uint32_t indexCount, DrawMode mode);
 
     // Whether the draw fits this batch: the same texture, and room left.
-    bool fits(const Texture* texture, const MeshBuffer& mesh, uint32_t indexCount) const;
+    bool fits(const Texture* texture, const MeshBuffer& mesh) const;
     // Adds a gatherable draw (indexCount 0: every index of the mesh).
     void add(const Texture* texture, const MeshBuffer& mesh, uint32_t indexCount, const Matrix4& matrix);
     void clear();

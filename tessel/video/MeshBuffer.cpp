@@ -27,7 +27,7 @@ void MeshBuffer::keepIndexCopy(const void* indices, uint32_t count)
 {
     const std::size_t bytes = static_cast<std::size_t>(count) * indexSize;
     // Only the indices of a mesh whose vertices are kept are any use.
-    if (!indices || vertexCopy.empty() || count > MAX_COPIED_VERTICES * 6)
+    if (!indices || vertexCopy.empty() || count > MAX_COPIED_INDICES)
     {
         indexCopy.clear();
         return;

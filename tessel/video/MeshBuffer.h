@@ -10,8 +10,9 @@ namespace tessel::video
 class MeshBuffer
 {
 public:
-    // Meshes of up to this many vertices keep their copy.
+    // Meshes of up to this many vertices keep their copy, with up to this many indices.
     static constexpr uint32_t MAX_COPIED_VERTICES = 64;
+    static constexpr uint32_t MAX_COPIED_INDICES = MAX_COPIED_VERTICES * 6;
 
     MeshBuffer() = default;
     virtual ~MeshBuffer() = default;

@@ -429,7 +429,7 @@ bool RendererGL::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t 
         !DrawBatch::isGatherable(*meshBuffer, indexCount, drawMode))
         return false;
     const Texture* texture = activeTextures[0].get();
-    if (!batch.fits(texture, *meshBuffer, indexCount))
+    if (!batch.fits(texture, *meshBuffer))
         flush();
     Matrix4 matrix;
     std::memcpy(&matrix, activeShaderGL->getVertexShaderData().data(), sizeof(Matrix4));

@@ -144,16 +144,16 @@ bool ShaderGL::setConstant(std::vector<uint8_t>& data, bool& changed, uint32_t o
 
 bool ShaderGL::streamConstants(ConstantStreamGL& stream)
 {
-    const bool vertexStale = vertexDataChanged || vertexSlot.store != stream.getStore();
-    const bool pixelStale = pixelDataChanged || pixelSlot.store != stream.getStore();
-    if (!vertexStale && !pixelStale)
+    const auto stale = [&stream](bool changed, const ConstantSlot& slot)
+    { return changed || slot.store != stream.getStore(); };
+    if (!stale(vertexDataChanged, vertexSlot) && !stale(pixelDataChanged, pixelSlot))
         return true;
     // Both blocks of one draw must sit in the same store: a new store makes both stale.
     stream.reserve(stream.footprint(vertexShaderData.size()) + stream.footprint(pixelShaderData.size()));
     bool written = true;
-    if (vertexDataChanged || vertexSlot.store != stream.getStore())
+    if (stale(vertexDataChanged, vertexSlot))
         written = stream.write(vertexShaderData.data(), vertexShaderData.size(), vertexSlot) && written;
-    if (pixelDataChanged || pixelSlot.store != stream.getStore())
+    if (stale(pixelDataChanged, pixelSlot))
         written = stream.write(pixelShaderData.data(), pixelShaderData.size(), pixelSlot) && written;
     vertexDataChanged = pixelDataChanged = false;
     return written;
