@@ -29,7 +29,15 @@ Engine& theEngine()
 }
 
 Engine::Engine() : runOptions(std::make_unique<RunOptions>()), harness(std::make_unique<Harness>()) {}
-Engine::~Engine() = default;
+Engine::~Engine()
+{
+    // The process can end without end(): Xlib, for one, calls exit() when the display goes away.
+    // The scene and the application go first then too, while the services their destructors
+    // reach (input, events, update callbacks) still exist.
+    if (sceneManager)
+        sceneManager->setScene(nullptr);
+    app.reset();
+}
 
 bool Engine::init(Settings& settings)
 {
