@@ -15,10 +15,12 @@
 #include "physics/Physics.h"
 #include "scenes/Game.h"
 #include "scenes/LevelMenu.h"
+#include "scenes/LoadingMenu.h"
 #include "scenes/MenuLayer.h"
 #include "scenes/Progress.h"
 #include "sound/SoundManager.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Label.h"
@@ -43,6 +45,10 @@ const char* const TEXT_FONT = "font.fnt";
 const char* const BUTTON_DEVICE_PATHS[] = {"/dev/tty.controller1-DevB", "/dev/tty.controller2-DevB"};
 // The level menu opens levels only up to this one, so finishing it leads back there.
 constexpr int32_t LAST_LEVEL_IN_A_ROW = 4;
+
+// Pictures play brings up after the start that the loading screen does not load (its list keeps
+// its length: recorded runs count the frames it takes).
+const char* const PLAY_PICTURES[] = {"spawn_sparkles.png", "skeleton-hit.png"};
 
 float squaredDistance(const tessel::Vector2& a, const tessel::Vector2& b)
 {
@@ -152,7 +158,21 @@ bool GameScene::init()
     if (game->getMode() == GameMode::OWN_BUTTON || game->getMode() == GameMode::NONSTOP)
         joinExternalButtons();
     updateGoalPosition();
+    prepareTextures();
     return true;
+}
+
+void GameScene::prepareTextures()
+{
+    // A level started directly skips the loading screen; loaded pictures are not loaded again.
+    const auto& cache = tessel::theEngine().getCache();
+    if (!cache)
+        return;
+    for (const std::string& picture : LoadingMenu::getPreloadedPictures())
+        cache->preloadTexture(picture);
+    for (const char* picture : PLAY_PICTURES)
+        cache->preloadTexture(picture);
+    cache->warmUpTextures();
 }
 
 int32_t GameScene::takePlayerIndex()

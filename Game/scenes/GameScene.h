@@ -96,6 +96,8 @@ private:
     bool hasController(ControllerKind kind) const;
     void joinPlayer(const std::shared_ptr<GameController>& controller);
     void joinExternalButtons();
+    // Every picture the level may show, loaded and drawn once before its first frame.
+    void prepareTextures();
     void updateGoalPosition();
     void chooseLeader();
     void killStragglers();

@@ -1,13 +1,36 @@
 #include "tessel/engine/Cache.h"
 
 #include "tessel/engine/Engine.h"
+#include "tessel/math/Matrix4.h"
 #include "tessel/scene/ParticleDefinition.h"
+#include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
+#include <algorithm>
+
 namespace tessel
 {
+namespace
+{
+// A transparent quad over the top-left corner pixel of the target, placed in clip space.
+std::shared_ptr<video::MeshBuffer> makeCornerQuad(video::Renderer& renderer)
+{
+    const Size2 size = renderer.getSize();
+    const float right = -1.0F + 2.0F / std::max(size.width, 1.0F);
+    const float bottom = 1.0F - 2.0F / std::max(size.height, 1.0F);
+    const Color clear(0, 0, 0, 0);
+    const video::VertexPCT vertices[] = {{{-1.0F, 1.0F, 0.0F}, clear, {0.0F, 0.0F}},
+                                         {{right, 1.0F, 0.0F}, clear, {1.0F, 0.0F}},
+                                         {{-1.0F, bottom, 0.0F}, clear, {0.0F, 1.0F}},
+                                         {{right, bottom, 0.0F}, clear, {1.0F, 1.0F}}};
+    const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
+    return renderer.createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices, sizeof(video::VertexPCT),
+                                     4, false, video::VertexPCT::ATTRIBUTES);
+}
+} // namespace
+
 void Cache::preloadTexture(const std::string& filename)
 {
     if (textures.count(filename) != 0)
@@ -33,6 +56,30 @@ std::shared_ptr<video::Texture> Cache::getTexture(const std::string& filename, b
     if (texture)
         textures[filename] = texture;
     return texture;
+}
+
+void Cache::warmUpTextures()
+{
+    const auto& renderer = theEngine().getRenderer();
+    const auto program = getShader("shaderTexture");
+    if (!renderer || !program || textures.empty())
+        return;
+    if (!warmUpQuad)
+        warmUpQuad = makeCornerQuad(*renderer);
+    if (!warmUpQuad)
+        return;
+    const auto previousTexture = renderer->getActiveTexture(0);
+    const auto previousProgram = renderer->getActiveShader();
+    renderer->bindShader(program);
+    for (const auto& entry : textures)
+    {
+        // Every draw sets its program's constants, so this one leaves nothing behind for the next.
+        program->setVertexShaderConstant(0, std::vector<Matrix4>{Matrix4::IDENTITY});
+        renderer->bindTexture(entry.second, 0);
+        renderer->drawMesh(warmUpQuad, 0, video::DrawMode::TRIANGLE_LIST);
+    }
+    renderer->bindTexture(previousTexture, 0);
+    renderer->bindShader(previousProgram);
 }
 
 std::shared_ptr<video::Shader> Cache::getShader(const std::string& name) const

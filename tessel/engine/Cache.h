@@ -14,6 +14,7 @@ struct ParticleDefinition;
 }
 namespace video
 {
+class MeshBuffer;
 class Shader;
 class Texture;
 } // namespace video
@@ -29,6 +30,11 @@ public:
     std::shared_ptr<video::Texture> getTexture(const std::string& filename, bool dynamic = false,
                                                bool mipmaps = true);
     virtual void releaseTextures() { textures.clear(); }
+    // Draws every cached texture once where nothing shows (under the frame's clear, fully
+    // transparent), so that the device and its driver do what a texture's first draw needs
+    // (uploads, program variants for its size and mip levels) now rather than in the middle of
+    // play. Call it before a frame is cleared.
+    void warmUpTextures();
 
     std::shared_ptr<video::Shader> getShader(const std::string& name) const;
     void setShader(const std::string& name, const std::shared_ptr<video::Shader>& shader);
@@ -39,5 +45,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<video::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<video::Shader>> shaders;
     std::unordered_map<std::string, std::shared_ptr<scene::ParticleDefinition>> particleDefinitions;
+    std::shared_ptr<video::MeshBuffer> warmUpQuad;
 };
 } // namespace tessel
