@@ -2,6 +2,7 @@
 
 #include "tessel/math/Color.h"
 #include "tessel/math/Matrix4.h"
+#include "tessel/math/Size2.h"
 #include "tessel/math/Vector2.h"
 #include "tessel/math/Vector3.h"
 #include "tessel/video/VertexFormat.h"
@@ -42,9 +43,13 @@ public:
 
     // Whether the draw fits this batch: the same texture, and room left.
     bool fits(const Texture* texture, const MeshBuffer& mesh) const;
-    // Adds a gatherable draw (indexCount 0: every index of the mesh).
-    void add(const Texture* texture, const MeshBuffer& mesh, uint32_t indexCount, const Matrix4& matrix);
+    // Adds a gatherable draw (indexCount 0: every index of the mesh). With trimming on, a sprite's
+    // quad goes in cut down to what its picture can show on a target of `targetSize` pixels.
+    void add(const Texture* texture, const MeshBuffer& mesh, uint32_t indexCount, const Matrix4& matrix,
+             const Size2& targetSize);
     void clear();
+    // On by default; off, every quad goes in whole.
+    void setTrimming(bool enabled) { trimming = enabled; }
 
     bool isEmpty() const { return matrices.empty(); }
     const std::vector<BatchVertex>& getVertices() const { return vertices; }
@@ -53,10 +58,16 @@ public:
 
 private:
     static uint32_t countOf(const MeshBuffer& mesh, uint32_t indexCount);
+    bool addTrimmed(const Texture* texture, const MeshBuffer& mesh, uint32_t count, const Matrix4& matrix,
+                    const Size2& targetSize);
+    void addWhole(const MeshBuffer& mesh, uint32_t count);
 
     const Texture* texture = nullptr;
     std::vector<BatchVertex> vertices;
     std::vector<uint16_t> indices;
     std::vector<Matrix4> matrices;
+    bool trimming = true;
+    std::vector<VertexPCT> cutVertices;
+    std::vector<uint16_t> cutIndices;
 };
 } // namespace tessel::video

@@ -84,6 +84,13 @@ public:
         flush();
         batching = enabled;
     }
+    // Back ends that gather draws also cut sprite quads down to what their pictures can show while
+    // this is on (the default); the colours drawn stay the same, the pixels left out kept theirs.
+    void setTrimming(bool enabled)
+    {
+        flush();
+        trimming = enabled;
+    }
     // Counting the fragments every frame draws (the run report's overdraw) costs the device a
     // little, so it is off until asked for.
     virtual void setFragmentCounting(bool /*counting*/) {}
@@ -134,5 +141,6 @@ protected:
     uint32_t drawCallCount = 0;
     uint32_t submissionCount = 0;
     bool batching = true;
+    bool trimming = true;
 };
 } // namespace tessel::video

@@ -37,4 +37,15 @@ bool Texture::upload(const uint8_t* /*pixels*/, const Size2& newSize)
     size = newSize;
     return dynamic;
 }
+void Texture::coverLevel(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, const uint8_t* pixels)
+{
+    if (dynamic || !pixels)
+    {
+        coverage.clear();
+        return;
+    }
+    if (level == 0)
+        coverage.start(levelWidth, levelHeight);
+    coverage.addLevel(level, levelWidth, levelHeight, pixels);
+}
 } // namespace tessel::video

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/math/Size2.h"
+#include "tessel/video/AlphaCoverage.h"
 
 #include <cstdint>
 #include <string>
@@ -30,14 +31,19 @@ public:
     // Changes whenever the device object behind this texture is made anew, so a renderer knows
     // that what it last bound for it is gone.
     uint32_t getDeviceRevision() const { return deviceRevision; }
+    // Where the picture may show; known for static pictures made from pixels, unknown otherwise.
+    const AlphaCoverage& getCoverage() const { return coverage; }
 
 protected:
     void deviceObjectRemade() { ++deviceRevision; }
+    // Back ends report each level they upload; a dynamic texture's pixels change too often to map.
+    void coverLevel(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, const uint8_t* pixels);
 
     std::string filename;
     Size2 size;
     bool dynamic = false;
     bool mipmaps = false;
     uint32_t deviceRevision = 0;
+    AlphaCoverage coverage;
 };
 } // namespace tessel::video

@@ -90,6 +90,8 @@ bool TextureD3D11::createTexture(const uint8_t* pixels, uint32_t newWidth, uint3
         pixels = blank.data();
     }
     uploadPixels(pixels, newWidth, newHeight);
+    if (!blank.empty())
+        coverage.clear(); // a render target's pixels are drawn later
 
     D3D11_SHADER_RESOURCE_VIEW_DESC view{};
     view.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
@@ -113,12 +115,16 @@ void TextureD3D11::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint
     if (!context || !texture)
         return;
     context->UpdateSubresource(texture.Get(), 0, nullptr, pixels, levelWidth * 4, 0);
+    coverLevel(0, levelWidth, levelHeight, pixels);
     mipLevels = 1;
     if (!mipmaps)
         return;
     mipLevels =
         buildMipChain(pixels, levelWidth, levelHeight,
-                      [&](uint32_t level, uint32_t w, uint32_t /*h*/, const uint8_t* levelPixels)
-                      { context->UpdateSubresource(texture.Get(), level, nullptr, levelPixels, w * 4, 0); });
+                      [&](uint32_t level, uint32_t w, uint32_t h, const uint8_t* levelPixels)
+                      {
+                          context->UpdateSubresource(texture.Get(), level, nullptr, levelPixels, w * 4, 0);
+                          coverLevel(level, w, h, levelPixels);
+                      });
 }
 } // namespace tessel::video

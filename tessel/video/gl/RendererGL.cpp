@@ -433,7 +433,9 @@ bool RendererGL::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t 
         flush();
     Matrix4 matrix;
     std::memcpy(&matrix, activeShaderGL->getVertexShaderData().data(), sizeof(Matrix4));
-    batch.add(texture, *meshBuffer, indexCount, matrix);
+    batch.setTrimming(trimming);
+    batch.add(texture, *meshBuffer, indexCount, matrix,
+              activeRenderTarget ? activeRenderTarget->getSize() : size);
     return true;
 }
 

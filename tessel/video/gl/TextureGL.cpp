@@ -109,6 +109,8 @@ bool TextureGL::createTexture(const uint8_t* pixels, uint32_t newWidth, uint32_t
         pixels = blank.data();
     }
     uploadPixels(pixels, newWidth, newHeight);
+    if (!blank.empty())
+        coverage.clear(); // a render target's pixels are drawn later
     width = newWidth;
     height = newHeight;
     return true;
@@ -118,12 +120,16 @@ void TextureGL::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint32_
 {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     writeLevel(0, levelWidth, levelHeight, pixels);
+    coverLevel(0, levelWidth, levelHeight, pixels);
     mipLevels = 1;
 
     if (mipmaps)
         mipLevels = buildMipChain(pixels, levelWidth, levelHeight,
                                   [this](uint32_t level, uint32_t w, uint32_t h, const uint8_t* levelPixels)
-                                  { writeLevel(static_cast<GLint>(level), w, h, levelPixels); });
+                                  {
+                                      writeLevel(static_cast<GLint>(level), w, h, levelPixels);
+                                      coverLevel(level, w, h, levelPixels);
+                                  });
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mipLevels - 1));
 }
