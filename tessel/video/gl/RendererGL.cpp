@@ -152,6 +152,11 @@ bool RendererGL::init(const Size2& newSize, bool isFullscreen)
     batch.clear();
     boundConstants = {};
     releaseFrameFences();
+    // A software rasteriser working on an earlier frame takes the cores the game needs for the
+    // next one: frames would take turns mid-frame, no faster in all and far less even. There,
+    // present waits for its own frame.
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    framesInFlight = isSoftwareRenderer(rendererName ? rendererName : "") ? 0 : MAX_FRAMES_IN_FLIGHT;
     registerBuiltInShaders();
     activeTextures = {};
     activeShader.reset();
@@ -296,7 +301,7 @@ void RendererGL::limitFramesInFlight()
     // The device may work ahead of the game by this many frames; beyond that, present waits.
     // Without the limit a software rasteriser queues frames (and their memory) without bound.
     frameFences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-    while (frameFences.size() > MAX_FRAMES_IN_FLIGHT)
+    while (frameFences.size() > framesInFlight)
     {
         GLsync oldest = frameFences.front();
         frameFences.pop_front();
@@ -306,6 +311,14 @@ void RendererGL::limitFramesInFlight()
         if (oldest)
             glDeleteSync(oldest);
     }
+}
+
+bool RendererGL::isSoftwareRenderer(const std::string& rendererName)
+{
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+        if (rendererName.find(name) != std::string::npos)
+            return true;
+    return false;
 }
 
 void RendererGL::releaseFrameFences()

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <deque>
+#include <string>
 
 struct SDL_Window;
 
@@ -20,11 +21,15 @@ class ShaderGL;
 // (source alpha, one minus source alpha) with the source's alpha written as it is. Constant
 // blocks stream through one buffer so that no draw waits for another, consecutive sprite draws
 // of the texture program with one texture go to the device as one batch, and at most
-// MAX_FRAMES_IN_FLIGHT presented frames are queued ahead of the device.
+// MAX_FRAMES_IN_FLIGHT presented frames are queued ahead of the device (none on a software
+// rasteriser, which draws on the game's own cores).
 class RendererGL : public Renderer
 {
 public:
     static constexpr std::size_t MAX_FRAMES_IN_FLIGHT = 2;
+
+    // Whether the context draws on the CPU (Mesa's llvmpipe and softpipe, SwiftShader, ...).
+    static bool isSoftwareRenderer(const std::string& rendererName);
 
     RendererGL();
     ~RendererGL() override;
@@ -79,6 +84,7 @@ private:
     ShaderGL* activeShaderGL = nullptr;
     std::array<ConstantSlot, 2> boundConstants{};
     std::deque<GLsync> frameFences;
+    std::size_t framesInFlight = MAX_FRAMES_IN_FLIGHT;
     bool countingFragments = false;
     GLuint frameQuery = 0; // counting the frame being drawn
     std::deque<GLuint> finishedQueries;

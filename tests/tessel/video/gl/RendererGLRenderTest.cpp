@@ -233,3 +233,22 @@ TEST_F(RendererGLTest, BindersSkipWhatIsAlreadyBoundAndTheDrawValidates)
     EXPECT_FALSE(renderer().getSupportedResolutions().empty());
     EXPECT_EQ(renderer().getDriver(), DRIVER_OPENGL);
 }
+
+namespace
+{
+// Which contexts draw on the CPU, by the names drivers give (present waits for its own frame there).
+TEST(RendererGLNamesTest, SoftwareRasterisersAreKnownByName)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"GDI Generic", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(tessel::video::RendererGL::isSoftwareRenderer(name), software) << name;
+}
+} // namespace
