@@ -1,7 +1,8 @@
 # HLSL programs become Direct3D bytecode at build time: a small Windows program calls D3DCompile
 # (Wine's d3dcompiler_47 when cross-compiling) and writes each program as a header
 # `<prefix>/<Name>.hlsl.h` holding `uint8_t <Name>_HLSL[]`. Vertex programs are named *VS, pixel
-# programs *PS; they are compiled for the lowest Direct3D 11 feature level, 9.1.
+# programs *PS; they are compiled for the lowest Direct3D 11 feature level, 9.1, unless their
+# source file's HLSL_PROFILE property names another profile.
 if(NOT TARGET shadercompiler)
   # One Wine at a time: two starting together would race to create the same prefix.
   set_property(GLOBAL APPEND PROPERTY JOB_POOLS wine=1)
@@ -24,7 +25,9 @@ function(compile_hlsl target prefix namespace)
   set(outputs)
   foreach(file ${ARGN})
     get_filename_component(name ${file} NAME_WE)
-    if(name MATCHES "VS$")
+    get_source_file_property(profile ${file} HLSL_PROFILE)
+    if(profile)
+    elseif(name MATCHES "VS$")
       set(profile vs_4_0_level_9_1)
     else()
       set(profile ps_4_0_level_9_1)

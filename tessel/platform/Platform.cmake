@@ -34,6 +34,9 @@ elseif(TESSEL_PLATFORM STREQUAL "WIN")
   target_link_libraries(tessel PUBLIC d3d11 dxgi xinput9_1_0 winmm user32 gdi32 shell32 ole32 psapi)
   include(${CMAKE_SOURCE_DIR}/cmake/HlslShaders.cmake)
   file(GLOB engine_hlsl CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/shaders/*.hlsl)
+  # The batch stage reads its matrices from a texture, which vertex stages of level 9 cannot.
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/shaders/TextureBatchVS.hlsl
+                              PROPERTIES HLSL_PROFILE vs_4_0)
   compile_hlsl(tessel tessel/shaders tessel::shaders ${engine_hlsl})
   set(TESSEL_MAIN_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/win/MainWin.cpp)
 else()

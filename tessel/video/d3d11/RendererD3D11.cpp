@@ -6,9 +6,11 @@
 #include "tessel/harness/RunOptions.h"
 #include "tessel/shaders/ColorPS.hlsl.h"
 #include "tessel/shaders/ColorVS.hlsl.h"
+#include "tessel/shaders/TextureBatchVS.hlsl.h"
 #include "tessel/shaders/TexturePS.hlsl.h"
 #include "tessel/shaders/TextureVS.hlsl.h"
 #include "tessel/video/Drivers.h"
+#include "tessel/video/MeshBuffer.h"
 #include "tessel/video/d3d11/MeshBufferD3D11.h"
 #include "tessel/video/d3d11/RenderTargetD3D11.h"
 #include "tessel/video/d3d11/ShaderD3D11.h"
@@ -16,11 +18,23 @@
 #include "tessel/window/win/WindowWin.h"
 
 #include <cfloat>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
 
 namespace tessel::video
 {
 namespace
 {
+// Room for two of the largest batches, so a batch rarely has to discard the buffer and never
+// waits for the one before it.
+constexpr UINT BATCH_VERTEX_BYTES =
+    2 * DrawBatch::MAX_DRAWS * MeshBuffer::MAX_COPIED_VERTICES * sizeof(BatchVertex);
+constexpr UINT BATCH_INDEX_BYTES =
+    2 * DrawBatch::MAX_DRAWS * MeshBuffer::MAX_COPIED_INDICES * sizeof(uint16_t);
+// The batch program's matrices: one texel per column.
+constexpr UINT BATCH_MATRIX_TEXELS = DrawBatch::MAX_DRAWS * 4;
+
 UINT toPixels(float extent)
 {
     return extent > 0.0F ? static_cast<UINT>(extent) : 0;
@@ -56,6 +70,19 @@ std::shared_ptr<Shader> makeProgram(Renderer& renderer, const uint8_t (&pixel)[N
     return renderer.loadShaderFromMemory(pixel, static_cast<uint32_t>(N), vertex,
                                          static_cast<uint32_t>(vertexSize), attributes);
 }
+
+// Replaces a dynamic resource's first bytes, discarding the rest: the device keeps the old
+// contents for the draws that still read them.
+bool writeDiscarding(ID3D11DeviceContext* context, ID3D11Resource* resource, const void* bytes,
+                     std::size_t byteCount)
+{
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    if (!resource || FAILED(context->Map(resource, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
+        return false;
+    std::memcpy(mapped.pData, bytes, byteCount);
+    context->Unmap(resource, 0);
+    return true;
+}
 } // namespace
 
 RendererD3D11* currentRendererD3D11()
@@ -72,7 +99,9 @@ RendererD3D11::~RendererD3D11()
 {
     activeTextures = {};
     activeShader.reset();
+    activeShaderD3D11 = nullptr;
     activeRenderTarget.reset();
+    textureProgram.reset();
     // DXGI refuses to release a swap chain that is still full screen.
     if (swapChain)
         swapChain->SetFullscreenState(FALSE, nullptr);
@@ -81,6 +110,15 @@ RendererD3D11::~RendererD3D11()
 
 void RendererD3D11::releaseDeviceObjects()
 {
+    batch.clear();
+    batchVertices = {};
+    batchIndices = {};
+    loneConstants.Reset();
+    batchMatrixView.Reset();
+    batchMatrices.Reset();
+    batchInputLayout.Reset();
+    batchVertexShader.Reset();
+    deviceState = {};
     depthStencilState.Reset();
     blendState.Reset();
     rasterizerState.Reset();
@@ -231,15 +269,101 @@ bool RendererD3D11::createFixedStates()
 void RendererD3D11::registerBuiltInShaders()
 {
     const auto& cache = theEngine().getCache();
-    if (auto texture =
-            makeProgram(*this, shaders::TexturePS_HLSL, shaders::TextureVS_HLSL,
-                        sizeof(shaders::TextureVS_HLSL), VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
-        texture && cache)
-        cache->setShader("shaderTexture", texture);
+    textureProgram =
+        makeProgram(*this, shaders::TexturePS_HLSL, shaders::TextureVS_HLSL, sizeof(shaders::TextureVS_HLSL),
+                    VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
+    if (textureProgram && cache)
+        cache->setShader("shaderTexture", textureProgram);
     if (auto colour = makeProgram(*this, shaders::ColorPS_HLSL, shaders::ColorVS_HLSL,
                                   sizeof(shaders::ColorVS_HLSL), VERTEX_POSITION | VERTEX_COLOR);
         colour && cache)
         cache->setShader("shaderColor", colour);
+}
+
+bool RendererD3D11::createStreamBuffer(StreamBuffer& stream, UINT capacity, UINT binding)
+{
+    D3D11_BUFFER_DESC description{};
+    description.ByteWidth = capacity;
+    description.Usage = D3D11_USAGE_DYNAMIC;
+    description.BindFlags = binding;
+    description.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+    stream = {};
+    if (FAILED(device->CreateBuffer(&description, nullptr, stream.buffer.GetAddressOf())))
+        return false;
+    stream.capacity = capacity;
+    return true;
+}
+
+bool RendererD3D11::writeStream(StreamBuffer& stream, const void* bytes, UINT byteCount, UINT elementSize,
+                                UINT& first)
+{
+    if (!stream.buffer || byteCount > stream.capacity)
+        return false;
+    UINT start = (stream.used + elementSize - 1) / elementSize * elementSize;
+    // Bytes behind the last write may still be read by the device: fresh bytes go after them, and
+    // only a full buffer is discarded (the device keeps the old one for the draws that need it).
+    D3D11_MAP mode = D3D11_MAP_WRITE_NO_OVERWRITE;
+    if (start + byteCount > stream.capacity)
+    {
+        start = 0;
+        mode = D3D11_MAP_WRITE_DISCARD;
+    }
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    if (FAILED(context->Map(stream.buffer.Get(), 0, mode, 0, &mapped)))
+        return false;
+    std::memcpy(static_cast<uint8_t*>(mapped.pData) + start, bytes, byteCount);
+    context->Unmap(stream.buffer.Get(), 0);
+    stream.used = start + byteCount;
+    first = start / elementSize;
+    return true;
+}
+
+bool RendererD3D11::createBatchResources()
+{
+    // Vertex stages of level 9 devices cannot read textures: there every draw goes on its own.
+    if (device->GetFeatureLevel() < D3D_FEATURE_LEVEL_10_0)
+        return true;
+    static const D3D11_INPUT_ELEMENT_DESC layout[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(BatchVertex, position),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, offsetof(BatchVertex, color), D3D11_INPUT_PER_VERTEX_DATA,
+         0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(BatchVertex, texCoord),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"BLENDINDICES", 0, DXGI_FORMAT_R32_FLOAT, 0, offsetof(BatchVertex, matrixIndex),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+    };
+    D3D11_TEXTURE2D_DESC matrices{};
+    matrices.Width = BATCH_MATRIX_TEXELS;
+    matrices.Height = 1;
+    matrices.MipLevels = 1;
+    matrices.ArraySize = 1;
+    matrices.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
+    matrices.SampleDesc = {1, 0};
+    matrices.Usage = D3D11_USAGE_DYNAMIC;
+    matrices.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+    matrices.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+    D3D11_BUFFER_DESC constants{};
+    constants.ByteWidth = sizeof(Matrix4);
+    constants.Usage = D3D11_USAGE_DYNAMIC;
+    constants.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+    constants.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+    const auto& code = shaders::TextureBatchVS_HLSL;
+    if (FAILED(device->CreateVertexShader(code, sizeof(code), nullptr, batchVertexShader.GetAddressOf())) ||
+        FAILED(device->CreateInputLayout(layout, static_cast<UINT>(std::size(layout)), code, sizeof(code),
+                                         batchInputLayout.GetAddressOf())) ||
+        FAILED(device->CreateTexture2D(&matrices, nullptr, batchMatrices.GetAddressOf())) ||
+        FAILED(
+            device->CreateShaderResourceView(batchMatrices.Get(), nullptr, batchMatrixView.GetAddressOf())) ||
+        FAILED(device->CreateBuffer(&constants, nullptr, loneConstants.GetAddressOf())) ||
+        !createStreamBuffer(batchVertices, BATCH_VERTEX_BYTES, D3D11_BIND_VERTEX_BUFFER) ||
+        !createStreamBuffer(batchIndices, BATCH_INDEX_BYTES, D3D11_BIND_INDEX_BUFFER))
+    {
+        log("Failed to create the D3D11 batch resources: every draw goes on its own");
+        batchVertexShader.Reset();
+        return false;
+    }
+    return true;
 }
 
 void RendererD3D11::bindBackBuffer()
@@ -250,6 +374,12 @@ void RendererD3D11::bindBackBuffer()
     context->RSSetViewports(1, &viewport);
     ID3D11RenderTargetView* views[] = {renderTargetView.Get()};
     context->OMSetRenderTargets(1, views, nullptr);
+    forgetTextureState();
+}
+
+void RendererD3D11::forgetTextureState()
+{
+    deviceState.texturesSet = false;
 }
 
 bool RendererD3D11::init(const Size2& newSize, bool isFullscreen)
@@ -265,9 +395,15 @@ bool RendererD3D11::init(const Size2& newSize, bool isFullscreen)
     }
     if (!createDeviceAndSwapChain(window) || !createBackBufferView() || !createFixedStates())
         return false;
+    // The fixed states never change, so they are set once.
+    context->RSSetState(rasterizerState.Get());
+    context->OMSetBlendState(blendState.Get(), nullptr, 0xFFFFFFFF);
+    context->OMSetDepthStencilState(depthStencilState.Get(), 0);
     registerBuiltInShaders();
+    createBatchResources();
     activeTextures = {};
     activeShader.reset();
+    activeShaderD3D11 = nullptr;
     activeRenderTarget.reset();
     bindBackBuffer();
     setSize(size);
@@ -276,6 +412,7 @@ bool RendererD3D11::init(const Size2& newSize, bool isFullscreen)
 
 void RendererD3D11::setSize(const Size2& newSize)
 {
+    flush(); // into the old buffers
     Renderer::setSize(newSize);
     if (!swapChain)
         return;
@@ -371,6 +508,7 @@ void RendererD3D11::setFullscreen(bool isFullscreen)
 
 void RendererD3D11::clear()
 {
+    flush();
     Renderer::clear();
     if (!context)
         return;
@@ -386,6 +524,7 @@ void RendererD3D11::present()
 {
     if (!swapChain)
         return;
+    flush();
     // Vsync paces real play; deterministic and measured runs go as fast as they can.
     const RunOptions& options = theEngine().getRunOptions();
     swapChain->Present(options.fixedStep || options.noVsync ? 0 : 1, 0);
@@ -397,34 +536,20 @@ bool RendererD3D11::bindTexture(const std::shared_ptr<Texture>& texture, uint32_
         return false;
     if (isTextureBound(texture, layer))
         return true;
+    flush(); // the gathered draws sample the texture bound now
     rememberTextureBinding(texture, layer);
     const auto* textureD3D11 = dynamic_cast<const TextureD3D11*>(texture.get());
     resourceViews[layer] = textureD3D11 ? textureD3D11->getResourceView() : nullptr;
     samplerStates[layer] = textureD3D11 ? samplerState.Get() : nullptr;
+    deviceState.texturesSet = false;
     return true;
 }
 
 bool RendererD3D11::bindShader(const std::shared_ptr<Shader>& shader)
 {
-    if (activeShader == shader)
-        return true;
+    // The device gets the program at the next draw that is not gathered.
     activeShader = shader;
-    if (!context)
-        return true;
-    const auto* shaderD3D11 = dynamic_cast<const ShaderD3D11*>(shader.get());
-    if (!shaderD3D11)
-    {
-        context->PSSetShader(nullptr, nullptr, 0);
-        context->VSSetShader(nullptr, nullptr, 0);
-        return true;
-    }
-    ID3D11Buffer* pixelConstants[] = {shaderD3D11->getPixelShaderConstantBuffer()};
-    ID3D11Buffer* vertexConstants[] = {shaderD3D11->getVertexShaderConstantBuffer()};
-    context->PSSetConstantBuffers(0, 1, pixelConstants);
-    context->VSSetConstantBuffers(0, 1, vertexConstants);
-    context->PSSetShader(shaderD3D11->getPixelShader(), nullptr, 0);
-    context->VSSetShader(shaderD3D11->getVertexShader(), nullptr, 0);
-    context->IASetInputLayout(shaderD3D11->getInputLayout());
+    activeShaderD3D11 = dynamic_cast<ShaderD3D11*>(shader.get());
     return true;
 }
 
@@ -432,6 +557,7 @@ bool RendererD3D11::bindRenderTarget(const std::shared_ptr<RenderTarget>& render
 {
     if (activeRenderTarget == renderTarget)
         return true;
+    flush();
     activeRenderTarget = renderTarget;
     if (!context)
         return true;
@@ -451,6 +577,7 @@ bool RendererD3D11::bindRenderTarget(const std::shared_ptr<RenderTarget>& render
     context->RSSetViewports(1, &viewport);
     ID3D11RenderTargetView* views[] = {target->getRenderTargetView()};
     context->OMSetRenderTargets(1, views, nullptr);
+    forgetTextureState();
     return true;
 }
 
@@ -462,32 +589,155 @@ bool RendererD3D11::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint
     if (!context || !mesh || !topologyFor(drawMode, topology) || !acceptDraw(meshBuffer, indexCount))
         return false;
 
-    context->PSSetShaderResources(0, TEXTURE_UNIT_COUNT, resourceViews.data());
-    context->PSSetSamplers(0, TEXTURE_UNIT_COUNT, samplerStates.data());
     uint32_t count = indexCount ? indexCount : mesh->getIndexCount();
     // A count recorded by a refused upload may exceed what the buffer really holds.
     const uint32_t held = mesh->getIndexSize() ? mesh->getIndexBufferSize() / mesh->getIndexSize() : 0;
     if (count > held)
         count = held;
+    if (gather(meshBuffer, indexCount, drawMode))
+        return true;
+    flush(); // the gathered draws come first
 
-    context->RSSetState(rasterizerState.Get());
-    context->OMSetBlendState(blendState.Get(), nullptr, 0xFFFFFFFF);
-    context->OMSetDepthStencilState(depthStencilState.Get(), 0);
-    ID3D11Buffer* vertexBuffers[] = {mesh->getVertexBuffer()};
-    const UINT strides[] = {mesh->getVertexSize()};
-    const UINT offsets[] = {0};
-    context->IASetVertexBuffers(0, 1, vertexBuffers, strides, offsets);
-    context->IASetIndexBuffer(mesh->getIndexBuffer(), mesh->getIndexFormat(), 0);
-    context->IASetPrimitiveTopology(topology);
+    const ShaderD3D11* shader = activeShaderD3D11;
+    if (shader && !activeShaderD3D11->uploadConstants(context.Get()))
+        return false;
+    applyProgram(shader ? shader->getVertexShader() : nullptr, shader ? shader->getPixelShader() : nullptr,
+                 shader ? shader->getInputLayout() : nullptr,
+                 shader ? shader->getVertexShaderConstantBuffer() : nullptr,
+                 shader ? shader->getPixelShaderConstantBuffer() : nullptr);
+    applyTextures();
+    applyGeometry(mesh->getVertexBuffer(), mesh->getVertexSize(), mesh->getIndexBuffer(),
+                  mesh->getIndexFormat(), topology);
     context->DrawIndexed(count, 0, 0);
     ++submissionCount;
     return true;
+}
+
+void RendererD3D11::applyProgram(ID3D11VertexShader* vertexShader, ID3D11PixelShader* pixelShader,
+                                 ID3D11InputLayout* inputLayout, ID3D11Buffer* vertexConstants,
+                                 ID3D11Buffer* pixelConstants)
+{
+    DeviceState& state = deviceState;
+    if (state.vertexShader != vertexShader)
+        context->VSSetShader(vertexShader, nullptr, 0);
+    if (state.pixelShader != pixelShader)
+        context->PSSetShader(pixelShader, nullptr, 0);
+    if (state.inputLayout != inputLayout)
+        context->IASetInputLayout(inputLayout);
+    if (state.vertexConstants != vertexConstants)
+        context->VSSetConstantBuffers(0, 1, &vertexConstants);
+    if (state.pixelConstants != pixelConstants)
+        context->PSSetConstantBuffers(0, 1, &pixelConstants);
+    state.vertexShader = vertexShader;
+    state.pixelShader = pixelShader;
+    state.inputLayout = inputLayout;
+    state.vertexConstants = vertexConstants;
+    state.pixelConstants = pixelConstants;
+}
+
+void RendererD3D11::applyTextures()
+{
+    if (deviceState.texturesSet)
+        return;
+    context->PSSetShaderResources(0, TEXTURE_UNIT_COUNT, resourceViews.data());
+    context->PSSetSamplers(0, TEXTURE_UNIT_COUNT, samplerStates.data());
+    deviceState.texturesSet = true;
+}
+
+void RendererD3D11::applyGeometry(ID3D11Buffer* vertexBuffer, UINT stride, ID3D11Buffer* indexBuffer,
+                                  DXGI_FORMAT format, D3D11_PRIMITIVE_TOPOLOGY topology)
+{
+    DeviceState& state = deviceState;
+    if (state.vertexBuffer != vertexBuffer || state.stride != stride)
+    {
+        const UINT offset = 0;
+        context->IASetVertexBuffers(0, 1, &vertexBuffer, &stride, &offset);
+        state.vertexBuffer = vertexBuffer;
+        state.stride = stride;
+    }
+    if (state.indexBuffer != indexBuffer || state.indexFormat != format)
+    {
+        context->IASetIndexBuffer(indexBuffer, format, 0);
+        state.indexBuffer = indexBuffer;
+        state.indexFormat = format;
+    }
+    if (state.topology != topology)
+    {
+        context->IASetPrimitiveTopology(topology);
+        state.topology = topology;
+    }
+}
+
+bool RendererD3D11::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                           DrawMode drawMode)
+{
+    // Only the texture program's draws, placed by their one matrix, have a batch program.
+    if (!batching || !batchVertexShader || !activeShaderD3D11 || activeShader != textureProgram ||
+        activeShaderD3D11->getVertexShaderData().size() != sizeof(Matrix4) ||
+        !DrawBatch::isGatherable(*meshBuffer, indexCount, drawMode))
+        return false;
+    const Texture* texture = activeTextures[0].get();
+    if (!batch.fits(texture, *meshBuffer))
+        flush();
+    Matrix4 matrix;
+    std::memcpy(&matrix, activeShaderD3D11->getVertexShaderData().data(), sizeof(Matrix4));
+    batch.add(texture, *meshBuffer, indexCount, matrix);
+    return true;
+}
+
+void RendererD3D11::flush()
+{
+    if (batch.isEmpty() || !context)
+        return;
+    const auto& vertices = batch.getVertices();
+    const auto& indices = batch.getIndices();
+    const auto& matrices = batch.getMatrices();
+    // A lone draw goes with the one-draw program and its one matrix.
+    const bool alone = matrices.size() == 1;
+    const auto* program = dynamic_cast<const ShaderD3D11*>(textureProgram.get());
+    UINT firstVertex = 0;
+    UINT firstIndex = 0;
+    const bool written =
+        program &&
+        writeStream(batchVertices, vertices.data(), static_cast<UINT>(vertices.size() * sizeof(BatchVertex)),
+                    sizeof(BatchVertex), firstVertex) &&
+        writeStream(batchIndices, indices.data(), static_cast<UINT>(indices.size() * sizeof(uint16_t)),
+                    sizeof(uint16_t), firstIndex) &&
+        writeDiscarding(context.Get(),
+                        alone ? static_cast<ID3D11Resource*>(loneConstants.Get()) : batchMatrices.Get(),
+                        matrices.data(), matrices.size() * sizeof(Matrix4));
+    if (!written)
+    {
+        log("Failed to write the D3D11 batch");
+        batch.clear();
+        return;
+    }
+    if (alone)
+        applyProgram(program->getVertexShader(), program->getPixelShader(), program->getInputLayout(),
+                     loneConstants.Get(), program->getPixelShaderConstantBuffer());
+    else
+        applyProgram(batchVertexShader.Get(), program->getPixelShader(), batchInputLayout.Get(),
+                     deviceState.vertexConstants, program->getPixelShaderConstantBuffer());
+    if (!alone && !deviceState.matricesSet)
+    {
+        ID3D11ShaderResourceView* views[] = {batchMatrixView.Get()};
+        context->VSSetShaderResources(0, 1, views);
+        deviceState.matricesSet = true;
+    }
+    applyTextures();
+    // The one-draw program reads the first 24 bytes of each batch vertex, which are its own vertex.
+    applyGeometry(batchVertices.buffer.Get(), sizeof(BatchVertex), batchIndices.buffer.Get(),
+                  DXGI_FORMAT_R16_UINT, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    context->DrawIndexed(static_cast<UINT>(indices.size()), firstIndex, static_cast<INT>(firstVertex));
+    ++submissionCount;
+    batch.clear();
 }
 
 bool RendererD3D11::saveScreenshot(const std::string& filename)
 {
     if (!backBuffer)
         return false;
+    flush();
     D3D11_TEXTURE2D_DESC description{};
     description.Width = toPixels(size.width);
     description.Height = toPixels(size.height);

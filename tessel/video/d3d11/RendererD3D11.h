@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessel/video/DrawBatch.h"
 #include "tessel/video/Renderer.h"
 
 #include "tessel/core/win/WindowsHeaders.h"
@@ -14,9 +15,13 @@ namespace tessel::video
 {
 template <typename T> using ComPtr = Microsoft::WRL::ComPtr<T>;
 
+class ShaderD3D11;
+
 // The renderer on Direct3D 11, drawing into a swap chain on the engine's Win32 window. Fixed
 // states: linear filtering with mips, clamped addressing, no culling, no depth, alpha blending of
-// colour (source alpha, one minus source alpha) with the source's alpha written as it is.
+// colour (source alpha, one minus source alpha) with the source's alpha written as it is. The
+// device's state is set only where it changes, and consecutive sprite draws of the texture
+// program with one texture go to the device as one batch (on devices of feature level 10 up).
 class RendererD3D11 : public Renderer
 {
 public:
@@ -28,6 +33,8 @@ public:
 
     void clear() override;
     void present() override;
+    // Submits the draws gathered so far.
+    void flush() override;
     std::vector<Size2> getSupportedResolutions() const override;
 
     bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer) override;
@@ -57,8 +64,30 @@ private:
     bool createBackBufferView();
     bool createFixedStates();
     void registerBuiltInShaders();
+    bool createBatchResources();
     void bindBackBuffer();
     void releaseDeviceObjects();
+    bool gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode);
+    // The device state a draw needs, each part set only when it differs from what is set.
+    void applyProgram(ID3D11VertexShader* vertexShader, ID3D11PixelShader* pixelShader,
+                      ID3D11InputLayout* inputLayout, ID3D11Buffer* vertexConstants,
+                      ID3D11Buffer* pixelConstants);
+    void applyTextures();
+    void applyGeometry(ID3D11Buffer* vertexBuffer, UINT stride, ID3D11Buffer* indexBuffer, DXGI_FORMAT format,
+                       D3D11_PRIMITIVE_TOPOLOGY topology);
+    // Render target changes unbind a texture that becomes the target.
+    void forgetTextureState();
+
+    // A dynamic buffer written front to back without waiting for the device, discarded when full.
+    struct StreamBuffer
+    {
+        ComPtr<ID3D11Buffer> buffer;
+        UINT capacity = 0; // bytes
+        UINT used = 0;
+    };
+    bool createStreamBuffer(StreamBuffer& stream, UINT capacity, UINT binding);
+    // Appends the bytes in whole elements; first is the element they start at.
+    bool writeStream(StreamBuffer& stream, const void* bytes, UINT byteCount, UINT elementSize, UINT& first);
     // The display output that shows the window, or none.
     ComPtr<IDXGIOutput> getOutput() const;
 
@@ -75,6 +104,36 @@ private:
     ComPtr<ID3D11DepthStencilState> depthStencilState;
     std::array<ID3D11ShaderResourceView*, TEXTURE_UNIT_COUNT> resourceViews{};
     std::array<ID3D11SamplerState*, TEXTURE_UNIT_COUNT> samplerStates{};
+    ShaderD3D11* activeShaderD3D11 = nullptr;
+
+    // What the device has set now. The context holds a reference to everything bound, so no other
+    // object can take a bound one's address.
+    struct DeviceState
+    {
+        ID3D11VertexShader* vertexShader = nullptr;
+        ID3D11PixelShader* pixelShader = nullptr;
+        ID3D11InputLayout* inputLayout = nullptr;
+        ID3D11Buffer* vertexConstants = nullptr;
+        ID3D11Buffer* pixelConstants = nullptr;
+        ID3D11Buffer* vertexBuffer = nullptr;
+        UINT stride = 0;
+        ID3D11Buffer* indexBuffer = nullptr;
+        DXGI_FORMAT indexFormat = DXGI_FORMAT_UNKNOWN;
+        D3D11_PRIMITIVE_TOPOLOGY topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+        bool texturesSet = false;
+        bool matricesSet = false;
+    };
+    DeviceState deviceState;
+
+    DrawBatch batch;
+    std::shared_ptr<Shader> textureProgram;
+    ComPtr<ID3D11VertexShader> batchVertexShader;
+    ComPtr<ID3D11InputLayout> batchInputLayout;
+    ComPtr<ID3D11Texture2D> batchMatrices;
+    ComPtr<ID3D11ShaderResourceView> batchMatrixView;
+    ComPtr<ID3D11Buffer> loneConstants; // the matrix of a batch of one, drawn by the texture program
+    StreamBuffer batchVertices;
+    StreamBuffer batchIndices;
 };
 
 // The Direct3D renderer the engine runs on, or none (resources reach their device through it).

@@ -88,6 +88,7 @@ bool ShaderD3D11::initFromMemory(const uint8_t* fragmentData, uint32_t fragmentS
         return false;
     pixelShaderData.assign(INITIAL_CONSTANT_BYTES, 0);
     vertexShaderData.assign(INITIAL_CONSTANT_BYTES, 0);
+    pixelDataChanged = vertexDataChanged = true;
     return true;
 }
 
@@ -113,40 +114,46 @@ bool ShaderD3D11::createInputLayout(ID3D11Device* device, const uint8_t* vertexD
     return true;
 }
 
-bool ShaderD3D11::setConstant(ComPtr<ID3D11Buffer>& buffer, std::vector<uint8_t>& data, uint32_t offset,
-                              const void* values, std::size_t byteCount, bool pixelStage)
+bool ShaderD3D11::setConstant(ComPtr<ID3D11Buffer>& buffer, std::vector<uint8_t>& data, bool& changed,
+                              uint32_t offset, const void* values, std::size_t byteCount)
 {
-    RendererD3D11* renderer = currentRendererD3D11();
-    ID3D11DeviceContext* context = renderer ? renderer->getContext() : nullptr;
-    if (!buffer || !context)
+    if (!buffer)
         return false;
     const std::size_t end = static_cast<std::size_t>(offset) + byteCount;
     if (end > data.size())
     {
+        // The renderer binds the program's buffers at each draw, so the grown one is seen there.
         ComPtr<ID3D11Buffer> grown = createConstantBuffer(end);
         if (!grown)
             return false;
         buffer = grown;
         data.resize(end, 0); // grows, keeping the bytes already set
-        // The active program's stage must see the new buffer, not the released one.
-        ID3D11Buffer* buffers[] = {buffer.Get()};
-        const bool active = renderer->getActiveShader().get() == this;
-        if (active && pixelStage)
-            context->PSSetConstantBuffers(0, 1, buffers);
-        if (active && !pixelStage)
-            context->VSSetConstantBuffers(0, 1, buffers);
     }
     if (byteCount)
         std::memcpy(data.data() + offset, values, byteCount);
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    if (FAILED(context->Map(buffer.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
-    {
-        log("Failed to lock D3D11 buffer");
-        return false;
-    }
-    std::memcpy(mapped.pData, data.data(), data.size());
-    context->Unmap(buffer.Get(), 0);
+    changed = true;
     return true;
+}
+
+bool ShaderD3D11::uploadConstants(ID3D11DeviceContext* context)
+{
+    const auto upload = [context](ID3D11Buffer* buffer, const std::vector<uint8_t>& data, bool& changed)
+    {
+        if (!changed)
+            return true;
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        if (!context || !buffer || FAILED(context->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
+        {
+            log("Failed to lock D3D11 buffer");
+            return false;
+        }
+        std::memcpy(mapped.pData, data.data(), data.size());
+        context->Unmap(buffer, 0);
+        changed = false;
+        return true;
+    };
+    return upload(vertexShaderConstantBuffer.Get(), vertexShaderData, vertexDataChanged) &&
+           upload(pixelShaderConstantBuffer.Get(), pixelShaderData, pixelDataChanged);
 }
 
 uint32_t ShaderD3D11::getPixelShaderConstantId(const std::string& /*name*/)
@@ -163,37 +170,37 @@ uint32_t ShaderD3D11::getVertexShaderConstantId(const std::string& /*name*/)
 
 bool ShaderD3D11::setPixelShaderConstant(uint32_t index, const std::vector<Matrix4>& matrices)
 {
-    return setConstant(pixelShaderConstantBuffer, pixelShaderData, index, matrices.data(),
-                       matrices.size() * sizeof(Matrix4), true);
+    return setConstant(pixelShaderConstantBuffer, pixelShaderData, pixelDataChanged, index, matrices.data(),
+                       matrices.size() * sizeof(Matrix4));
 }
 
 bool ShaderD3D11::setPixelShaderConstant(uint32_t index, const std::vector<Vector4>& vectors)
 {
-    return setConstant(pixelShaderConstantBuffer, pixelShaderData, index, vectors.data(),
-                       vectors.size() * sizeof(Vector4), true);
+    return setConstant(pixelShaderConstantBuffer, pixelShaderData, pixelDataChanged, index, vectors.data(),
+                       vectors.size() * sizeof(Vector4));
 }
 
 bool ShaderD3D11::setPixelShaderConstant(uint32_t index, const std::vector<Vector3>& vectors)
 {
-    return setConstant(pixelShaderConstantBuffer, pixelShaderData, index, vectors.data(),
-                       vectors.size() * sizeof(Vector3), true);
+    return setConstant(pixelShaderConstantBuffer, pixelShaderData, pixelDataChanged, index, vectors.data(),
+                       vectors.size() * sizeof(Vector3));
 }
 
 bool ShaderD3D11::setVertexShaderConstant(uint32_t index, const std::vector<Matrix4>& matrices)
 {
-    return setConstant(vertexShaderConstantBuffer, vertexShaderData, index, matrices.data(),
-                       matrices.size() * sizeof(Matrix4), false);
+    return setConstant(vertexShaderConstantBuffer, vertexShaderData, vertexDataChanged, index,
+                       matrices.data(), matrices.size() * sizeof(Matrix4));
 }
 
 bool ShaderD3D11::setVertexShaderConstant(uint32_t index, const std::vector<Vector4>& vectors)
 {
-    return setConstant(vertexShaderConstantBuffer, vertexShaderData, index, vectors.data(),
-                       vectors.size() * sizeof(Vector4), false);
+    return setConstant(vertexShaderConstantBuffer, vertexShaderData, vertexDataChanged, index, vectors.data(),
+                       vectors.size() * sizeof(Vector4));
 }
 
 bool ShaderD3D11::setVertexShaderConstant(uint32_t index, const std::vector<Vector3>& vectors)
 {
-    return setConstant(vertexShaderConstantBuffer, vertexShaderData, index, vectors.data(),
-                       vectors.size() * sizeof(Vector3), false);
+    return setConstant(vertexShaderConstantBuffer, vertexShaderData, vertexDataChanged, index, vectors.data(),
+                       vectors.size() * sizeof(Vector3));
 }
 } // namespace tessel::video

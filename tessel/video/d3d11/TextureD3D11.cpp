@@ -49,6 +49,9 @@ bool TextureD3D11::upload(const uint8_t* pixels, const Size2& newSize)
 {
     if (!Texture::upload(pixels, newSize))
         return false;
+    // Draws gathered but not yet submitted must still see the old pixels.
+    if (RendererD3D11* renderer = currentRendererD3D11())
+        renderer->flush();
     const uint32_t newWidth = toPixels(newSize.width);
     const uint32_t newHeight = toPixels(newSize.height);
     if (texture && newWidth == width && newHeight == height)
