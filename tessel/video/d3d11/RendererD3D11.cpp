@@ -598,8 +598,8 @@ bool RendererD3D11::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint
         return true;
     flush(); // the gathered draws come first
 
-    const ShaderD3D11* shader = activeShaderD3D11;
-    if (shader && !activeShaderD3D11->uploadConstants(context.Get()))
+    ShaderD3D11* shader = activeShaderD3D11;
+    if (shader && !shader->uploadConstants(context.Get()))
         return false;
     applyProgram(shader ? shader->getVertexShader() : nullptr, shader ? shader->getPixelShader() : nullptr,
                  shader ? shader->getInputLayout() : nullptr,
@@ -639,7 +639,10 @@ void RendererD3D11::applyTextures()
 {
     if (deviceState.texturesSet)
         return;
-    context->PSSetShaderResources(0, TEXTURE_UNIT_COUNT, resourceViews.data());
+    std::array<ID3D11ShaderResourceView*, TEXTURE_UNIT_COUNT> views{};
+    for (uint32_t layer = 0; layer < TEXTURE_UNIT_COUNT; ++layer)
+        views[layer] = resourceViews[layer].Get();
+    context->PSSetShaderResources(0, TEXTURE_UNIT_COUNT, views.data());
     context->PSSetSamplers(0, TEXTURE_UNIT_COUNT, samplerStates.data());
     deviceState.texturesSet = true;
 }

@@ -102,7 +102,8 @@ private:
     ComPtr<ID3D11RasterizerState> rasterizerState;
     ComPtr<ID3D11BlendState> blendState;
     ComPtr<ID3D11DepthStencilState> depthStencilState;
-    std::array<ID3D11ShaderResourceView*, TEXTURE_UNIT_COUNT> resourceViews{};
+    // Held, so a texture remade while bound cannot leave a freed view to be set.
+    std::array<ComPtr<ID3D11ShaderResourceView>, TEXTURE_UNIT_COUNT> resourceViews{};
     std::array<ID3D11SamplerState*, TEXTURE_UNIT_COUNT> samplerStates{};
     ShaderD3D11* activeShaderD3D11 = nullptr;
 

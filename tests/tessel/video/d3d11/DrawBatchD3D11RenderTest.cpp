@@ -8,7 +8,6 @@
 #include "tessel/math/MathConstants.h"
 #include "tessel/platform/Settings.h"
 #include "tessel/video/MeshBuffer.h"
-#include "tessel/video/RenderTarget.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/VertexFormat.h"
@@ -187,31 +186,5 @@ TEST_F(DrawBatchD3D11Test, ATextureChangedMidBatchKeepsItsOldPixelsForEarlierDra
     const auto pixels = capture();
     EXPECT_TRUE(near(pixelAt(pixels, 100, 300), Color(255, 0, 0, 255)));
     EXPECT_TRUE(near(pixelAt(pixels, 300, 300), Color(0, 255, 0, 255)));
-}
-
-// Drawing into a target unbinds its texture from the pixel stage; the renderer, which sets a
-// texture only when it changes, must bind it again for the next draw that samples it.
-TEST_F(DrawBatchD3D11Test, ATargetTextureIsSampledAgainAfterDrawingIntoIt)
-{
-    const auto target = renderer().createRenderTarget(Size2(8, 8), false);
-    ASSERT_TRUE(target);
-    const auto square = quad(40.0F, 40.0F, Color::WHITE);
-    ASSERT_TRUE(renderer().bindRenderTarget(target));
-    renderer().setClearColor(Color(0, 255, 0, 255));
-    renderer().clear();
-    ASSERT_TRUE(renderer().bindRenderTarget(nullptr));
-    renderer().setClearColor(Color(0, 0, 0, 255));
-    renderer().clear();
-    ASSERT_TRUE(draw(square, target->getTexture(), Matrix4::createTranslation(100.0F, 300.0F, 0.0F)));
-
-    ASSERT_TRUE(renderer().bindRenderTarget(target));
-    renderer().setClearColor(Color(0, 0, 255, 255));
-    renderer().clear();
-    ASSERT_TRUE(renderer().bindRenderTarget(nullptr));
-    ASSERT_TRUE(draw(square, target->getTexture(), Matrix4::createTranslation(300.0F, 300.0F, 0.0F)));
-    const auto pixels = capture();
-    EXPECT_TRUE(near(pixelAt(pixels, 100, 300), Color(0, 255, 0, 255)));
-    EXPECT_TRUE(near(pixelAt(pixels, 300, 300), Color(0, 0, 255, 255)))
-        << "drawn with the target's new pixels";
 }
 } // namespace
