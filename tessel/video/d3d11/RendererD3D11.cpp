@@ -684,7 +684,9 @@ bool RendererD3D11::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32
         flush();
     Matrix4 matrix;
     std::memcpy(&matrix, activeShaderD3D11->getVertexShaderData().data(), sizeof(Matrix4));
-    batch.add(texture, *meshBuffer, indexCount, matrix);
+    batch.setTrimming(trimming);
+    batch.add(texture, *meshBuffer, indexCount, matrix,
+              activeRenderTarget ? activeRenderTarget->getSize() : size);
     return true;
 }
 

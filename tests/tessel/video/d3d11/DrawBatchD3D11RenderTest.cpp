@@ -1,5 +1,6 @@
 // Direct3D 11 gathers sprite draws into batches as OpenGL does: the same scene drawn both ways,
 // read back through screenshots of the swap chain's back buffer.
+#include "support/DomeScene.h"
 #include "support/HeadlessSettings.h"
 #include "support/ProbePicture.h"
 
@@ -186,5 +187,28 @@ TEST_F(DrawBatchD3D11Test, ATextureChangedMidBatchKeepsItsOldPixelsForEarlierDra
     const auto pixels = capture();
     EXPECT_TRUE(near(pixelAt(pixels, 100, 300), Color(255, 0, 0, 255)));
     EXPECT_TRUE(near(pixelAt(pixels, 300, 300), Color(0, 255, 0, 255)));
+}
+
+// Cutting sprite quads down to what their pictures can show leaves the colours as the whole quads
+// paint them, give or take the last bit of a rounding.
+TEST_F(DrawBatchD3D11Test, TrimmedQuadsPaintTheSameColours)
+{
+    const auto dome = testing_support::DomeScene::texture(renderer());
+    ASSERT_TRUE(dome && dome->getCoverage().isKnown());
+    const auto drawFrame = [&](bool trimming)
+    {
+        renderer().setTrimming(trimming);
+        EXPECT_TRUE(testing_support::DomeScene::draw(
+            renderer(), [&](const std::shared_ptr<MeshBuffer>& mesh, const Matrix4& transform)
+            { return draw(mesh, dome, transform); }));
+        return capture();
+    };
+    const auto whole = drawFrame(false);
+    const auto trimmed = drawFrame(true);
+    ASSERT_FALSE(whole.empty());
+    std::size_t differing = 0;
+    EXPECT_LE(testing_support::DomeScene::largestColourDifference(whole, trimmed, differing), 1)
+        << differing << " colour bytes differ";
+    EXPECT_LT(differing, whole.size() / 1000) << "only a rounding here and there";
 }
 } // namespace

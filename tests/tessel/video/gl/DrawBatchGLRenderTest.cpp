@@ -1,11 +1,10 @@
+#include "support/DomeScene.h"
 #include "support/GLFixture.h"
 
 #include "tessel/math/MathConstants.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/gl/RendererGL.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -107,83 +106,20 @@ TEST_F(DrawBatchGLTest, ATextureChangedMidBatchKeepsItsOldPixelsForEarlierDraws)
     EXPECT_TRUE(testing_support::near(pixel(300, 300), Color(0, 255, 0, 255)));
 }
 
-constexpr int DOME_WIDTH = 150;
-constexpr int DOME_HEIGHT = 100;
-
-// A picture with room around it: a soft-edged dome on the lower part of a picture whose sides are
-// not powers of two, nothing at all above and beside it.
-std::vector<uint8_t> domePicture()
-{
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < DOME_HEIGHT; ++y)
-        for (int x = 0; x < DOME_WIDTH; ++x)
-        {
-            const float dx = (static_cast<float>(x) - 75.0F) / 55.0F;
-            const float dy = (static_cast<float>(y) - 92.0F) / 70.0F;
-            const float inside = 1.0F - (dx * dx + dy * dy);
-            const auto alpha =
-                static_cast<uint8_t>(inside <= 0.0F ? 0.0F : std::min(255.0F, inside * 900.0F));
-            pixels.insert(pixels.end(),
-                          {static_cast<uint8_t>(x), static_cast<uint8_t>(250 - y * 2), 90, alpha});
-        }
-    return pixels;
-}
-
-// Quads of the dome, whole or a part of it as a sheet frame, lying straight or turned a quarter as
-// a packed frame does, tinted, at many sizes, turns and places.
-std::vector<std::shared_ptr<MeshBuffer>> domeQuads(Renderer& renderer)
-{
-    std::vector<std::shared_ptr<MeshBuffer>> meshes;
-    const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
-    for (int i = 0; i < 6; ++i)
-    {
-        const float u0 = i % 3 == 2 ? 10.0F / DOME_WIDTH : 0.0F;
-        const float u1 = i % 3 == 2 ? 140.0F / DOME_WIDTH : 1.0F;
-        const float v0 = i % 3 == 2 ? 20.0F / DOME_HEIGHT : 0.0F;
-        const float w = 60.0F;
-        const float h = 40.0F;
-        const Color tint(255, static_cast<uint8_t>(255 - i * 30), 255, static_cast<uint8_t>(255 - i * 20));
-        const bool turned = i % 2 == 1;
-        // A turned frame lays the picture's rows along the quad's columns.
-        const VertexPCT vertices[] = {
-            {{-w / 2, h / 2, 0.0F}, tint, turned ? Vector2(u0, 1.0F) : Vector2(u0, v0)},
-            {{w / 2, h / 2, 0.0F}, tint, turned ? Vector2(u0, v0) : Vector2(u1, v0)},
-            {{-w / 2, -h / 2, 0.0F}, tint, turned ? Vector2(u1, 1.0F) : Vector2(u0, 1.0F)},
-            {{w / 2, -h / 2, 0.0F}, tint, turned ? Vector2(u1, v0) : Vector2(u1, 1.0F)},
-        };
-        meshes.push_back(renderer.createMeshBuffer(indices, sizeof(uint16_t), 6, false, vertices,
-                                                   sizeof(VertexPCT), 4, true, VertexPCT::ATTRIBUTES));
-    }
-    return meshes;
-}
-
 // Cutting sprite quads down to what their pictures can show leaves out fragments, not colours:
 // every pixel's colour is what the whole quads paint, give or take the last bit of a rounding
 // (the cut pieces interpolate their texture coordinates from other corners).
 TEST_F(DrawBatchGLTest, TrimmedQuadsPaintTheSameColoursWithFewerFragments)
 {
-    const auto pixels = domePicture();
-    const auto dome =
-        renderer().loadTextureFromData(pixels.data(), Size2(DOME_WIDTH, DOME_HEIGHT), false, true);
+    const auto dome = testing_support::DomeScene::texture(renderer());
     ASSERT_TRUE(dome && dome->getCoverage().isKnown());
-    const auto meshes = domeQuads(renderer());
     const auto drawFrame = [&](bool trimming, double& overdraw)
     {
         renderer().setTrimming(trimming);
         renderer().setFragmentCounting(true);
-        std::mt19937 random(11);
-        std::uniform_real_distribution<float> unit(0.0F, 1.0F);
-        renderer().setClearColor(Color(30, 40, 50, 255));
-        renderer().clear();
-        for (int i = 0; i < 300; ++i)
-        {
-            const float scale = i % 10 == 0 ? 0.05F + unit(random) * 0.2F : 0.3F + unit(random) * 4.0F;
-            const Matrix4 transform =
-                Matrix4::createTranslation(unit(random) * 800.0F, unit(random) * 600.0F, 0.0F) *
-                Matrix4::createRotation(Vector3(0.0F, 0.0F, 1.0F), i % 4 == 3 ? unit(random) * 6.3F : 0.0F) *
-                Matrix4::createScale(i % 5 == 1 ? -scale : scale, scale * (0.7F + unit(random) * 0.6F), 1.0F);
-            EXPECT_TRUE(draw(meshes[static_cast<std::size_t>(i) % meshes.size()], shader, dome, transform));
-        }
+        EXPECT_TRUE(testing_support::DomeScene::draw(
+            renderer(), [&](const std::shared_ptr<MeshBuffer>& mesh, const Matrix4& transform)
+            { return draw(mesh, shader, dome, transform); }));
         uint32_t width = 0;
         uint32_t height = 0;
         auto frame = renderer().readPixels(width, height);
@@ -197,18 +133,9 @@ TEST_F(DrawBatchGLTest, TrimmedQuadsPaintTheSameColoursWithFewerFragments)
     const auto whole = drawFrame(false, wholeOverdraw);
     const auto trimmed = drawFrame(true, trimmedOverdraw);
 
-    ASSERT_EQ(whole.size(), trimmed.size());
-    int largest = 0;
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < whole.size(); ++i)
-    {
-        if (i % 4 == 3)
-            continue; // the target's alpha is not shown
-        const int difference = std::abs(static_cast<int>(whole[i]) - static_cast<int>(trimmed[i]));
-        largest = std::max(largest, difference);
-        differing += difference != 0;
-    }
-    EXPECT_LE(largest, 1) << differing << " colour bytes differ";
+    EXPECT_LE(testing_support::DomeScene::largestColourDifference(whole, trimmed, differing), 1)
+        << differing << " colour bytes differ";
     EXPECT_LT(differing, whole.size() / 1000) << "only a rounding here and there";
     // The count is an average over the frames counted: the second frame's own is what it added.
     trimmedOverdraw = 2.0 * trimmedOverdraw - wholeOverdraw;
