@@ -3,6 +3,7 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
+#include "tessel/video/DrawObserver.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
@@ -33,6 +34,11 @@ bool DrawProtocol::draw(Node& node, const Item& item)
     constants[0] = modelViewProjection;
     item.shader->setVertexShaderConstant(item.uniformIndex, constants);
 
-    return renderer->drawMesh(item.meshBuffer, item.indexCount, video::DrawMode::TRIANGLE_LIST);
+    if (!renderer->drawMesh(item.meshBuffer, item.indexCount, video::DrawMode::TRIANGLE_LIST))
+        return false;
+    if (auto* observer = renderer->getDrawObserver())
+        observer->observeDraw(*item.texture, *item.shader, modelViewProjection, *item.meshBuffer,
+                              item.indexCount);
+    return true;
 }
 } // namespace tessel::scene

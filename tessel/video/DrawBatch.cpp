@@ -41,7 +41,9 @@ bool DrawBatch::isGatherable(const MeshBuffer& mesh, uint32_t indexCount, DrawMo
     const uint32_t count = countOf(mesh, indexCount);
     const std::size_t keptVertices = mesh.getVertexCopy().size() / sizeof(VertexPCT);
     const std::size_t keptIndices = mesh.getIndexCopy().size() / mesh.getIndexSize();
-    if (count == 0 || count > keptIndices || keptVertices == 0)
+    // Only small meshes: a mesh may keep a larger copy for a draw observer.
+    if (count == 0 || count > keptIndices || keptVertices == 0 ||
+        keptVertices > MeshBuffer::MAX_COPIED_VERTICES || keptIndices > MeshBuffer::MAX_COPIED_INDICES)
         return false;
     for (uint32_t i = 0; i < count; ++i)
         if (indexAt(mesh, i) >= keptVertices)

@@ -27,7 +27,7 @@ void MeshBuffer::keepIndexCopy(const void* indices, uint32_t count)
 {
     const std::size_t bytes = static_cast<std::size_t>(count) * indexSize;
     // Only the indices of a mesh whose vertices are kept are any use.
-    if (!indices || vertexCopy.empty() || count > MAX_COPIED_INDICES)
+    if (!indices || vertexCopy.empty() || (count > MAX_COPIED_INDICES && !copiesOfEverySize))
     {
         indexCopy.clear();
         return;
@@ -39,7 +39,7 @@ void MeshBuffer::keepIndexCopy(const void* indices, uint32_t count)
 void MeshBuffer::keepVertexCopy(const void* vertices, uint32_t count)
 {
     const std::size_t bytes = static_cast<std::size_t>(count) * vertexSize;
-    if (!vertices || count == 0 || count > MAX_COPIED_VERTICES)
+    if (!vertices || count == 0 || (count > MAX_COPIED_VERTICES && !copiesOfEverySize))
     {
         vertexCopy.clear();
         indexCopy.clear();

@@ -33,7 +33,10 @@ public:
     uint32_t getVertexSize() const { return vertexSize; }
     bool isDynamicVertexBuffer() const { return dynamicVertexBuffer; }
     uint32_t getVertexAttributes() const { return vertexAttributes; }
-    // The bytes last given to a small mesh; empty for larger ones.
+    // Keeps the copy whatever the mesh's size, for a draw observer that reads every mesh drawn;
+    // meshes above the limits are still never gathered into batches.
+    void keepEveryCopy() { copiesOfEverySize = true; }
+    // The bytes last given to a small mesh; empty for larger ones unless every copy is kept.
     const std::vector<uint8_t>& getIndexCopy() const { return indexCopy; }
     const std::vector<uint8_t>& getVertexCopy() const { return vertexCopy; }
 
@@ -48,6 +51,7 @@ private:
 
     std::vector<uint8_t> indexCopy;
     std::vector<uint8_t> vertexCopy;
+    bool copiesOfEverySize = false;
 
 protected:
     uint32_t indexCount = 0;

@@ -1,6 +1,7 @@
 #include "tessel/video/Renderer.h"
 
 #include "tessel/scene/Camera.h"
+#include "tessel/video/DrawObserver.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/RenderTarget.h"
 #include "tessel/video/Shader.h"
@@ -134,6 +135,8 @@ std::shared_ptr<MeshBuffer> Renderer::createMeshBuffer(const void* indices, uint
                                                        uint32_t vertexAttributes)
 {
     auto meshBuffer = newMeshBuffer();
+    if (drawObserver)
+        meshBuffer->keepEveryCopy();
     const bool initialised = meshBuffer->init(indices, indexSize, indexCount, dynamicIndexBuffer, vertices,
                                               vertexSize, vertexCount, dynamicVertexBuffer, vertexAttributes);
     return initialised ? meshBuffer : nullptr;

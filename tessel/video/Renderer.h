@@ -20,6 +20,7 @@ class Camera;
 
 namespace tessel::video
 {
+class DrawObserver;
 class MeshBuffer;
 class RenderTarget;
 class Shader;
@@ -71,6 +72,12 @@ public:
     // Index count 0 draws every index of the buffer.
     virtual bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
                           DrawMode drawMode);
+
+    // Told of every draw a drawable hands over (scene::DrawProtocol tells it). While one listens,
+    // meshes made from then on keep a copy of their bytes whatever their size, so that it can
+    // read what was drawn; set it before the scene makes its meshes.
+    void setDrawObserver(const std::shared_ptr<DrawObserver>& observer) { drawObserver = observer; }
+    DrawObserver* getDrawObserver() const { return drawObserver.get(); }
 
     virtual bool saveScreenshot(const std::string& filename);
     virtual uint32_t getDrawCallCount() const { return drawCallCount; }
@@ -138,6 +145,7 @@ protected:
     std::array<uint32_t, TEXTURE_UNIT_COUNT> activeTextureRevisions{};
     std::shared_ptr<Shader> activeShader;
     std::shared_ptr<RenderTarget> activeRenderTarget;
+    std::shared_ptr<DrawObserver> drawObserver;
     uint32_t drawCallCount = 0;
     uint32_t submissionCount = 0;
     bool batching = true;
