@@ -93,6 +93,14 @@ void Cache::setShader(const std::string& name, const std::shared_ptr<video::Shad
     shaders[name] = shader;
 }
 
+std::string Cache::getShaderName(const video::Shader& shader) const
+{
+    for (const auto& [name, kept] : shaders)
+        if (kept.get() == &shader)
+            return name;
+    return "";
+}
+
 std::shared_ptr<scene::ParticleDefinition> Cache::getParticleDefinition(const std::string& filename)
 {
     const auto found = particleDefinitions.find(filename);

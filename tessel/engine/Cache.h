@@ -38,6 +38,8 @@ public:
 
     std::shared_ptr<video::Shader> getShader(const std::string& name) const;
     void setShader(const std::string& name, const std::shared_ptr<video::Shader>& shader);
+    // The name a program is kept under, or "" when it is not kept here.
+    std::string getShaderName(const video::Shader& shader) const;
 
     std::shared_ptr<scene::ParticleDefinition> getParticleDefinition(const std::string& filename);
 

@@ -65,5 +65,8 @@ TEST_F(CacheTest, ShadersByName)
     cache().setShader("shaderColor", shader);
     EXPECT_EQ(cache().getShader("shaderColor"), shader);
     EXPECT_FALSE(cache().getShader("shaderGhost"));
+    EXPECT_EQ(cache().getShaderName(*shader), "shaderColor");
+    const auto unkept = renderer().loadShaderFromMemory(nullptr, 0, nullptr, 0, 3);
+    EXPECT_EQ(cache().getShaderName(*unkept), "");
 }
 } // namespace
