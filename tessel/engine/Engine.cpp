@@ -78,6 +78,7 @@ bool Engine::init(Settings& settings)
 
     if (!window || !input || !renderer || !window->init())
         return false;
+    harness->watchRenderer(*renderer);
 
     previousFrameTime = nowMicroseconds();
     return true;

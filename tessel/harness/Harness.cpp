@@ -4,6 +4,7 @@
 #include "tessel/core/Log.h"
 #include "tessel/core/NativeProcess.h"
 #include "tessel/engine/Engine.h"
+#include "tessel/harness/DrawRecorder.h"
 #include "tessel/harness/RunOptions.h"
 #include "tessel/input/Gamepad.h"
 #include "tessel/input/Input.h"
@@ -84,6 +85,8 @@ bool Harness::prepare(const RunOptions& runOptions)
 {
     finalScreenshot = runOptions.screenshot;
     reportFile = runOptions.report;
+    drawRecordFile = runOptions.recordDraws;
+    drawRecorder.reset();
     nextAction = 0;
     finalScreenshotTaken = false;
     frameMilliseconds.clear();
@@ -97,8 +100,19 @@ bool Harness::prepare(const RunOptions& runOptions)
     return false;
 }
 
+void Harness::watchRenderer(video::Renderer& renderer)
+{
+    if (drawRecordFile.empty())
+        return;
+    drawRecorder = std::make_shared<DrawRecorder>();
+    drawRecorder->setWindowSize(renderer.getSize());
+    renderer.setDrawObserver(drawRecorder);
+}
+
 void Harness::beginFrame(uint64_t frame)
 {
+    if (drawRecorder)
+        drawRecorder->beginFrame();
     if (frame == 1 && !reportFile.empty())
         if (const auto& renderer = theEngine().getRenderer())
             renderer->setFragmentCounting(true);
@@ -157,6 +171,8 @@ void Harness::play(const ReplayAction& action)
 void Harness::endFrame(uint64_t /*frame*/, bool lastFrame, uint64_t workMicroseconds)
 {
     frameMilliseconds.push_back(static_cast<float>(static_cast<double>(workMicroseconds) / 1000.0));
+    if (drawRecorder)
+        drawRecorder->endFrame();
     const auto& renderer = theEngine().getRenderer();
     if (!renderer)
         return;
@@ -224,6 +240,8 @@ std::string Harness::buildReport(uint64_t frames) const
 
 void Harness::finish(uint64_t frames)
 {
+    if (drawRecorder)
+        drawRecorder->write(drawRecordFile);
     if (reportFile.empty())
         return;
     if (!writeWholeFile(reportFile, buildReport(frames)))

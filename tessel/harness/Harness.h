@@ -7,12 +7,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tessel
 {
+class DrawRecorder;
 struct RunOptions;
+namespace video
+{
+class Renderer;
+}
 
 using ReportWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
@@ -25,6 +31,10 @@ public:
     // Reads the replay named by the options; false (logged) when it is malformed.
     bool prepare(const RunOptions& runOptions);
 
+    // Hands the run's renderer the draw recorder when draws are recorded (--record-draws); the
+    // engine calls it once the renderer is made, before the scene makes its meshes.
+    void watchRenderer(video::Renderer& renderer);
+
     // Frames count from 1.
     void beginFrame(uint64_t frame);
     // After the frame's draws and before it is presented; workMicroseconds is the update and
@@ -34,7 +44,7 @@ public:
     // e.g. by closing the window); the engine then draws once more and calls takeFinalScreenshot.
     bool owesFinalScreenshot() const;
     void takeFinalScreenshot();
-    // Writes the report when one was asked for.
+    // Writes the report and the recorded draws when they were asked for.
     void finish(uint64_t frames);
 
     // The scene's name in the report; by default the class name of the current scene.
@@ -55,6 +65,8 @@ private:
     std::string finalScreenshot;
     bool finalScreenshotTaken = false;
     std::string reportFile;
+    std::string drawRecordFile;
+    std::shared_ptr<DrawRecorder> drawRecorder;
     std::vector<float> frameMilliseconds;
     uint32_t lastDrawCalls = 0;
     uint32_t lastSubmissions = 0;

@@ -56,6 +56,7 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args)
         {"--screenshot", [&](const std::string& v) { return !(options.screenshot = v).empty(); }},
         {"--replay", [&](const std::string& v) { return !(options.replay = v).empty(); }},
         {"--report", [&](const std::string& v) { return !(options.report = v).empty(); }},
+        {"--record-draws", [&](const std::string& v) { return !(options.recordDraws = v).empty(); }},
         {"--save-dir", [&](const std::string& v) { return !(options.saveDir = v).empty(); }},
     };
 

@@ -18,6 +18,7 @@ struct RunOptions
     std::string screenshot;         // --screenshot FILE
     std::string replay;             // --replay FILE
     std::string report;             // --report FILE
+    std::string recordDraws;        // --record-draws FILE
     std::string saveDir;            // --save-dir DIR
     bool noVsync = false;           // --no-vsync
     bool fullscreen = false;        // --fullscreen

@@ -6,9 +6,9 @@ using tessel::RunOptions;
 
 TEST(RunOptionsTest, ReadsTheHarnessSwitches)
 {
-    const auto options =
-        RunOptions::parse({"grimvale", "-test", "001.lvl", "--frames", "120", "--fixed-step", "--seed", "9",
-                           "--renderer", "empty", "--headless", "--report", "r.json", "--no-vsync"});
+    const auto options = RunOptions::parse({"grimvale", "-test", "001.lvl", "--frames", "120", "--fixed-step",
+                                            "--seed", "9", "--renderer", "empty", "--headless", "--report",
+                                            "r.json", "--no-vsync", "--record-draws", "draws.bin"});
     ASSERT_TRUE(options.frames.has_value());
     EXPECT_EQ(*options.frames, 120U);
     EXPECT_TRUE(options.fixedStep);
@@ -17,6 +17,7 @@ TEST(RunOptionsTest, ReadsTheHarnessSwitches)
     EXPECT_EQ(options.renderer, "empty");
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.report, "r.json");
+    EXPECT_EQ(options.recordDraws, "draws.bin");
     EXPECT_TRUE(options.noVsync);
     EXPECT_FALSE(options.fullscreen);
 }
