@@ -26,6 +26,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +58,13 @@ std::string levelName(int level)
     return name;
 }
 
+// For the shell: in single quotes, each single quote closed, escaped and opened again.
 std::string quoted(const std::string& text)
 {
-    return "'" + text + "'";
+    std::string result = "'";
+    for (const char c : text)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
 }
 
 // The last lines of a log, to say why a recording failed.
@@ -89,7 +94,11 @@ std::string recordLevel(int level, const std::string& folder, const std::string&
                                 quoted(file) + " >" + quoted(log) + " 2>&1";
     const int status = std::system(command.c_str());
     if (status != 0)
-        return "the game's run failed (status " + std::to_string(status) + "); its log ends:\n" + tailOf(log);
+    {
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : status;
+        return "the game's run failed (exit status " + std::to_string(code) + "); its log ends:\n" +
+               tailOf(log);
+    }
     return "";
 }
 
@@ -105,6 +114,7 @@ struct Contexts
     SDL_BlendMode blend = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+    bool blendMatches = true; // false when SDL's renderer refused it for SDL_BLENDMODE_BLEND
 
     bool init()
     {
@@ -127,6 +137,12 @@ struct Contexts
 };
 
 Contexts contexts;
+
+const char* rendererName()
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(contexts.sdlRenderer, &info) == 0 && info.name ? info.name : "unknown";
+}
 
 struct OurDraw
 {
@@ -240,7 +256,10 @@ std::string prepareLevel(Level& level, const std::string& file)
             return "SDL could not take the texture " + entry.filename;
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         if (SDL_SetTextureBlendMode(texture, contexts.blend) != 0)
+        {
+            contexts.blendMatches = false;
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
     }
     contexts.makeOursCurrent();
     const auto textureProgram = cache.getShader("shaderTexture");
@@ -488,6 +507,9 @@ int main(int argc, char** argv)
             levels.push_back(std::move(level));
         }
     std::filesystem::remove_all(folder);
+    if (!levels.empty())
+        std::printf("SDL's renderer (%s) blends %s\n", rendererName(),
+                    contexts.blendMatches ? "as ours" : "with SDL_BLENDMODE_BLEND: it refused ours");
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
