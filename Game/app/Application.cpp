@@ -147,4 +147,11 @@ std::string Application::getTestLevel()
             return args[i + 1];
     return {};
 }
+
+std::vector<std::string> Application::getFirstPictures()
+{
+    if (!getTestLevel().empty())
+        return {};
+    return MainMenu::getPictures();
+}
 } // namespace Grimvale

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tessel::scene
 {
@@ -42,6 +43,8 @@ public:
 
     // The argument after the first "-test", or "" when there is none.
     static std::string getTestLevel();
+    // The pictures of the first screen: the main menu's, none when a level is started directly.
+    static std::vector<std::string> getFirstPictures();
     // Where the save file lives: --save-dir when given, else the per-user data folder.
     static std::string getSavePath();
 

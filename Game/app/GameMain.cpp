@@ -14,6 +14,8 @@ void gameMain()
     settings.fullscreen = false;
     settings.targetFPS = 60.0F;
     settings.title = "Grimvale";
+    settings.resourcePaths = {"Resources"};
+    settings.firstPictures = Grimvale::Application::getFirstPictures();
 
     tessel::Engine& engine = tessel::theEngine();
     if (!engine.init(settings))

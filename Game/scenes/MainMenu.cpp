@@ -21,6 +21,7 @@ namespace
 const tessel::Color PLAY_COLOR(161, 35, 14, 255);
 const tessel::Color CAPTION_COLOR(253, 177, 70, 255);
 const char* const CAPTION_FONT = "AmericanPatriot.fnt";
+const char* const BACKGROUND = "main_menu.png";
 
 std::shared_ptr<tessel::gui::Button> makeCaptionButton(const char* caption, const tessel::Color& color,
                                                        const tessel::Vector2& position, float scale)
@@ -47,10 +48,15 @@ MainMenu::~MainMenu()
             dispatcher->removeEventHandler(eventHandler);
 }
 
+std::vector<std::string> MainMenu::getPictures()
+{
+    return {BACKGROUND, "AmericanPatriot_0.png"}; // the caption font's page
+}
+
 bool MainMenu::init()
 {
     const auto layer = addMenuLayer(*this);
-    if (const auto background = tessel::scene::Sprite::createFromFile("main_menu.png"))
+    if (const auto background = tessel::scene::Sprite::createFromFile(BACKGROUND))
     {
         background->setScale(tessel::Vector2(0.5F, 0.5F));
         layer->addChild(background);

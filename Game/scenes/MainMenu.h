@@ -4,6 +4,8 @@
 #include "tessel/scene/Scene.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tessel::gui
 {
@@ -26,6 +28,8 @@ public:
     const std::shared_ptr<tessel::gui::Button>& getExitButton() const { return exitButton; }
 
     static std::shared_ptr<MainMenu> create();
+    // The pictures the menu shows, for loading ahead.
+    static std::vector<std::string> getPictures();
 
 private:
     bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);

@@ -1,9 +1,11 @@
 #include "tessel/engine/Cache.h"
 
+#include "tessel/core/FileSystem.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/math/Matrix4.h"
 #include "tessel/scene/ParticleDefinition.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/Picture.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
@@ -31,15 +33,23 @@ std::shared_ptr<video::MeshBuffer> makeCornerQuad(video::Renderer& renderer)
 }
 } // namespace
 
+void Cache::prefetchTextures(const std::vector<std::string>& filenames)
+{
+    const auto& fileSystem = theEngine().getFileSystem();
+    for (const std::string& filename : filenames)
+    {
+        if (textures.count(filename) != 0 || prefetched.count(filename) != 0)
+            continue;
+        // The path is found here: the loader thread reaches no engine service.
+        const std::string path = fileSystem ? fileSystem->getPath(filename) : filename;
+        prefetched[filename] = std::async(std::launch::async, [filename, path]
+                                          { return video::Picture::decode(filename, path, true); });
+    }
+}
+
 void Cache::preloadTexture(const std::string& filename)
 {
-    if (textures.count(filename) != 0)
-        return;
-    const auto& renderer = theEngine().getRenderer();
-    if (!renderer)
-        return;
-    if (auto texture = renderer->loadTextureFromFile(filename, false, true))
-        textures[filename] = std::move(texture);
+    getTexture(filename);
 }
 
 std::shared_ptr<video::Texture> Cache::getTexture(const std::string& filename, bool /*dynamic*/, bool mipmaps)
@@ -52,7 +62,17 @@ std::shared_ptr<video::Texture> Cache::getTexture(const std::string& filename, b
     if (!renderer)
         return nullptr;
     // Cached textures are shared, so they are never made dynamic.
-    auto texture = renderer->loadTextureFromFile(filename, false, mipmaps);
+    std::shared_ptr<video::Texture> texture;
+    const auto ahead = prefetched.find(filename);
+    if (ahead != prefetched.end())
+    {
+        const auto picture = ahead->second.get();
+        prefetched.erase(ahead);
+        if (picture && picture->hasMipmaps() == mipmaps)
+            texture = renderer->loadTextureFromPicture(*picture);
+    }
+    if (!texture)
+        texture = renderer->loadTextureFromFile(filename, false, mipmaps);
     if (texture)
         textures[filename] = texture;
     return texture;

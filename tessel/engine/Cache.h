@@ -2,9 +2,11 @@
 
 #include "tessel/core/Noncopyable.h"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tessel
 {
@@ -15,6 +17,7 @@ struct ParticleDefinition;
 namespace video
 {
 class MeshBuffer;
+class Picture;
 class Shader;
 class Texture;
 } // namespace video
@@ -26,6 +29,9 @@ class Cache : public Noncopyable
 public:
     virtual ~Cache() = default;
 
+    // Starts decoding these pictures (and making their mip levels) on threads of their own, found
+    // through the file system as it is now; the first request for one takes it from there.
+    void prefetchTextures(const std::vector<std::string>& filenames);
     void preloadTexture(const std::string& filename);
     std::shared_ptr<video::Texture> getTexture(const std::string& filename, bool dynamic = false,
                                                bool mipmaps = true);
@@ -48,5 +54,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<video::Shader>> shaders;
     std::unordered_map<std::string, std::shared_ptr<scene::ParticleDefinition>> particleDefinitions;
     std::shared_ptr<video::MeshBuffer> warmUpQuad;
+    std::unordered_map<std::string, std::future<std::shared_ptr<video::Picture>>> prefetched;
 };
 } // namespace tessel

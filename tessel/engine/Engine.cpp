@@ -66,12 +66,17 @@ bool Engine::init(Settings& settings)
     settings.driver = runOptions->renderer == "empty" ? DRIVER_EMPTY : platform->getNativeDriver();
     const bool native = settings.driver != DRIVER_EMPTY;
 
+    fileSystem = std::make_shared<FileSystem>();
+    for (const std::string& path : settings.resourcePaths)
+        fileSystem->addResourcePath(path);
+    cache = std::make_shared<Cache>();
+    // Decoding the first pictures goes on while the window and renderer are made.
+    if (native)
+        cache->prefetchTextures(settings.firstPictures);
     window = native ? platform->createWindow(settings)
                     : std::make_shared<Window>(settings.size, settings.resizable, settings.fullscreen,
                                                settings.title);
     eventDispatcher = std::make_shared<EventDispatcher>();
-    cache = std::make_shared<Cache>();
-    fileSystem = std::make_shared<FileSystem>();
     sceneManager = std::make_shared<scene::SceneManager>();
     input = native ? platform->createInput(settings) : std::make_shared<input::Input>();
     renderer = native ? platform->createRenderer(settings) : std::make_shared<video::Renderer>();

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tessel
 {
-// What the game asks of the window and renderer the platform makes; the engine fills in the
-// driver.
+// What the game asks of the window and renderer the platform makes, and where its files are; the
+// engine fills in the driver.
 struct Settings
 {
     int32_t driver = DRIVER_EMPTY;
@@ -18,5 +19,9 @@ struct Settings
     bool fullscreen = false;
     float targetFPS = 60.0F;
     std::string title = "tessel";
+    // Folders the game's files are found in, beside the working folder and the executable's.
+    std::vector<std::string> resourcePaths;
+    // Pictures the first screen shows: decoding starts while the window and renderer are made.
+    std::vector<std::string> firstPictures;
 };
 } // namespace tessel

@@ -10,10 +10,13 @@ namespace tessel::video
 {
 bool Image::initFromFile(const std::string& newFilename)
 {
-    filename = newFilename;
     const auto& fileSystem = theEngine().getFileSystem();
-    const std::string path = fileSystem ? fileSystem->getPath(filename) : filename;
+    return initFromPath(newFilename, fileSystem ? fileSystem->getPath(newFilename) : newFilename);
+}
 
+bool Image::initFromPath(const std::string& newFilename, const std::string& path)
+{
+    filename = newFilename;
     int width = 0;
     int height = 0;
     int channels = 0;

@@ -13,6 +13,9 @@ class Image
 {
 public:
     bool initFromFile(const std::string& newFilename);
+    // Decodes the file at `path` (found already) as the picture called `newFilename`; touches no
+    // engine service, so any thread may call it.
+    bool initFromPath(const std::string& newFilename, const std::string& path);
 
     const std::string& getFilename() const { return filename; }
     const Size2& getSize() const { return size; }

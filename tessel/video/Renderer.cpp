@@ -62,6 +62,12 @@ std::shared_ptr<Texture> Renderer::loadTextureFromFile(const std::string& filena
     return texture->initFromFile(filename, dynamic, mipmaps) ? texture : nullptr;
 }
 
+std::shared_ptr<Texture> Renderer::loadTextureFromPicture(const Picture& picture)
+{
+    auto texture = newTexture();
+    return texture->initFromPicture(picture, false) ? texture : nullptr;
+}
+
 std::shared_ptr<Texture> Renderer::loadTextureFromData(const uint8_t* pixels, const Size2& textureSize,
                                                        bool dynamic, bool mipmaps)
 {

@@ -22,6 +22,7 @@ namespace tessel::video
 {
 class DrawObserver;
 class MeshBuffer;
+class Picture;
 class RenderTarget;
 class Shader;
 class Texture;
@@ -48,6 +49,8 @@ public:
     virtual std::shared_ptr<Texture> createTexture(const Size2& textureSize, bool dynamic, bool mipmaps);
     virtual std::shared_ptr<Texture> loadTextureFromFile(const std::string& filename, bool dynamic,
                                                          bool mipmaps);
+    // A static texture of a picture decoded ahead.
+    std::shared_ptr<Texture> loadTextureFromPicture(const Picture& picture);
     virtual std::shared_ptr<Texture> loadTextureFromData(const uint8_t* pixels, const Size2& textureSize,
                                                          bool dynamic, bool mipmaps);
     virtual bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer);

@@ -1,7 +1,5 @@
 #include "tessel/video/d3d11/TextureD3D11.h"
 
-#include "tessel/video/MipChain.h"
-
 #include "tessel/core/Log.h"
 
 #include <utility>
@@ -123,7 +121,7 @@ void TextureD3D11::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint
     if (!mipmaps)
         return;
     mipLevels =
-        buildMipChain(pixels, levelWidth, levelHeight,
+        makeMipLevels(pixels, levelWidth, levelHeight,
                       [&](uint32_t level, uint32_t w, uint32_t h, const uint8_t* levelPixels)
                       {
                           context->UpdateSubresource(texture.Get(), level, nullptr, levelPixels, w * 4, 0);

@@ -1,7 +1,5 @@
 #include "tessel/video/gl/TextureGL.h"
 
-#include "tessel/video/MipChain.h"
-
 #include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/video/Renderer.h"
@@ -124,7 +122,7 @@ void TextureGL::uploadPixels(const uint8_t* pixels, uint32_t levelWidth, uint32_
     mipLevels = 1;
 
     if (mipmaps)
-        mipLevels = buildMipChain(pixels, levelWidth, levelHeight,
+        mipLevels = makeMipLevels(pixels, levelWidth, levelHeight,
                                   [this](uint32_t level, uint32_t w, uint32_t h, const uint8_t* levelPixels)
                                   {
                                       writeLevel(static_cast<GLint>(level), w, h, levelPixels);
