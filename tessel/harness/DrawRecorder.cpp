@@ -116,8 +116,8 @@ bool DrawRecorder::write(const std::string& path)
 {
     if (!list.save(path))
         return false;
-    log("Recorded %zu frames, %u draws to %s (%u draws left out: no texture file or no kept mesh bytes)",
-        list.frames.size(), recordedDraws, path.c_str(), skippedDraws);
+    log("Recorded %u frames, %u draws to %s (%u draws left out: no texture file or no kept mesh bytes)",
+        static_cast<unsigned>(list.frames.size()), recordedDraws, path.c_str(), skippedDraws);
     return true;
 }
 } // namespace tessel
