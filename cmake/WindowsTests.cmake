@@ -48,7 +48,7 @@ set_tests_properties(windows_unit_tests PROPERTIES LABELS windows TIMEOUT 600)
 add_executable(windows_render_tests ${windows_render_sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/ProbePicture.cpp
                                     ${CMAKE_CURRENT_SOURCE_DIR}/support/HeadlessSettings.cpp
                                     ${CMAKE_CURRENT_SOURCE_DIR}/support/BackEndChecks.cpp
-                                    ${CMAKE_CURRENT_SOURCE_DIR}/support/DomeScene.cpp)
+                                    ${CMAKE_CURRENT_SOURCE_DIR}/support/BatchScenes.cpp)
 target_link_libraries(windows_render_tests PRIVATE grimvale_core tessel GTest::gtest GTest::gtest_main)
 target_include_directories(windows_render_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 find_program(XVFB_RUN xvfb-run)

@@ -14,21 +14,6 @@ namespace tessel
 {
 namespace
 {
-uint32_t indexAt(const video::MeshBuffer& mesh, uint32_t position)
-{
-    const uint8_t* bytes =
-        mesh.getIndexCopy().data() + static_cast<std::size_t>(position) * mesh.getIndexSize();
-    if (mesh.getIndexSize() == 2)
-    {
-        uint16_t index = 0;
-        std::memcpy(&index, bytes, sizeof(index));
-        return index;
-    }
-    uint32_t index = 0;
-    std::memcpy(&index, bytes, sizeof(index));
-    return index;
-}
-
 // The kept vertex at a position as a textured vertex: white without a colour, (0, 0) without a
 // texture coordinate. The attributes come in their fixed order without gaps.
 video::VertexPCT vertexAt(const video::MeshBuffer& mesh, uint32_t position)
@@ -90,7 +75,7 @@ void DrawRecorder::observeDraw(const video::Texture& texture, const video::Shade
     uint32_t used = 0; // vertices up to the last one named: a particle mesh holds room for more
     for (uint32_t i = 0; i < count; ++i)
     {
-        const uint32_t index = indexAt(mesh, i);
+        const uint32_t index = mesh.getCopiedIndex(i);
         if (index >= keptVertices)
         {
             ++skippedDraws;

@@ -5,29 +5,10 @@
 #include "tessel/video/Texture.h"
 
 #include <algorithm>
-
 #include <cstring>
 
 namespace tessel::video
 {
-namespace
-{
-uint32_t indexAt(const MeshBuffer& mesh, uint32_t position)
-{
-    const uint8_t* bytes =
-        mesh.getIndexCopy().data() + static_cast<std::size_t>(position) * mesh.getIndexSize();
-    if (mesh.getIndexSize() == 2)
-    {
-        uint16_t index = 0;
-        std::memcpy(&index, bytes, sizeof(index));
-        return index;
-    }
-    uint32_t index = 0;
-    std::memcpy(&index, bytes, sizeof(index));
-    return index;
-}
-} // namespace
-
 uint32_t DrawBatch::countOf(const MeshBuffer& mesh, uint32_t indexCount)
 {
     return indexCount ? indexCount : mesh.getIndexCount();
@@ -46,7 +27,7 @@ bool DrawBatch::isGatherable(const MeshBuffer& mesh, uint32_t indexCount, DrawMo
         keptVertices > MeshBuffer::MAX_COPIED_VERTICES || keptIndices > MeshBuffer::MAX_COPIED_INDICES)
         return false;
     for (uint32_t i = 0; i < count; ++i)
-        if (indexAt(mesh, i) >= keptVertices)
+        if (mesh.getCopiedIndex(i) >= keptVertices)
             return false;
     return true;
 }
@@ -78,7 +59,7 @@ bool DrawBatch::addTrimmed(const Texture* drawTexture, const MeshBuffer& mesh, u
     if (!drawTexture || count != 6 || mesh.getVertexCopy().size() != 4 * sizeof(VertexPCT))
         return false;
     for (uint32_t i = 0; i < count; ++i)
-        if (indexAt(mesh, i) != QUAD[i])
+        if (mesh.getCopiedIndex(i) != QUAD[i])
             return false;
     VertexPCT quad[4];
     std::memcpy(quad, mesh.getVertexCopy().data(), sizeof(quad));
@@ -107,7 +88,7 @@ void DrawBatch::addWhole(const MeshBuffer& mesh, uint32_t count)
         vertices.push_back({vertex.position, vertex.color, vertex.texCoord, matrixIndex});
     }
     for (uint32_t i = 0; i < count; ++i)
-        indices.push_back(static_cast<uint16_t>(first + indexAt(mesh, i)));
+        indices.push_back(static_cast<uint16_t>(first + mesh.getCopiedIndex(i)));
 }
 
 void DrawBatch::clear()

@@ -79,4 +79,18 @@ bool MeshBuffer::uploadVertices(const void* vertices, uint32_t newVertexCount)
         keepVertexCopy(vertices, newVertexCount);
     return dynamicVertexBuffer;
 }
+
+uint32_t MeshBuffer::getCopiedIndex(uint32_t position) const
+{
+    const uint8_t* bytes = indexCopy.data() + static_cast<std::size_t>(position) * indexSize;
+    if (indexSize == 2)
+    {
+        uint16_t index = 0;
+        std::memcpy(&index, bytes, sizeof(index));
+        return index;
+    }
+    uint32_t index = 0;
+    std::memcpy(&index, bytes, sizeof(index));
+    return index;
+}
 } // namespace tessel::video

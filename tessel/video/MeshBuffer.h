@@ -39,6 +39,8 @@ public:
     // The bytes last given to a small mesh; empty for larger ones unless every copy is kept.
     const std::vector<uint8_t>& getIndexCopy() const { return indexCopy; }
     const std::vector<uint8_t>& getVertexCopy() const { return vertexCopy; }
+    // Index `position` of the kept copy (the caller keeps within it).
+    uint32_t getCopiedIndex(uint32_t position) const;
 
 protected:
     // The back ends' check before making device buffers: 2- or 4-byte indices, and vertices of the

@@ -1,6 +1,7 @@
 #include "tessel/video/Renderer.h"
 
 #include "tessel/scene/Camera.h"
+#include "tessel/video/DrawBatch.h"
 #include "tessel/video/DrawObserver.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/RenderTarget.h"
@@ -80,6 +81,23 @@ bool Renderer::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t lay
     if (layer >= TEXTURE_UNIT_COUNT)
         return false;
     activeTextures[layer] = texture;
+    return true;
+}
+
+bool Renderer::gatherDraw(DrawBatch& batch, const std::shared_ptr<MeshBuffer>& meshBuffer,
+                          uint32_t indexCount, DrawMode drawMode, const std::vector<uint8_t>& vertexConstants)
+{
+    if (vertexConstants.size() != sizeof(Matrix4) ||
+        !DrawBatch::isGatherable(*meshBuffer, indexCount, drawMode))
+        return false;
+    const Texture* texture = activeTextures[0].get();
+    if (!batch.fits(texture, *meshBuffer))
+        flush();
+    Matrix4 matrix;
+    std::memcpy(&matrix, vertexConstants.data(), sizeof(Matrix4));
+    batch.setTrimming(trimming);
+    batch.add(texture, *meshBuffer, indexCount, matrix,
+              activeRenderTarget ? activeRenderTarget->getSize() : size);
     return true;
 }
 

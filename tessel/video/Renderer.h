@@ -21,6 +21,7 @@ class Camera;
 namespace tessel::video
 {
 class DrawObserver;
+class DrawBatch;
 class MeshBuffer;
 class Picture;
 class RenderTarget;
@@ -132,6 +133,10 @@ protected:
 
     // The base validation of a draw; back ends call it before drawing and count on its verdict.
     bool acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount);
+    // The gathering the back ends share: adds a draw of one matrix to the batch (submitting what is
+    // gathered first when it does not fit), or says it cannot be gathered.
+    bool gatherDraw(DrawBatch& batch, const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
+                    DrawMode drawMode, const std::vector<uint8_t>& vertexConstants);
     // Binders skip a texture that is bound already, unless its device object was made anew since.
     bool isTextureBound(const std::shared_ptr<Texture>& texture, uint32_t layer) const;
     void rememberTextureBinding(const std::shared_ptr<Texture>& texture, uint32_t layer);

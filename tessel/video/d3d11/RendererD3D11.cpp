@@ -675,19 +675,9 @@ bool RendererD3D11::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32
                            DrawMode drawMode)
 {
     // Only the texture program's draws, placed by their one matrix, have a batch program.
-    if (!batching || !batchVertexShader || !activeShaderD3D11 || activeShader != textureProgram ||
-        activeShaderD3D11->getVertexShaderData().size() != sizeof(Matrix4) ||
-        !DrawBatch::isGatherable(*meshBuffer, indexCount, drawMode))
+    if (!batching || !batchVertexShader || !activeShaderD3D11 || activeShader != textureProgram)
         return false;
-    const Texture* texture = activeTextures[0].get();
-    if (!batch.fits(texture, *meshBuffer))
-        flush();
-    Matrix4 matrix;
-    std::memcpy(&matrix, activeShaderD3D11->getVertexShaderData().data(), sizeof(Matrix4));
-    batch.setTrimming(trimming);
-    batch.add(texture, *meshBuffer, indexCount, matrix,
-              activeRenderTarget ? activeRenderTarget->getSize() : size);
-    return true;
+    return gatherDraw(batch, meshBuffer, indexCount, drawMode, activeShaderD3D11->getVertexShaderData());
 }
 
 void RendererD3D11::flush()

@@ -437,19 +437,9 @@ bool RendererGL::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_
 bool RendererGL::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode)
 {
     // Only the texture program's draws, placed by their one matrix, have a batch program.
-    if (!batching || !batchProgram || !activeShaderGL || activeShader != textureProgram ||
-        activeShaderGL->getVertexShaderData().size() != sizeof(Matrix4) ||
-        !DrawBatch::isGatherable(*meshBuffer, indexCount, drawMode))
+    if (!batching || !batchProgram || !activeShaderGL || activeShader != textureProgram)
         return false;
-    const Texture* texture = activeTextures[0].get();
-    if (!batch.fits(texture, *meshBuffer))
-        flush();
-    Matrix4 matrix;
-    std::memcpy(&matrix, activeShaderGL->getVertexShaderData().data(), sizeof(Matrix4));
-    batch.setTrimming(trimming);
-    batch.add(texture, *meshBuffer, indexCount, matrix,
-              activeRenderTarget ? activeRenderTarget->getSize() : size);
-    return true;
+    return gatherDraw(batch, meshBuffer, indexCount, drawMode, activeShaderGL->getVertexShaderData());
 }
 
 void RendererGL::flush()

@@ -1,11 +1,9 @@
-#include "support/DomeScene.h"
+#include "support/BatchScenes.h"
 #include "support/GLFixture.h"
 
-#include "tessel/math/MathConstants.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/gl/RendererGL.h"
 
-#include <random>
 #include <vector>
 
 using namespace tessel;
@@ -34,31 +32,13 @@ protected:
         }
     }
 
-    // Quads of several sizes, tints, flips and turns at fractional places, in runs of one texture
-    // (long enough to fill more than one batch) and single draws that switch back and forth.
     std::vector<uint8_t> drawScene(uint32_t& submissions)
     {
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> place(0.0F, 800.0F);
-        std::uniform_real_distribution<float> unit(0.0F, 1.0F);
-        std::vector<std::shared_ptr<MeshBuffer>> meshes;
-        for (int i = 0; i < 8; ++i)
-            meshes.push_back(
-                quad(10.0F + 9.7F * static_cast<float>(i), 7.5F * static_cast<float>(i + 1),
-                     Color(255, static_cast<uint8_t>(255 - i * 20), 255, static_cast<uint8_t>(255 - i * 25)),
-                     i % 2 == 1, i % 3 == 1));
-        renderer().setClearColor(Color(30, 40, 50, 255));
-        renderer().clear();
-        for (int i = 0; i < 700; ++i)
-        {
-            const int texture = i < 600 ? 0 : i % 2;
-            const Matrix4 transform =
-                Matrix4::createTranslation(place(random), place(random) * 0.75F, 0.0F) *
-                Matrix4::createRotation(Vector3(0.0F, 0.0F, 1.0F), unit(random) * 2.0F * PI) *
-                Matrix4::createScale(0.5F + unit(random), 0.5F + unit(random), 1.0F);
-            EXPECT_TRUE(draw(meshes[static_cast<std::size_t>(i) % meshes.size()], shader,
-                             textures[static_cast<std::size_t>(texture)], transform));
-        }
+        EXPECT_TRUE(testing_support::BatchScenes::drawMixed(
+            renderer(),
+            [this](float w, float h, const Color& c, bool fx, bool fy) { return quad(w, h, c, fx, fy); },
+            [this](const std::shared_ptr<MeshBuffer>& mesh, std::size_t texture, const Matrix4& transform)
+            { return draw(mesh, shader, textures[texture], transform); }));
         uint32_t width = 0;
         uint32_t height = 0;
         auto pixels = renderer().readPixels(width, height);
@@ -111,14 +91,14 @@ TEST_F(DrawBatchGLTest, ATextureChangedMidBatchKeepsItsOldPixelsForEarlierDraws)
 // (the cut pieces interpolate their texture coordinates from other corners).
 TEST_F(DrawBatchGLTest, TrimmedQuadsPaintTheSameColoursWithFewerFragments)
 {
-    const auto dome = testing_support::DomeScene::texture(renderer());
+    const auto dome = testing_support::BatchScenes::domeTexture(renderer());
     ASSERT_TRUE(dome && dome->getCoverage().isKnown());
     const auto drawFrame = [&](bool trimming, double& overdraw)
     {
         renderer().setTrimming(trimming);
         renderer().setFragmentCounting(true);
-        EXPECT_TRUE(testing_support::DomeScene::draw(
-            renderer(), [&](const std::shared_ptr<MeshBuffer>& mesh, const Matrix4& transform)
+        EXPECT_TRUE(testing_support::BatchScenes::drawDomes(
+            renderer(), [&](const std::shared_ptr<MeshBuffer>& mesh, std::size_t, const Matrix4& transform)
             { return draw(mesh, shader, dome, transform); }));
         uint32_t width = 0;
         uint32_t height = 0;
@@ -134,7 +114,7 @@ TEST_F(DrawBatchGLTest, TrimmedQuadsPaintTheSameColoursWithFewerFragments)
     const auto trimmed = drawFrame(true, trimmedOverdraw);
 
     std::size_t differing = 0;
-    EXPECT_LE(testing_support::DomeScene::largestColourDifference(whole, trimmed, differing), 1)
+    EXPECT_LE(testing_support::BatchScenes::largestColourDifference(whole, trimmed, differing), 1)
         << differing << " colour bytes differ";
     EXPECT_LT(differing, whole.size() / 1000) << "only a rounding here and there";
     // The count is an average over the frames counted: the second frame's own is what it added.

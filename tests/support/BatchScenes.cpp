@@ -1,5 +1,6 @@
-#include "support/DomeScene.h"
+#include "support/BatchScenes.h"
 
+#include "tessel/math/MathConstants.h"
 #include "tessel/math/Vector3.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Renderer.h"
@@ -23,9 +24,9 @@ std::vector<std::shared_ptr<MeshBuffer>> domeQuads(Renderer& renderer)
     const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
     for (int i = 0; i < 6; ++i)
     {
-        const float u0 = i % 3 == 2 ? 10.0F / DomeScene::WIDTH : 0.0F;
-        const float u1 = i % 3 == 2 ? 140.0F / DomeScene::WIDTH : 1.0F;
-        const float v0 = i % 3 == 2 ? 20.0F / DomeScene::HEIGHT : 0.0F;
+        const float u0 = i % 3 == 2 ? 10.0F / BatchScenes::DOME_WIDTH : 0.0F;
+        const float u1 = i % 3 == 2 ? 140.0F / BatchScenes::DOME_WIDTH : 1.0F;
+        const float v0 = i % 3 == 2 ? 20.0F / BatchScenes::DOME_HEIGHT : 0.0F;
         const float w = 60.0F;
         const float h = 40.0F;
         const Color tint(255, static_cast<uint8_t>(255 - i * 30), 255, static_cast<uint8_t>(255 - i * 20));
@@ -44,11 +45,11 @@ std::vector<std::shared_ptr<MeshBuffer>> domeQuads(Renderer& renderer)
 }
 } // namespace
 
-std::vector<uint8_t> DomeScene::picture()
+std::vector<uint8_t> BatchScenes::domePicture()
 {
     std::vector<uint8_t> pixels;
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x)
+    for (int y = 0; y < DOME_HEIGHT; ++y)
+        for (int x = 0; x < DOME_WIDTH; ++x)
         {
             const float dx = (static_cast<float>(x) - 75.0F) / 55.0F;
             const float dy = (static_cast<float>(y) - 92.0F) / 70.0F;
@@ -61,13 +62,13 @@ std::vector<uint8_t> DomeScene::picture()
     return pixels;
 }
 
-std::shared_ptr<Texture> DomeScene::texture(Renderer& renderer)
+std::shared_ptr<Texture> BatchScenes::domeTexture(Renderer& renderer)
 {
-    const auto pixels = picture();
-    return renderer.loadTextureFromData(pixels.data(), Size2(WIDTH, HEIGHT), false, true);
+    const auto pixels = domePicture();
+    return renderer.loadTextureFromData(pixels.data(), Size2(DOME_WIDTH, DOME_HEIGHT), false, true);
 }
 
-bool DomeScene::draw(Renderer& renderer, const Draw& drawMesh)
+bool BatchScenes::drawDomes(Renderer& renderer, const Draw& drawMesh)
 {
     const auto meshes = domeQuads(renderer);
     std::mt19937 random(11);
@@ -82,13 +83,39 @@ bool DomeScene::draw(Renderer& renderer, const Draw& drawMesh)
             Matrix4::createTranslation(unit(random) * 800.0F, unit(random) * 600.0F, 0.0F) *
             Matrix4::createRotation(Vector3(0.0F, 0.0F, 1.0F), i % 4 == 3 ? unit(random) * 6.3F : 0.0F) *
             Matrix4::createScale(i % 5 == 1 ? -scale : scale, scale * (0.7F + unit(random) * 0.6F), 1.0F);
-        drawn = drawMesh(meshes[static_cast<std::size_t>(i) % meshes.size()], transform) && drawn;
+        drawn = drawMesh(meshes[static_cast<std::size_t>(i) % meshes.size()], 0, transform) && drawn;
     }
     return drawn;
 }
 
-int DomeScene::largestColourDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
-                                       std::size_t& differing)
+bool BatchScenes::drawMixed(Renderer& renderer, const MakeQuad& makeQuad, const Draw& drawMesh)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(0.0F, 800.0F);
+    std::uniform_real_distribution<float> unit(0.0F, 1.0F);
+    std::vector<std::shared_ptr<MeshBuffer>> meshes;
+    for (int i = 0; i < 8; ++i)
+        meshes.push_back(
+            makeQuad(10.0F + 9.7F * static_cast<float>(i), 7.5F * static_cast<float>(i + 1),
+                     Color(255, static_cast<uint8_t>(255 - i * 20), 255, static_cast<uint8_t>(255 - i * 25)),
+                     i % 2 == 1, i % 3 == 1));
+    renderer.setClearColor(Color(30, 40, 50, 255));
+    renderer.clear();
+    bool drawn = true;
+    for (int i = 0; i < 700; ++i)
+    {
+        const std::size_t texture = i < 600 ? 0 : static_cast<std::size_t>(i % 2);
+        const Matrix4 transform =
+            Matrix4::createTranslation(place(random), place(random) * 0.75F, 0.0F) *
+            Matrix4::createRotation(Vector3(0.0F, 0.0F, 1.0F), unit(random) * 2.0F * PI) *
+            Matrix4::createScale(0.5F + unit(random), 0.5F + unit(random), 1.0F);
+        drawn = drawMesh(meshes[static_cast<std::size_t>(i) % meshes.size()], texture, transform) && drawn;
+    }
+    return drawn;
+}
+
+int BatchScenes::largestColourDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                                         std::size_t& differing)
 {
     int largest = a.size() == b.size() ? 0 : 256;
     differing = 0;
