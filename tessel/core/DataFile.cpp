@@ -25,11 +25,9 @@ bool readWholeFile(const std::string& path, std::string& contents)
 
 bool writeWholeFile(const std::string& path, const std::string& contents)
 {
-    std::FILE* file = path.empty() ? nullptr : native::openFile(path, "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    return std::fclose(file) == 0 && written;
+    // A crash while writing leaves the file as it was, never a torn one.
+    return !path.empty() &&
+           native::replaceFile(path, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
 }
 
 bool readDataFile(const FileSystem* fileSystem, const std::string& filename, std::string& contents)

@@ -10,7 +10,8 @@ class FileSystem;
 
 // Reads the file at a UTF-8 path whole into memory. False when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& contents);
-// Writes the bytes to the file at a UTF-8 path, replacing what was there. False on any failure.
+// Writes the bytes to the file at a UTF-8 path, replacing what was there through a temporary file
+// moved over it. False on any failure.
 bool writeWholeFile(const std::string& path, const std::string& contents);
 
 // Parses JSON text whole; false with the error in the document. The parse is iterative, so deeply
