@@ -91,10 +91,11 @@ void Cache::warmUpTextures()
     const auto previousTexture = renderer->getActiveTexture(0);
     const auto previousProgram = renderer->getActiveShader();
     renderer->bindShader(program);
+    // Every draw sets its program's constants, so these leave nothing behind for the next.
+    const std::vector<Matrix4> placeInClipSpace{Matrix4::IDENTITY};
     for (const auto& entry : textures)
     {
-        // Every draw sets its program's constants, so this one leaves nothing behind for the next.
-        program->setVertexShaderConstant(0, std::vector<Matrix4>{Matrix4::IDENTITY});
+        program->setVertexShaderConstant(0, placeInClipSpace);
         renderer->bindTexture(entry.second, 0);
         renderer->drawMesh(warmUpQuad, 0, video::DrawMode::TRIANGLE_LIST);
     }
