@@ -34,10 +34,17 @@ const tessel::Vector2& CameraFollower::follow(const tessel::Vector2& target, con
 
     if (move.length() > distance)
         position = goal;
-    else if (distance > PULL_DISTANCE)
+    else if (distance > PULL_DISTANCE + PULL_SLACK)
         position += offset - offset * (PULL_DISTANCE / distance);
     else
         position += move;
+    return position;
+}
+
+const tessel::Vector2& CameraFollower::jumpTo(const tessel::Vector2& target, const tessel::Vector2& lowerLeft,
+                                              const tessel::Vector2& upperRight)
+{
+    position = clampTarget(target, lowerLeft, upperRight);
     return position;
 }
 } // namespace Grimvale

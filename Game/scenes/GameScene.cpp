@@ -158,6 +158,8 @@ bool GameScene::init()
     if (game->getMode() == GameMode::OWN_BUTTON || game->getMode() == GameMode::NONSTOP)
         joinExternalButtons();
     updateGoalPosition();
+    // The first frame already shows the start, not a glide in from the world's origin.
+    placeCamera();
     prepareTextures();
     return true;
 }
@@ -298,16 +300,32 @@ void GameScene::killStragglers()
 
 void GameScene::followCamera(float delta)
 {
-    const tessel::Vector2 target = leader ? leader->getPosition() : getSpawnPoint();
     tessel::Vector2 lowerLeft;
     tessel::Vector2 upperRight;
-    if (level)
-    {
-        const LevelBounds& bounds = level->getBounds();
-        lowerLeft = tessel::Vector2(bounds.left, bounds.bottom);
-        upperRight = tessel::Vector2(bounds.right, bounds.top);
-    }
-    camera->setPosition(cameraFollower.follow(target, lowerLeft, upperRight, delta));
+    getCameraBounds(lowerLeft, upperRight);
+    camera->setPosition(cameraFollower.follow(getCameraTarget(), lowerLeft, upperRight, delta));
+}
+
+void GameScene::placeCamera()
+{
+    tessel::Vector2 lowerLeft;
+    tessel::Vector2 upperRight;
+    getCameraBounds(lowerLeft, upperRight);
+    camera->setPosition(cameraFollower.jumpTo(getCameraTarget(), lowerLeft, upperRight));
+}
+
+tessel::Vector2 GameScene::getCameraTarget() const
+{
+    return leader ? leader->getPosition() : getSpawnPoint();
+}
+
+void GameScene::getCameraBounds(tessel::Vector2& lowerLeft, tessel::Vector2& upperRight) const
+{
+    if (!level)
+        return;
+    const LevelBounds& bounds = level->getBounds();
+    lowerLeft = tessel::Vector2(bounds.left, bounds.bottom);
+    upperRight = tessel::Vector2(bounds.right, bounds.top);
 }
 
 tessel::Vector2 GameScene::getSpawnPoint() const

@@ -48,6 +48,9 @@ public:
     void update(float delta);
     void fixedStep();
     void followCamera(float delta);
+    void placeCamera();
+    tessel::Vector2 getCameraTarget() const;
+    void getCameraBounds(tessel::Vector2& lowerLeft, tessel::Vector2& upperRight) const;
     void restart();
     void advance();
 

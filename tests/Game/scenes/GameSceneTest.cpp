@@ -126,6 +126,20 @@ TEST(CameraFollowerTest, FarTargetPullsToTwoHundredThenApproaches)
     EXPECT_EQ(follower.getPosition(), Vector2(1000.0F, 0.0F));
 }
 
+TEST(CameraFollowerTest, DiagonalPullStillClosesIn)
+{
+    // A pull along a diagonal rounds to a hair over 200; the camera must still close the gap
+    // rather than be pulled to the same place again every frame.
+    CameraFollower follower(Vector2(1280.0F, 960.0F));
+    const Vector2 lowerLeft(-480.0F, -160.0F);
+    const Vector2 upperRight(9760.0F, 1760.0F);
+    const Vector2 settled(800.0F, 800.0F);
+    for (int frame = 0; frame < 180; ++frame)
+        follower.follow(Vector2(160.0F, 40.0F), lowerLeft, upperRight, STEP);
+    EXPECT_LT((follower.getPosition() - settled).length(), 1.0F);
+    EXPECT_EQ(follower.jumpTo(Vector2(160.0F, 40.0F), lowerLeft, upperRight), settled);
+}
+
 TEST_F(GameSceneTest, FrameTimeRunsFixedStepsAndCarriesTheRest)
 {
     const auto scene = start(scenesData("flow.lvl"));
