@@ -1,7 +1,5 @@
 #include "Music.h"
 
-#include "Reverb.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -32,9 +30,9 @@ struct Note
 };
 
 // The flute line over the second half, an octave above where it is written here.
-const Note MELODY[] = {{32, 2, 74}, {34, 1, 72}, {35, 1, 69}, {36, 4, 69}, {40, 2, 70}, {42, 1, 69},
-                       {43, 1, 65}, {44, 4, 62}, {48, 2, 67}, {50, 1, 69}, {51, 1, 72}, {52, 4, 64},
-                       {56, 2, 61}, {58, 2, 64}, {60, 4, 69}};
+const Note MELODY[] = {{32, 2, 74}, {34, 1, 72}, {35, 1, 69}, {36, 4, 69}, {40, 2, 70},
+                       {42, 1, 69}, {43, 1, 65}, {44, 4, 62}, {48, 2, 67}, {50, 1, 69},
+                       {51, 1, 72}, {52, 4, 64}, {56, 2, 61}, {58, 2, 64}, {60, 4, 69}};
 
 double seconds(double beats)
 {
@@ -57,14 +55,6 @@ Curve constant(double value)
     return [value](double) { return value; };
 }
 
-// Adds a mono sound at `at` seconds, placed between left (-1) and right (1) at equal power.
-void place(Stereo& mix, const Signal& sound, double at, float gain, float pan)
-{
-    const double angle = (pan + 1.0) * PI / 4.0;
-    mixInto(mix.left, sound, at, gain * static_cast<float>(std::cos(angle)));
-    mixInto(mix.right, sound, at, gain * static_cast<float>(std::sin(angle)));
-}
-
 void addDrone(Stereo& mix)
 {
     // D and A far down, each side slightly detuned from the other, breathing through a slow filter.
@@ -76,7 +66,8 @@ void addDrone(Stereo& mix)
         const double detune = side == 0 ? 0.997 : 1.003;
         Signal drone(frames(length), 0.0F);
         for (const int pitch : {38, 45})
-            mixInto(drone, voice(length, Wave::SAW, constant(loopFrequency(midiToHz(pitch) * detune)), swell), 0.0);
+            mixInto(drone, voice(length, Wave::SAW, constant(loopFrequency(midiToHz(pitch) * detune)), swell),
+                    0.0);
         drone = steadyLoop(drone, [&cutoff](const Signal& signal)
                            { return filtered(signal, Type::LOW_PASS, cutoff, 0.9); });
         mixInto(side == 0 ? mix.left : mix.right, drone, 0.0, 0.08F);
@@ -136,15 +127,17 @@ void addMelody(Stereo& mix)
         const Curve pitch = [frequency](double t)
         { return frequency * (1.0 + 0.004 * std::min(1.0, t / 0.6) * std::sin(2.0 * PI * 5.0 * t)); };
         const Curve level = [length](double t) { return holdEnvelope(t, 0.12, length, 0.6); };
-        const Signal tone = filtered(voice(length + 0.6, Wave::TRIANGLE, pitch, level), Type::LOW_PASS, 1800.0, 0.7);
+        const Signal tone =
+            filtered(voice(length + 0.6, Wave::TRIANGLE, pitch, level), Type::LOW_PASS, 1800.0, 0.7);
         place(mix, tone, seconds(note.beat), 0.12F, 0.15F);
     }
 }
 
 Signal kick(Random& random)
 {
-    Signal out = voice(0.9, Wave::SINE, [](double t) { return 42.0 + 38.0 * std::exp(-t / 0.04); },
-                       [](double t) { return pluckEnvelope(t, 0.003, 0.18); });
+    Signal out = voice(
+        0.9, Wave::SINE, [](double t) { return 42.0 + 38.0 * std::exp(-t / 0.04); },
+        [](double t) { return pluckEnvelope(t, 0.003, 0.18); });
     mixInto(out,
             shaped(filtered(whiteNoise(0.1, random), Type::LOW_PASS, 200.0, 0.7),
                    [](double t) { return pluckEnvelope(t, 0.002, 0.03); }),
@@ -157,8 +150,9 @@ void addPercussion(Stereo& mix, Random& random)
     // A slow heartbeat from the third bar on, brushes on the off-beats from the fifth, and a low
     // tom leading into every fourth bar.
     const Signal beat = kick(random);
-    Signal tom = voice(0.8, Wave::SINE, [](double t) { return 90.0 + 40.0 * std::exp(-t / 0.05); },
-                       [](double t) { return pluckEnvelope(t, 0.003, 0.25); });
+    Signal tom = voice(
+        0.8, Wave::SINE, [](double t) { return 90.0 + 40.0 * std::exp(-t / 0.05); },
+        [](double t) { return pluckEnvelope(t, 0.003, 0.25); });
     fadeEnds(tom, 0.0, 0.05);
     for (int bar = 0; bar < Music::BARS; ++bar)
     {
@@ -176,8 +170,8 @@ void addPercussion(Stereo& mix, Random& random)
             {
                 const Signal brush = shaped(filtered(whiteNoise(0.12, random), Type::BAND_PASS, 6000.0, 1.2),
                                             [](double t) { return pluckEnvelope(t, 0.004, 0.03); });
-                place(mix, brush, seconds(barStart + offbeat + 0.5), static_cast<float>(random.between(0.1, 0.16)),
-                      0.4F);
+                place(mix, brush, seconds(barStart + offbeat + 0.5),
+                      static_cast<float>(random.between(0.1, 0.16)), 0.4F);
             }
         }
         if (bar % 4 == 3)
@@ -204,32 +198,14 @@ void addWind(Stereo& mix, Random& random)
     }
 }
 
-// The hall around everything, run over two passes of the loop so its start carries the end's echoes.
-Stereo inHall(const Stereo& dry)
-{
-    const std::size_t length = dry.left.size();
-    Reverb reverb(0.85F, 0.5F);
-    Stereo out{Signal(length), Signal(length)};
-    for (std::size_t pass = 0; pass < 2; ++pass)
-    {
-        for (std::size_t i = 0; i < length; ++i)
-        {
-            float left = 0.0F;
-            float right = 0.0F;
-            reverb.process(0.5F * (dry.left[i] + dry.right[i]), left, right);
-            out.left[i] = dry.left[i] + 0.45F * left;
-            out.right[i] = dry.right[i] + 0.45F * right;
-        }
-    }
-    return out;
-}
 } // namespace
 
 Stereo Music::compose() const
 {
     Random random(2026);
     const std::size_t length = frames(LENGTH_SECONDS);
-    Stereo notes{Signal(frames(LENGTH_SECONDS + TAIL_SECONDS), 0.0F), Signal(frames(LENGTH_SECONDS + TAIL_SECONDS), 0.0F)};
+    Stereo notes{Signal(frames(LENGTH_SECONDS + TAIL_SECONDS), 0.0F),
+                 Signal(frames(LENGTH_SECONDS + TAIL_SECONDS), 0.0F)};
     addPad(notes);
     addArpeggio(notes, random);
     addMelody(notes);
@@ -239,6 +215,7 @@ Stereo Music::compose() const
 
     addDrone(notes);
     addWind(notes, random);
-    return inHall(notes);
+    // The hall around everything, one space for every part.
+    return inLoopedHall(notes, 0.85F, 0.45F);
 }
 } // namespace soundgen

@@ -25,7 +25,8 @@ Reverb::Reverb(float size, float damping) : feedback(0.7F + 0.28F * size), dampi
         for (const int tuning : COMB_TUNING)
             combs[side].push_back(Comb{std::vector<float>(scaled(tuning + side * STEREO_SPREAD), 0.0F)});
         for (const int tuning : ALLPASS_TUNING)
-            allpasses[side].push_back(Allpass{std::vector<float>(scaled(tuning + side * STEREO_SPREAD), 0.0F)});
+            allpasses[side].push_back(
+                Allpass{std::vector<float>(scaled(tuning + side * STEREO_SPREAD), 0.0F)});
     }
 }
 
@@ -34,7 +35,9 @@ float Reverb::runComb(Comb& comb, float input) const
     const float output = comb.buffer[comb.index];
     comb.store = output * (1.0F - damping) + comb.store * damping;
     comb.buffer[comb.index] = input + comb.store * feedback;
-    comb.index = (comb.index + 1) % comb.buffer.size();
+    // A compare rather than a division: this runs for every sample of minutes of music.
+    if (++comb.index == comb.buffer.size())
+        comb.index = 0;
     return output;
 }
 
@@ -42,7 +45,8 @@ float Reverb::runAllpass(Allpass& allpass, float input)
 {
     const float delayed = allpass.buffer[allpass.index];
     allpass.buffer[allpass.index] = input + delayed * 0.5F;
-    allpass.index = (allpass.index + 1) % allpass.buffer.size();
+    if (++allpass.index == allpass.buffer.size())
+        allpass.index = 0;
     return delayed - input;
 }
 

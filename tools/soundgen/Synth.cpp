@@ -178,6 +178,13 @@ void foldLoop(Signal& signal, std::size_t length)
     signal.resize(length, 0.0F);
 }
 
+void place(Stereo& mix, const Signal& sound, double at, float gain, float pan)
+{
+    const double angle = (pan + 1.0) * PI / 4.0;
+    mixInto(mix.left, sound, at, gain * static_cast<float>(std::cos(angle)));
+    mixInto(mix.right, sound, at, gain * static_cast<float>(std::sin(angle)));
+}
+
 Signal withRoom(const Signal& dry, float size, float wet, double tail)
 {
     Reverb reverb(size, 0.5F);
@@ -247,5 +254,24 @@ Signal steadyLoop(const Signal& cycle, const std::function<Signal(const Signal&)
     const Signal processed = process(twice);
     return Signal(processed.begin() + static_cast<std::ptrdiff_t>(cycle.size()),
                   processed.begin() + static_cast<std::ptrdiff_t>(2 * cycle.size()));
+}
+
+Stereo inLoopedHall(const Stereo& dry, float size, float wet)
+{
+    const std::size_t length = dry.left.size();
+    Reverb reverb(size, 0.5F);
+    Stereo out{Signal(length), Signal(length)};
+    for (std::size_t pass = 0; pass < 2; ++pass)
+    {
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            float left = 0.0F;
+            float right = 0.0F;
+            reverb.process(0.5F * (dry.left[i] + dry.right[i]), left, right);
+            out.left[i] = dry.left[i] + wet * left;
+            out.right[i] = dry.right[i] + wet * right;
+        }
+    }
+    return out;
 }
 } // namespace soundgen

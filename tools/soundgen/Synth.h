@@ -54,6 +54,8 @@ void mixInto(Signal& target, const Signal& source, double at, float gain = 1.0F)
 // Folds everything past `length` seconds back onto the start: tails of late notes ring on into
 // the next pass of a loop instead of being cut.
 void foldLoop(Signal& signal, std::size_t length);
+// Adds a mono sound at `at` seconds, placed between left (-1) and right (1) at equal power.
+void place(Stereo& mix, const Signal& sound, double at, float gain, float pan);
 // Adds a room to a mono sound, keeping `wet` of the reverb; the result grows by `tail` seconds.
 Signal withRoom(const Signal& dry, float size, float wet, double tail);
 
@@ -72,4 +74,7 @@ namespace soundgen
 // Runs `process` over two passes of one loop cycle and keeps the second: filters and rooms then
 // start the cycle in the state they end it in, so the loop joins without a seam.
 Signal steadyLoop(const Signal& cycle, const std::function<Signal(const Signal&)>& process);
+// A hall around a whole loop, keeping `wet` of it; run over two passes so the loop's start carries
+// its end's echoes.
+Stereo inLoopedHall(const Stereo& dry, float size, float wet);
 } // namespace soundgen
