@@ -46,9 +46,11 @@ Signal spawn()
     Signal out;
     const double notes[] = {74.0, 77.0, 81.0, 86.0};
     for (int i = 0; i < 4; ++i)
-        mixInto(out, bell(0.9, midiToHz(notes[i]), 0.32, false), 0.055 * i, 0.5F - 0.07F * static_cast<float>(i));
+        mixInto(out, bell(0.9, midiToHz(notes[i]), 0.32, false), 0.055 * i,
+                0.5F - 0.07F * static_cast<float>(i));
     Signal whoosh = filtered(
-        whiteNoise(0.5, random), Type::BAND_PASS, [](double t) { return 500.0 * std::pow(8.0, t / 0.5); }, 1.2);
+        whiteNoise(0.5, random), Type::BAND_PASS, [](double t) { return 500.0 * std::pow(8.0, t / 0.5); },
+        1.2);
     mixInto(out, shaped(whoosh, [](double t) { return holdEnvelope(t, 0.22, 0.22, 0.28); }), 0.0, 0.5F);
     return withRoom(out, 0.6F, 0.35F, 0.6);
 }
@@ -72,12 +74,17 @@ Signal bounceJump()
     // A springy boing: the pitch leaps up and wobbles as the pad lets go, over a low kick.
     Random random(303);
     const Curve spring = [](double t)
-    { return (170.0 + 380.0 * (1.0 - std::exp(-t / 0.06))) * (1.0 + 0.06 * std::sin(2.0 * PI * 16.0 * t) * std::exp(-t / 0.15)); };
+    {
+        return (170.0 + 380.0 * (1.0 - std::exp(-t / 0.06))) *
+               (1.0 + 0.06 * std::sin(2.0 * PI * 16.0 * t) * std::exp(-t / 0.15));
+    };
     Signal out = tone(0.5, Wave::SINE, spring, pluck(0.004, 0.14));
-    mixInto(out,
-            filtered(tone(0.5, Wave::TRIANGLE, [spring](double t) { return 2.0 * spring(t); }, pluck(0.004, 0.07)),
-                     Type::LOW_PASS, 3000.0, 0.7),
-            0.0, 0.3F);
+    mixInto(
+        out,
+        filtered(tone(
+                     0.5, Wave::TRIANGLE, [spring](double t) { return 2.0 * spring(t); }, pluck(0.004, 0.07)),
+                 Type::LOW_PASS, 3000.0, 0.7),
+        0.0, 0.3F);
     mixInto(out, tone(0.15, Wave::SINE, drop(70.0, 55.0, 0.03), pluck(0.002, 0.05)), 0.0, 0.8F);
     Signal air = filtered(
         whiteNoise(0.2, random), Type::BAND_PASS, [](double t) { return 800.0 + 12000.0 * t; }, 1.0);
@@ -218,8 +225,7 @@ Signal leverTrail()
         mixInto(hum, bell(0.3, frequency, 0.06, false), at, 0.12F);
     }
     foldLoop(hum, frames(CYCLE));
-    return steadyLoop(hum,
-                      [](const Signal& signal)
+    return steadyLoop(hum, [](const Signal& signal)
                       { return withRoom(filtered(signal, Type::LOW_PASS, 4000.0, 0.7), 0.4F, 0.3F, 0.0); });
 }
 
@@ -229,8 +235,8 @@ Signal objectBreaks()
     Random random(1111);
     Signal out = tone(0.3, Wave::SINE, drop(60.0, 45.0, 0.04), pluck(0.002, 0.09));
     mixInto(out,
-            filtered(noiseBurst(random, 0.12, Type::HIGH_PASS, 700.0, 0.7, 0.001, 0.025), Type::LOW_PASS, 5000.0,
-                     0.7),
+            filtered(noiseBurst(random, 0.12, Type::HIGH_PASS, 700.0, 0.7, 0.001, 0.025), Type::LOW_PASS,
+                     5000.0, 0.7),
             0.0, 0.7F);
     for (int chunk = 0; chunk < 22; ++chunk)
     {
@@ -256,6 +262,57 @@ Signal objectActivated()
     mixInto(out, bell(0.9, midiToHz(81.0), 0.35, true), 0.2, 0.35F);
     return withRoom(out, 0.6F, 0.3F, 0.6);
 }
+Signal finishJingle()
+{
+    // The level is done: a quick run up the D major chord in bells, landing on a bright held
+    // chord, the minor of the level music turned major.
+    Random random(1313);
+    Signal out;
+    const double run[] = {69.0, 74.0, 78.0, 81.0};
+    for (int i = 0; i < 4; ++i)
+        mixInto(out, bell(0.8, midiToHz(run[i]), 0.25, true), 0.11 * i, 0.45F);
+    constexpr double LANDING = 0.48;
+    const Curve level = [](double t) { return holdEnvelope(t, 0.04, 1.1, 0.7); };
+    for (const double note : {62.0, 69.0, 74.0, 78.0, 81.0})
+    {
+        for (const double detune : {0.997, 1.003})
+        {
+            const double frequency = midiToHz(note) * detune;
+            mixInto(out,
+                    filtered(tone(1.9, Wave::SAW, constant(frequency), level), Type::LOW_PASS, 2400.0, 0.7),
+                    LANDING, 0.07F);
+        }
+    }
+    mixInto(out, bell(1.8, midiToHz(86.0), 0.6, false), LANDING, 0.4F);
+    mixInto(out, bell(1.8, midiToHz(90.0), 0.5, false), LANDING + 0.05, 0.25F);
+    Signal sparkle = filtered(whiteNoise(1.2, random), Type::HIGH_PASS, 6000.0, 0.7);
+    mixInto(out, shaped(sparkle, pluck(0.02, 0.25)), LANDING, 0.12F);
+    return withRoom(out, 0.7F, 0.3F, 0.6);
+}
+
+Signal deathSting()
+{
+    // A short falling D minor figure, A F D, the last note sinking a little over a low D: the
+    // music's own word on a death, under the body's effect.
+    Random random(1414);
+    Signal out;
+    const double notes[] = {69.0, 65.0, 62.0};
+    for (int i = 0; i < 3; ++i)
+    {
+        const double frequency = midiToHz(notes[i]);
+        const bool last = i == 2;
+        const Curve pitch = [frequency, last](double t)
+        { return last ? frequency * std::pow(0.94, std::min(1.0, t / 0.5)) : frequency; };
+        const Curve level = [last](double t)
+        { return holdEnvelope(t, 0.01, last ? 0.35 : 0.09, last ? 0.3 : 0.06); };
+        Signal note = filtered(tone(0.7, Wave::SAW, pitch, level), Type::LOW_PASS, 1600.0, 0.8);
+        mixInto(note, bell(0.7, frequency, 0.2, true), 0.0, 0.5F);
+        mixInto(out, note, 0.12 * i, 0.35F);
+    }
+    mixInto(out, tone(0.8, Wave::SINE, constant(midiToHz(38.0)), pluck(0.01, 0.25)), 0.24, 0.6F);
+    mixInto(out, noiseBurst(random, 0.2, Type::LOW_PASS, 700.0, 0.7, 0.002, 0.05), 0.24, 0.2F);
+    return withRoom(out, 0.6F, 0.3F, 0.3);
+}
 } // namespace
 
 const std::vector<Effect>& gameEffects()
@@ -274,6 +331,9 @@ const std::vector<Effect>& gameEffects()
         {"lever_trail.wav", leverTrail, -18.0, true},
         {"break.wav", objectBreaks, -14.0, false},
         {"activate.wav", objectActivated, -15.0, false},
+        // Music rather than effects, but short and one-shot: they sit with the effects.
+        {"finish.wav", finishJingle, -15.0, false},
+        {"death_sting.wav", deathSting, -17.0, false},
     };
     return effects;
 }

@@ -1,14 +1,18 @@
-// soundgen OUTDIR: synthesizes every sound effect of the game (16-bit mono WAV) and the level
-// music (stereo Ogg Vorbis) into OUTDIR, the same bytes on every run.
+// soundgen OUTDIR: synthesizes every sound effect of the game (16-bit mono WAV) and its music
+// (stereo Ogg Vorbis) into OUTDIR, the same bytes on every run.
 #include "Effects.h"
 #include "Music.h"
 #include "SoundFiles.h"
+#include "Theme.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -25,18 +29,32 @@ bool writeEffect(const std::string& folder, const soundgen::Effect& effect)
     return soundgen::writeWav(folder + "/" + effect.file, samples);
 }
 
-bool writeMusic(const std::string& folder)
+bool writeMusic(const std::string& path, soundgen::Stereo music)
 {
-    soundgen::Stereo music = soundgen::Music().compose();
     soundgen::Signal both = music.left;
     both.insert(both.end(), music.right.begin(), music.right.end());
     const double before = soundgen::loudestWindowDb(both, MUSIC_WINDOW_SECONDS);
     const double byPeak = 0.89 / soundgen::peakOf(both);
-    const auto gain = static_cast<float>(std::min(std::pow(10.0, (MUSIC_LOUDNESS_DB - before) / 20.0), byPeak));
+    const auto gain =
+        static_cast<float>(std::min(std::pow(10.0, (MUSIC_LOUDNESS_DB - before) / 20.0), byPeak));
     for (auto* side : {&music.left, &music.right})
         for (auto& sample : *side)
             sample *= gain;
-    return soundgen::writeOgg(folder + "/music.ogg", music, MUSIC_QUALITY);
+    return soundgen::writeOgg(path, music, MUSIC_QUALITY);
+}
+
+struct Piece
+{
+    std::string file;
+    std::function<soundgen::Stereo()> compose;
+};
+
+std::vector<Piece> musicPieces()
+{
+    std::vector<Piece> pieces = {{"music.ogg", [] { return soundgen::Music().compose(); }}};
+    for (const auto& theme : {soundgen::Theme::menu(), soundgen::Theme::caves(), soundgen::Theme::finale()})
+        pieces.push_back({theme.file, [theme] { return theme.compose(); }});
+    return pieces;
 }
 } // namespace
 
@@ -49,20 +67,37 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const auto started = std::chrono::steady_clock::now();
+    // Each piece of music on a thread of its own while the effects are made here: they share
+    // nothing and draw from their own seeds, so the bytes never depend on which finishes first.
+    const std::vector<Piece> pieces = musicPieces();
+    std::vector<char> written(pieces.size(), 0);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        workers.emplace_back(
+            [&folder, &pieces, &written, i]
+            { written[i] = writeMusic(folder + "/" + pieces[i].file, pieces[i].compose()); });
+    bool ok = true;
     for (const auto& effect : soundgen::gameEffects())
     {
         if (!writeEffect(folder, effect))
         {
             std::fprintf(stderr, "soundgen: cannot write %s/%s\n", folder.c_str(), effect.file.c_str());
-            return 1;
+            ok = false;
         }
     }
-    if (!writeMusic(folder))
+    for (std::size_t i = 0; i < pieces.size(); ++i)
     {
-        std::fprintf(stderr, "soundgen: cannot write %s/music.ogg\n", folder.c_str());
-        return 1;
+        workers[i].join();
+        if (!written[i])
+        {
+            std::fprintf(stderr, "soundgen: cannot write %s/%s\n", folder.c_str(), pieces[i].file.c_str());
+            ok = false;
+        }
     }
+    if (!ok)
+        return 1;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::printf("soundgen: %zu effects and the music in %.1f s\n", soundgen::gameEffects().size(), took.count());
+    std::printf("soundgen: %zu effects and %zu pieces of music in %.1f s\n", soundgen::gameEffects().size(),
+                pieces.size(), took.count());
     return 0;
 }
