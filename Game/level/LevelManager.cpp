@@ -2,6 +2,7 @@
 
 #include "level/JsonElementReader.h"
 #include "level/JsonFile.h"
+#include "sound/MusicTheme.h"
 
 namespace Grimvale
 {
@@ -14,6 +15,27 @@ const std::shared_ptr<LevelManager>& LevelManager::getInstance()
 LevelManager::LevelManager(const std::string& fileName)
 {
     readLevels(fileName);
+}
+
+std::string LevelManager::readMusic(const rapidjson::Value& element, const std::string& where)
+{
+    // Music is a nicety: a bad name costs the level its own theme, never its place in the list.
+    const auto found = element.FindMember("music");
+    if (found == element.MemberEnd())
+        return std::string();
+    if (!found->value.IsString())
+    {
+        problems.report(where + ": \"music\" is not a string; the level plays the default music");
+        return std::string();
+    }
+    const std::string name = found->value.GetString();
+    if (!MusicTheme::find(name))
+    {
+        problems.report(where + ": \"music\" names no theme (\"" + name +
+                        "\"; known: " + MusicTheme::listNames() + "); the level plays the default music");
+        return std::string();
+    }
+    return name;
 }
 
 void LevelManager::readLevels(const std::string& fileName)
@@ -32,7 +54,8 @@ void LevelManager::readLevels(const std::string& fileName)
     rapidjson::SizeType index = 0;
     for (const auto& element : levels->GetArray())
     {
-        JsonElementReader reader(element, fileName + ", \"levels\" element " + std::to_string(index++));
+        const std::string where = fileName + ", \"levels\" element " + std::to_string(index++);
+        JsonElementReader reader(element, where);
         const auto disabledIcon = reader.requiredString("disabled_icon");
         const auto icon = reader.requiredString("icon");
         const auto file = reader.requiredString("file");
@@ -42,7 +65,8 @@ void LevelManager::readLevels(const std::string& fileName)
             problems.report(reader.getProblem() + "; level skipped");
             continue;
         }
-        levelDefinitions.push_back(std::make_shared<LevelDefinition>(id, file, icon, disabledIcon));
+        levelDefinitions.push_back(
+            std::make_shared<LevelDefinition>(id, file, icon, disabledIcon, readMusic(element, where)));
     }
 }
 } // namespace Grimvale

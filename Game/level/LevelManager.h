@@ -3,6 +3,8 @@
 #include "level/LevelDefinition.h"
 #include "level/ProblemList.h"
 
+#include <rapidjson/fwd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@ constexpr const char* LEVEL_LIST_FILE = "level_list.json";
 
 // The ordered list of levels, read once from the level list. File order is play order; entries
 // are neither sorted nor de-duplicated. A malformed entry is skipped with a log line; a file that
-// is missing, not JSON or of the wrong shape gives an empty list and one log line.
+// is missing, not JSON or of the wrong shape gives an empty list and one log line. An entry's
+// optional "music" names its theme (MusicTheme); a name not known is logged and the level keeps
+// the default theme.
 class LevelManager
 {
 public:
@@ -31,6 +35,8 @@ public:
 
 private:
     void readLevels(const std::string& fileName);
+    // The theme named by an entry's "music" key; empty (the default theme) when absent or bad.
+    std::string readMusic(const rapidjson::Value& element, const std::string& where);
 
     std::vector<std::shared_ptr<LevelDefinition>> levelDefinitions;
     ProblemList problems;

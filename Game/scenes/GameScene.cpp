@@ -18,6 +18,7 @@
 #include "scenes/LoadingMenu.h"
 #include "scenes/MenuLayer.h"
 #include "scenes/Progress.h"
+#include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
 #include "tessel/core/Log.h"
 #include "tessel/engine/Cache.h"
@@ -38,8 +39,10 @@ namespace Grimvale
 {
 namespace
 {
-const tessel::audio::Guid MUSIC =
-    tessel::audio::Guid::parse("{30c6091b-9100-4948-ad9d-e558f9d31f73}").value_or(tessel::audio::Guid());
+const tessel::audio::Guid FINISH_JINGLE =
+    tessel::audio::Guid::parse("{b9227326-6893-4a74-bd81-b9f444d87188}").value_or(tessel::audio::Guid());
+const tessel::audio::Guid DEATH_STING =
+    tessel::audio::Guid::parse("{4b6dad91-0593-4ad8-8192-ba6b3e6c650d}").value_or(tessel::audio::Guid());
 const char* const TEXT_FONT = "font.fnt";
 // External push-button devices that join by themselves in the own-button and nonstop modes.
 const char* const BUTTON_DEVICE_PATHS[] = {"/dev/tty.controller1-DevB", "/dev/tty.controller2-DevB"};
@@ -112,6 +115,15 @@ GameScene::~GameScene()
     engine.removeUpdateCallback(updateCallback);
 }
 
+tessel::audio::Guid GameScene::getMusic() const
+{
+    // The level list names each level's theme; the test level and levels not in it play the default.
+    for (const auto& definition : LevelManager::getInstance()->getLevelDefinitions())
+        if (definition->getId() == game->id)
+            return MusicTheme::forLevel(definition->getMusic());
+    return MusicTheme::forLevel(std::string());
+}
+
 std::shared_ptr<GameScene> GameScene::sharedScene()
 {
     return std::static_pointer_cast<GameScene>(shared_from_this());
@@ -122,7 +134,7 @@ bool GameScene::init()
     auto& engine = tessel::theEngine();
     if (engine.getInput())
         engine.getInput()->setCursorVisible(false);
-    SoundManager::getInstance().playMusic(MUSIC);
+    SoundManager::getInstance().playMusic(getMusic());
 
     physicsWorld = std::make_shared<Physics>(
         tessel::Vector2(0.0F, -24.0F),
@@ -373,6 +385,13 @@ void GameScene::updateGoalPosition()
 
 void GameScene::onPlayerDied(Player& /*player*/)
 {
+    // One sting however many runners fall in the same step: stacked, they would only be louder.
+    if (stingTime != elapsedTime)
+    {
+        stingTime = elapsedTime;
+        ++deathStings;
+        SoundManager::getInstance().playSound(DEATH_STING);
+    }
     bool everybodyDown = true;
     for (const auto& player : players)
         if (player->isAlive())
@@ -413,6 +432,8 @@ void GameScene::finish()
     // into a huge unsigned one.
     if (theProgress && game->id > 0)
         theProgress->setMaxLevel(static_cast<uint32_t>(game->id));
+    SoundManager::getInstance().stopMusic();
+    SoundManager::getInstance().playSound(FINISH_JINGLE);
 
     char timeText[64];
     std::snprintf(timeText, sizeof(timeText), "Time: %.2f seconds", static_cast<double>(elapsedTime));

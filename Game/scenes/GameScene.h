@@ -3,6 +3,7 @@
 #include "entities/GameWorld.h"
 #include "scenes/CameraFollower.h"
 #include "scenes/FixedStepClock.h"
+#include "tessel/audio/Guid.h"
 #include "tessel/core/UpdateCallback.h"
 #include "tessel/events/EventHandler.h"
 #include "tessel/harness/Harness.h"
@@ -85,6 +86,10 @@ public:
     uint64_t getPhysicsStepCount() const { return physicsStepCount; }
     bool isRunning() const { return running; }
     int32_t getDeathCount() const;
+    // Death stings played: one per step in which someone died.
+    int32_t getDeathStingCount() const { return deathStings; }
+    // The level's theme as the level list names it.
+    tessel::audio::Guid getMusic() const;
 
     static std::shared_ptr<GameScene> create(const std::shared_ptr<Game>& game);
 
@@ -111,6 +116,9 @@ private:
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
     float elapsedTime = 0.0F;
+    // When the last death sting played (elapsed time), so a step plays at most one.
+    float stingTime = -1.0F;
+    int32_t deathStings = 0;
     FixedStepClock stepClock;
     uint64_t physicsStepCount = 0;
     std::shared_ptr<Game> game;

@@ -8,6 +8,8 @@
 #include "scenes/MainMenu.h"
 #include "scenes/MenuLayer.h"
 #include "scenes/Progress.h"
+#include "sound/MusicTheme.h"
+#include "sound/SoundManager.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
@@ -68,6 +70,8 @@ bool LevelMenu::init()
 
 bool LevelMenu::build(const LevelDefinitions& definitions)
 {
+    // The menus share one theme: going from one to the other keeps it playing.
+    SoundManager::getInstance().keepMusic(MusicTheme::menu());
     const auto layer = addMenuLayer(*this);
     if (const auto background = tessel::scene::Sprite::createFromFile("level_menu.png"))
         layer->addChild(background);

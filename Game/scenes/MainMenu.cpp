@@ -5,6 +5,8 @@
 #include "scenes/LevelKeys.h"
 #include "scenes/LevelMenu.h"
 #include "scenes/MenuLayer.h"
+#include "sound/MusicTheme.h"
+#include "sound/SoundManager.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
@@ -55,6 +57,8 @@ std::vector<std::string> MainMenu::getPictures()
 
 bool MainMenu::init()
 {
+    // The menus share one theme: going from one to the other keeps it playing.
+    SoundManager::getInstance().keepMusic(MusicTheme::menu());
     const auto layer = addMenuLayer(*this);
     if (const auto background = tessel::scene::Sprite::createFromFile(BACKGROUND))
     {

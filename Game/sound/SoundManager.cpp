@@ -111,13 +111,8 @@ void SoundManager::playSound(const tessel::audio::Guid& guid)
 
 void SoundManager::playMusic(const tessel::audio::Guid& guid)
 {
-    if (music)
-    {
-        music.release();
-        const Result result = music.stop(tessel::audio::STOP_ALLOWFADEOUT);
-        if (result != tessel::audio::OK)
-            logFailure(result);
-    }
+    stopMusic();
+    musicGuid = guid;
     music = createEventInstance(guid);
     if (music)
     {
@@ -125,4 +120,23 @@ void SoundManager::playMusic(const tessel::audio::Guid& guid)
         if (result != tessel::audio::OK)
             logFailure(result);
     }
+}
+
+void SoundManager::keepMusic(const tessel::audio::Guid& guid)
+{
+    if (music && musicGuid == guid)
+        return;
+    playMusic(guid);
+}
+
+void SoundManager::stopMusic()
+{
+    musicGuid = tessel::audio::Guid();
+    if (!music)
+        return;
+    music.release();
+    const Result result = music.stop(tessel::audio::STOP_ALLOWFADEOUT);
+    if (result != tessel::audio::OK)
+        logFailure(result);
+    music = tessel::audio::EventInstance();
 }

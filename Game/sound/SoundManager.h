@@ -32,6 +32,14 @@ public:
     void playSound(const tessel::audio::Guid& guid);
     // The current music fades out; the given event starts as the new music.
     void playMusic(const tessel::audio::Guid& guid);
+    // As playMusic, but music already playing this event goes on undisturbed: the menus share one
+    // theme that must not start over when going from one to the other.
+    void keepMusic(const tessel::audio::Guid& guid);
+    // The current music fades out and none follows.
+    void stopMusic();
+    // The event last asked for as the music, also when it could not be made (missing banks); an
+    // empty GUID after stopMusic.
+    const tessel::audio::Guid& getMusicGuid() const { return musicGuid; }
     void update(float delta);
 
     static constexpr int32_t MAX_CHANNELS = 32;
@@ -49,5 +57,6 @@ private:
     std::shared_ptr<tessel::audio::System> system;
     std::vector<tessel::audio::Bank> banks;
     tessel::audio::EventInstance music;
+    tessel::audio::Guid musicGuid;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
 };

@@ -126,6 +126,57 @@ TEST(LevelManagerTest, MalformedEntriesAreSkippedWithTheirIndexAndKey)
     }
 }
 
+TEST(LevelManagerTest, MusicNamesAThemeAndFallsBackToTheDefaultWithOneLine)
+{
+    struct Case
+    {
+        const char* what;
+        std::string music; // the key's JSON value; empty: no key
+        std::string expected;
+        const char* problem; // null: no problem
+    };
+    const std::vector<Case> cases = {
+        {"no key", "", "", nullptr},
+        {"known theme", "\"caves\"", "caves", nullptr},
+        {"the finale", "\"finale\"", "finale", nullptr},
+        {"unknown name", "\"swamp\"", "", "\"music\" names no theme (\"swamp\""},
+        {"not a string", "7", "", "\"music\" is not a string"},
+    };
+    const std::map<std::string, std::string> valid = {
+        {"id", "3"}, {"file", "\"003.lvl\""}, {"icon", "\"a.png\""}, {"disabled_icon", "\"b.png\""}};
+    const TemporaryFolder folder;
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        const std::string element =
+            entry.music.empty() ? jsonObject(valid, {}) : jsonObject(valid, {{"music", entry.music}});
+        const LevelManager manager(folder.write("level_list.json", "{\"levels\": [" + element + "]}"));
+        ASSERT_EQ(manager.getLevelDefinitions().size(), 1U) << "a bad music key never costs the level";
+        EXPECT_EQ(manager.getLevelDefinitions()[0]->getMusic(), entry.expected);
+        if (entry.problem)
+        {
+            ASSERT_EQ(manager.getProblems().getMessages().size(), 1U);
+            EXPECT_TRUE(
+                mentions(manager.getProblems(), std::string("\"levels\" element 0: ") + entry.problem))
+                << manager.getProblems().getMessages()[0];
+        }
+        else
+        {
+            EXPECT_TRUE(manager.getProblems().isEmpty());
+        }
+    }
+}
+
+TEST(LevelManagerTest, GameListNamesAKnownThemeForEveryLevel)
+{
+    const LevelManager manager(std::string(GRIMVALE_RESOURCES) + "/level_list.json");
+    ASSERT_EQ(manager.getLevelDefinitions().size(), 7U);
+    EXPECT_TRUE(manager.getProblems().isEmpty());
+    EXPECT_EQ(manager.getLevelDefinitions()[0]->getMusic(), "forest");
+    EXPECT_EQ(manager.getLevelDefinitions()[2]->getMusic(), "caves");
+    EXPECT_EQ(manager.getLevelDefinitions()[6]->getMusic(), "finale");
+}
+
 // --- Definitions ----------------------------------------------------------------------------
 
 TEST(DefinitionsTest, ReadsEveryKeyAndDividesOnlyBodySizes)

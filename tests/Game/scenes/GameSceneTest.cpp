@@ -231,6 +231,28 @@ TEST_F(GameSceneTest, ModesDecideWhichDeathsStopTheLevel)
     }
 }
 
+TEST_F(GameSceneTest, RunnersFallingInOneStepShareOneDeathSting)
+{
+    const struct
+    {
+        const char* what;
+        bool stepBetween;
+        int32_t stings;
+    } cases[] = {{"in one step", false, 1}, {"a step apart", true, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto scene = start(scenesData("flow.lvl"), 3);
+        joinTwo(*scene);
+        scene->getPlayers()[1]->die();
+        if (c.stepBetween)
+            scene->fixedStep();
+        scene->getPlayers()[0]->die();
+        EXPECT_EQ(scene->getDeathStingCount(), c.stings);
+        EXPECT_EQ(scene->getDeathCount(), 2);
+    }
+}
+
 TEST_F(GameSceneTest, DeadPlayerWaitsForTheNextCheckPointInModeTwo)
 {
     const auto scene = start(scenesData("flow.lvl"));

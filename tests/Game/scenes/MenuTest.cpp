@@ -5,6 +5,8 @@
 #include "scenes/LevelMenu.h"
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
+#include "sound/MusicTheme.h"
+#include "sound/SoundManager.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
 #include "support/TestWorld.h"
@@ -174,4 +176,31 @@ TEST_F(MenuTest, TestSwitchStartsTheLevelAsLevelZero)
     // "-test" with nothing after it is as if it were absent.
     tessel::setArgs({"grimvale", "--frames", "3", "-test"});
     EXPECT_TRUE(std::dynamic_pointer_cast<MainMenu>(Application::createFirstScene()));
+}
+
+TEST_F(MenuTest, MenusShareTheirThemeEachLevelPlaysItsOwnAndTheFinishEndsIt)
+{
+    auto& sound = SoundManager::getInstance();
+    auto& scenes = *tessel::theEngine().getSceneManager();
+    scenes.setScene(MainMenu::create());
+    EXPECT_EQ(sound.getMusicGuid(), MusicTheme::menu());
+    scenes.setScene(LevelMenu::create(sevenLevels()));
+    EXPECT_EQ(sound.getMusicGuid(), MusicTheme::menu());
+
+    // The game's level list names the caves theme for level 3.
+    scenes.setScene(GameScene::create(std::make_shared<Game>(3, "003.lvl")));
+    EXPECT_EQ(sound.getMusicGuid(), *MusicTheme::find("caves"));
+
+    // A level the list does not know (the test level) plays the default theme until its finish.
+    const auto scene =
+        GameScene::create(std::make_shared<Game>(0, std::string(GRIMVALE_TEST_DATA) + "/scenes/flow.lvl"));
+    ASSERT_TRUE(scene);
+    scenes.setScene(scene);
+    EXPECT_EQ(sound.getMusicGuid(), *MusicTheme::find(MusicTheme::DEFAULT_LEVEL_THEME));
+    scene->finish();
+    EXPECT_EQ(sound.getMusicGuid(), tessel::audio::Guid()) << "the level music stops for the jingle";
+
+    press(tessel::KeyboardKey::ESCAPE);
+    ASSERT_TRUE(std::dynamic_pointer_cast<LevelMenu>(currentScene()));
+    EXPECT_EQ(sound.getMusicGuid(), MusicTheme::menu());
 }

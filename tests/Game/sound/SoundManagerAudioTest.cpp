@@ -57,4 +57,30 @@ TEST_F(MusicChange, SameMusicAgainFadesTheOldOutAndStartsANewOneFromTheBeginning
     const auto after = manager.render(1000);
     EXPECT_NEAR(rampAt(FADE_FRAMES + 500), after[2 * 500], 1e-3F);
 }
+
+TEST_F(MusicChange, KeptMusicPlaysOnAndStoppedMusicFadesOut)
+{
+    testing_support::SoundManagerProbe manager;
+    const Guid music = *Guid::parse(MUSIC);
+    manager.keepMusic(music);
+    manager.render(24000);
+    manager.keepMusic(music);
+    EXPECT_EQ(1U, manager.getSystem()->getInstanceCount()) << "the same music is not started again";
+    const auto kept = manager.render(1000);
+    EXPECT_NEAR(rampAt(24500), kept[2 * 500], 1e-3F);
+
+    manager.stopMusic();
+    EXPECT_EQ(Guid(), manager.getMusicGuid());
+    const auto fading = manager.render(FADE_FRAMES);
+    EXPECT_GT(fading[0], 0.2F);
+    EXPECT_NEAR(0.0F, fading[2 * (FADE_FRAMES - 1)], 0.01F);
+    manager.render(64);
+    EXPECT_EQ(0U, manager.getSystem()->getInstanceCount()) << "the stopped music is freed once faded";
+
+    // Nothing playing: keeping the music starts it from its beginning.
+    manager.keepMusic(music);
+    EXPECT_EQ(music, manager.getMusicGuid());
+    const auto started = manager.render(1000);
+    EXPECT_NEAR(rampAt(500), started[2 * 500], 1e-3F);
+}
 } // namespace
