@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <ostream>
 #include <string>
 
 using namespace tessel::audio;
@@ -20,17 +22,56 @@ struct GameEvent
 };
 
 const char* const MUSIC = "{30c6091b-9100-4948-ad9d-e558f9d31f73}";
+const char* const MENU_MUSIC = "{c06df015-74e1-480f-9350-d67b6a407b25}";
+const char* const CAVES_MUSIC = "{04c6af62-af1a-42de-bc74-4e7e6fa6963e}";
+const char* const FINALE_MUSIC = "{e9271912-dd3e-4662-bc78-61a364ae97cd}";
+const char* const FINISH_JINGLE = "{b9227326-6893-4a74-bd81-b9f444d87188}";
+const char* const DEATH_STING = "{4b6dad91-0593-4ad8-8192-ba6b3e6c650d}";
 constexpr int32_t RATE = 48000;
+
+struct Theme
+{
+    const char* name;
+    const char* guid;
+};
+
+// Every piece of music: the first level's, the menus', and the other level themes.
+const Theme THEMES[] = {
+    {"forest", MUSIC}, {"menu", MENU_MUSIC}, {"caves", CAVES_MUSIC}, {"finale", FINALE_MUSIC}};
+
+void PrintTo(const Theme& theme, std::ostream* out)
+{
+    *out << theme.name;
+}
+
+bool isMusic(const char* guid)
+{
+    for (const auto& theme : THEMES)
+        if (std::string(theme.guid) == guid)
+            return true;
+    return false;
+}
 
 // Every event the game plays; the wall slide and the lever trail loop, and so does the music.
 const GameEvent GAME_EVENTS[] = {
-    {"{30c6091b-9100-4948-ad9d-e558f9d31f73}", true},  {"{0046c7a1-f1bc-4207-99d5-0e79a1b027a4}", false},
-    {"{827f2b65-6464-45fd-992b-f749f91f8e2d}", false}, {"{ca047346-ae87-4f28-83ef-42dde3c5bdd6}", false},
-    {"{ac69e318-49b4-4e5f-b746-3dbbaa3140b4}", false}, {"{6dd6fa20-28d9-4999-a966-fb414a96feda}", false},
-    {"{d7d1beae-0063-45f2-aa5f-c26ed8d0ffcf}", true},  {"{c3a296a7-9102-47a9-99ee-b21b616b3c9a}", false},
-    {"{08555c24-9f36-46d8-91c7-929477ff04aa}", false}, {"{3031a8b1-f861-47db-ae39-b0b7d642d63a}", false},
-    {"{3968b140-f549-4354-a898-8b14bc4798fc}", true},  {"{987da829-4397-4e3e-9bb5-53f6a59bce92}", false},
+    {"{30c6091b-9100-4948-ad9d-e558f9d31f73}", true},
+    {"{0046c7a1-f1bc-4207-99d5-0e79a1b027a4}", false},
+    {"{827f2b65-6464-45fd-992b-f749f91f8e2d}", false},
+    {"{ca047346-ae87-4f28-83ef-42dde3c5bdd6}", false},
+    {"{ac69e318-49b4-4e5f-b746-3dbbaa3140b4}", false},
+    {"{6dd6fa20-28d9-4999-a966-fb414a96feda}", false},
+    {"{d7d1beae-0063-45f2-aa5f-c26ed8d0ffcf}", true},
+    {"{c3a296a7-9102-47a9-99ee-b21b616b3c9a}", false},
+    {"{08555c24-9f36-46d8-91c7-929477ff04aa}", false},
+    {"{3031a8b1-f861-47db-ae39-b0b7d642d63a}", false},
+    {"{3968b140-f549-4354-a898-8b14bc4798fc}", true},
+    {"{987da829-4397-4e3e-9bb5-53f6a59bce92}", false},
     {"{327c5f6f-bf67-46e8-877e-569ddecd1a0b}", false},
+    {MENU_MUSIC, true},
+    {CAVES_MUSIC, true},
+    {FINALE_MUSIC, true},
+    {FINISH_JINGLE, false},
+    {DEATH_STING, false},
 };
 
 float peak(const std::vector<float>& block)
@@ -112,6 +153,53 @@ protected:
         return out;
     }
 
+    // The music event is at least a minute long, and at its loop point the wave moves no more
+    // than it does anywhere around it.
+    void expectSeamlessMinute(const char* guid)
+    {
+        std::vector<EventData> events;
+        ASSERT_EQ(OK, BankReader::readFile(std::string(GRIMVALE_RESOURCES) + "/background.bank", events));
+        const auto music =
+            std::find_if(events.begin(), events.end(),
+                         [guid](const EventData& event) { return event.guid == *Guid::parse(guid); });
+        ASSERT_NE(events.end(), music);
+        ASSERT_TRUE(music->loop);
+        ASSERT_GE(music->frameCount, 60 * RATE);
+
+        // Play up to 50 ms before the end, then 100 ms across the loop point.
+        constexpr int32_t HALF = RATE / 20;
+        EventInstance instance = start(guid);
+        int64_t left = music->frameCount - HALF;
+        while (left > 0)
+        {
+            const auto frames = static_cast<int32_t>(std::min<int64_t>(left, RATE));
+            output->render(frames);
+            left -= frames;
+        }
+        const auto seam = output->render(2 * HALF);
+
+        for (const std::size_t channel : {0U, 1U})
+        {
+            SCOPED_TRACE(channel);
+            const auto stepAt = [&seam, channel](std::size_t frame)
+            { return std::fabs(seam[2 * frame + channel] - seam[2 * frame - 2 + channel]); };
+            double meanStep = 0.0;
+            double largestStep = 0.0;
+            for (std::size_t frame = 1; frame < 2 * HALF; ++frame)
+            {
+                meanStep += stepAt(frame);
+                if (frame != HALF)
+                    largestStep = std::max(largestStep, static_cast<double>(stepAt(frame)));
+            }
+            meanStep /= 2 * HALF - 1;
+            EXPECT_LE(stepAt(HALF), largestStep);
+            EXPECT_LT(stepAt(HALF), 4.0 * meanStep);
+        }
+        EXPECT_NEAR(rmsDb(seam, 0, HALF), rmsDb(seam, HALF, HALF), 6.0) << "no jump in level at the loop";
+        instance.stop(STOP_IMMEDIATE);
+        instance.release();
+    }
+
     std::shared_ptr<OfflineOutput> output = std::make_shared<OfflineOutput>();
     std::shared_ptr<System> system;
 };
@@ -165,7 +253,7 @@ TEST_F(GameBanks, EffectsShareOneLoudnessWithoutClippingAndTheMusicSitsUnderThem
     double quietestEffectDb = 0.0;
     for (const auto& gameEvent : GAME_EVENTS)
     {
-        if (std::string(gameEvent.guid) == MUSIC)
+        if (isMusic(gameEvent.guid))
             continue;
         SCOPED_TRACE(gameEvent.guid);
         const auto block = renderAlone(gameEvent, 3.0);
@@ -182,49 +270,75 @@ TEST_F(GameBanks, EffectsShareOneLoudnessWithoutClippingAndTheMusicSitsUnderThem
     const double musicDb = loudestWindowDb(music, 3 * RATE);
     EXPECT_GT(musicDb, -40.0);
     EXPECT_LT(musicDb, quietestEffectDb - 6.0) << "the music stays under every effect";
+
+    for (const auto& theme : THEMES)
+    {
+        SCOPED_TRACE(theme.name);
+        const auto block = renderAlone({theme.guid, true}, 20.0);
+        EXPECT_LT(peak(block), 0.9F);
+        const double themeDb = loudestWindowDb(block, 3 * RATE);
+        EXPECT_GT(themeDb, -40.0);
+        EXPECT_LT(themeDb, quietestEffectDb - 6.0) << "every theme stays under every effect";
+        if (std::string(theme.guid) == MENU_MUSIC)
+        {
+            EXPECT_LT(themeDb, musicDb - 1.5) << "the menus are calmer than play";
+        }
+    }
 }
 
 TEST_F(GameBanks, MusicRunsAtLeastAMinuteAndLoopsWithoutAClick)
 {
+    expectSeamlessMinute(MUSIC);
+}
+
+// Each theme on its own: a minute or more, joining its end to its start without a click.
+class GameBanksTheme : public GameBanks, public ::testing::WithParamInterface<Theme>
+{
+};
+
+TEST_P(GameBanksTheme, RunsAtLeastAMinuteAndLoopsWithoutAClick)
+{
+    expectSeamlessMinute(GetParam().guid);
+}
+
+// The first level's music has its test above.
+INSTANTIATE_TEST_SUITE_P(Themes, GameBanksTheme,
+                         ::testing::ValuesIn(std::begin(THEMES) + 1, std::end(THEMES)),
+                         [](const ::testing::TestParamInfo<Theme>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(GameBanks, FinishJingleAndDeathStingAreShortOneShots)
+{
     std::vector<EventData> events;
-    ASSERT_EQ(OK, BankReader::readFile(std::string(GRIMVALE_RESOURCES) + "/background.bank", events));
-    const auto music = std::find_if(events.begin(), events.end(),
-                                    [](const EventData& event) { return event.guid == *Guid::parse(MUSIC); });
-    ASSERT_NE(events.end(), music);
-    ASSERT_GE(music->frameCount, 60 * RATE);
-
-    // Play up to 50 ms before the end, then 100 ms across the loop point.
-    constexpr int32_t HALF = RATE / 20;
-    EventInstance instance = start(MUSIC);
-    int64_t left = music->frameCount - HALF;
-    while (left > 0)
+    ASSERT_EQ(OK, BankReader::readFile(std::string(GRIMVALE_RESOURCES) + "/sounds.bank", events));
+    const auto find = [&events](const char* guid)
     {
-        const auto frames = static_cast<int32_t>(std::min<int64_t>(left, RATE));
-        output->render(frames);
-        left -= frames;
-    }
-    const auto seam = output->render(2 * HALF);
+        return std::find_if(events.begin(), events.end(),
+                            [guid](const EventData& event) { return event.guid == *Guid::parse(guid); });
+    };
+    const auto jingle = find(FINISH_JINGLE);
+    ASSERT_NE(events.end(), jingle);
+    EXPECT_FALSE(jingle->loop);
+    EXPECT_GE(jingle->frameCount, 2 * RATE);
+    EXPECT_LE(jingle->frameCount, 4 * RATE);
+    const auto sting = find(DEATH_STING);
+    ASSERT_NE(events.end(), sting);
+    EXPECT_FALSE(sting->loop);
+    EXPECT_LT(sting->frameCount, 3 * RATE / 2);
+    EXPECT_GT(sting->frameCount, RATE / 4);
 
-    // At the loop point the wave moves no more than it does anywhere around it.
-    for (const std::size_t channel : {0U, 1U})
+    // They play to their end and free themselves, as the game starts them (released at once).
+    for (const char* guid : {FINISH_JINGLE, DEATH_STING})
     {
-        SCOPED_TRACE(channel);
-        const auto stepAt = [&seam, channel](std::size_t frame)
-        { return std::fabs(seam[2 * frame + channel] - seam[2 * frame - 2 + channel]); };
-        double meanStep = 0.0;
-        double largestStep = 0.0;
-        for (std::size_t frame = 1; frame < 2 * HALF; ++frame)
+        SCOPED_TRACE(guid);
+        EventInstance instance = start(guid);
+        instance.release();
+        for (int block = 0; block < 45; ++block)
         {
-            meanStep += stepAt(frame);
-            if (frame != HALF)
-                largestStep = std::max(largestStep, static_cast<double>(stepAt(frame)));
+            output->render(RATE / 10);
+            system->update();
         }
-        meanStep /= 2 * HALF - 1;
-        EXPECT_LE(stepAt(HALF), largestStep);
-        EXPECT_LT(stepAt(HALF), 4.0 * meanStep);
+        EXPECT_EQ(0U, system->getInstanceCount());
     }
-    EXPECT_NEAR(rmsDb(seam, 0, HALF), rmsDb(seam, HALF, HALF), 6.0) << "no jump in level at the loop";
-    instance.stop(STOP_IMMEDIATE);
-    instance.release();
 }
 } // namespace
