@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace
 {
 constexpr double MUSIC_LOUDNESS_DB = -20.0; // loudest three seconds; the bank plays it further down
@@ -66,6 +70,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
+#ifdef __GLIBC__
+    // Minutes of music come and go in blocks of many megabytes. Kept in the heap rather than handed
+    // back to the system after every filter, they are not faulted in page by page again and again:
+    // that cost as much as the reverb.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     const auto started = std::chrono::steady_clock::now();
     // Each piece of music on a thread of its own while the effects are made here: they share
     // nothing and draw from their own seeds, so the bytes never depend on which finishes first.
