@@ -15,11 +15,18 @@ constexpr int P = Grid::PIXEL;
 constexpr int T = Grid::TILE_LOGICAL;
 constexpr float PI = 3.14159265f;
 
-// Breakable blocks are brick-red so they stand apart from solid rock at a glance.
+// Breakable blocks are pale cut sandstone, far lighter than the grey rock, so brittle reads at a glance.
 constexpr Rgba BRICK[5] = {
-    {40, 22, 26, 255}, {84, 38, 36, 255}, {116, 56, 46, 255}, {140, 72, 54, 255}, {184, 116, 84, 255}};
+    {94, 70, 52, 255}, {160, 128, 92, 255}, {196, 168, 124, 255}, {216, 192, 146, 255}, {240, 224, 184, 255}};
+// Melting sand is loose orange grains, warmer and darker than the breakable sandstone.
 constexpr Rgba SAND[5] = {
-    {92, 66, 40, 255}, {150, 112, 62, 255}, {186, 146, 84, 255}, {212, 176, 108, 255}, {240, 214, 150, 255}};
+    {110, 58, 28, 255}, {170, 96, 40, 255}, {206, 130, 56, 255}, {232, 164, 76, 255}, {252, 206, 120, 255}};
+// Red steel for spikes: bright faces, blood-red points.
+constexpr Rgba BLADE[4] = {
+    {92, 28, 36, 255}, {170, 150, 162, 255}, {214, 206, 214, 255}, {250, 246, 250, 255}};
+constexpr Rgba BLADE_TIP[2] = {{196, 20, 30, 255}, {246, 70, 60, 255}};
+// Slime on the sticky wall.
+constexpr Rgba SLIME[4] = {{22, 70, 34, 255}, {52, 140, 46, 255}, {110, 206, 60, 255}, {196, 246, 120, 255}};
 
 // Rotates (x, y) about (cx, cy); y grows downwards, so a positive angle turns clockwise on screen.
 Point turn(float x, float y, float cx, float cy, float angle)
@@ -29,19 +36,6 @@ Point turn(float x, float y, float cx, float cy, float angle)
     return {cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c};
 }
 
-void crack(Canvas& c, Noise& n, float x, float y, int length)
-{
-    for (int i = 0; i < length; ++i)
-    {
-        float nx = x + n.range(-1.2f, 1.2f);
-        float ny = y + 1;
-        c.line(x, y, nx, ny, Palette::INK);
-        if (n.chance(0.2f))
-            c.line(nx, ny, nx + n.range(-2, 2), ny + n.range(0, 2), Palette::INK);
-        x = nx;
-        y = ny;
-    }
-}
 } // namespace
 
 Canvas ObjectPainter::box()
@@ -70,13 +64,48 @@ Canvas ObjectPainter::breakable(int state, float crumble)
 {
     Canvas c(T, T);
     c.fillRect(1, 1, T - 2, T - 2, BRICK[2]);
-    Masonry::paint(c, {BRICK, 5, 0.15f, true}, 500);
+    // Two courses of cut blocks, offset like a wall, with grain pocks in the soft stone.
     Noise n(510);
-    for (int i = 0; i < state; ++i)
-        crack(c, n, n.range(4, T - 4.0f), n.range(1, 6), 6 + state * 3);
+    for (int y = 1; y < T - 1; ++y)
+        for (int x = 1; x < T - 1; ++x)
+        {
+            float v = n.lattice(x, y);
+            if (v < 0.08f)
+                c.set(x, y, BRICK[1]);
+            else if (v > 0.93f)
+                c.set(x, y, BRICK[3]);
+        }
+    c.fillRect(1, T / 2, T - 2, 1, BRICK[0]);
+    c.fillRect(T / 2, 1, 1, T / 2 - 1, BRICK[0]);
+    c.fillRect(5, T / 2 + 1, 1, T / 2 - 2, BRICK[0]);
+    c.fillRect(15, T / 2 + 1, 1, T / 2 - 2, BRICK[0]);
+    for (int x = 1; x < T - 1; ++x)
+    {
+        c.set(x, T / 2 + 1, BRICK[4]);
+        c.set(x, T / 2 - 1, BRICK[1]);
+    }
+    c.bevel(BRICK[4], BRICK[1]);
+    // Cracks grow from one corner across the block, one more branch per state, wide and dark enough to see.
+    struct Crack
+    {
+        float x0, y0, x1, y1, x2, y2;
+    };
+    static constexpr Crack CRACKS[4] = {
+        {9, 1, 11, 5, 8, 9}, {11, 5, 15, 8, 17, 12}, {8, 9, 5, 14, 6, 18}, {15, 8, 12, 13, 13, 18}};
+    int shown = state >= 3 ? 4 : state;
+    for (int i = 0; i < shown; ++i)
+    {
+        const Crack& k = CRACKS[i];
+        c.line(k.x0, k.y0, k.x1, k.y1, Palette::INK, state >= 2 ? 1.4f : 1.0f);
+        c.line(k.x1, k.y1, k.x2, k.y2, Palette::INK, state >= 2 ? 1.4f : 1.0f);
+    }
     if (state >= 3)
-        for (int i = 0; i < 5; ++i)
-            c.fillCircle(n.range(3, T - 3.0f), n.range(3, T - 3.0f), 1, Palette::INK);
+    {
+        // Chips already missing from the corners.
+        c.clearRect(1, 1, 2, 2);
+        c.clearRect(T - 3, T - 4, 2, 2);
+        c.fillPolygon({{10, 5}, {13, 7}, {11, 8}}, Palette::INK);
+    }
     if (crumble > 0)
     {
         // Falling apart: stones drop and thin out from the top down.
@@ -101,26 +130,36 @@ Canvas ObjectPainter::sand(float drained, int frame)
 {
     Noise n(600);
     Canvas c(T, T);
-    int top = 1 + static_cast<int>(drained * (T - 3));
-    // Once the sand starts to go, its surface sags in the middle like an hourglass.
+    int top = 2 + static_cast<int>(drained * (T - 4));
+    // A heap of loose grains: a rounded crest on top, ragged sides, ripples, coarse speckle. Once it starts
+    // to go the surface sags in the middle like an hourglass.
     for (int x = 1; x < T - 1; ++x)
     {
-        float sag = drained > 0 ? std::sin((x - 1) * PI / (T - 3)) * 4 * std::min(1.0f, drained * 3) : 0;
-        int y0 = std::min(T - 1, top + static_cast<int>(sag));
+        float crest = std::sin((x - 0.5f) * PI / (T - 2));
+        float sag = drained > 0 ? crest * 5 * std::min(1.0f, drained * 3) : 0;
+        int y0 = top + static_cast<int>(sag) + (drained > 0 ? 0 : static_cast<int>((1 - crest) * 4));
+        if (x == 1 || x == T - 2)
+            y0 += 2;
+        y0 = std::min(T - 2, y0);
         for (int y = y0; y < T - 1; ++y)
         {
             float v = n.lattice(x, y);
-            int t = v < 0.25f ? 1 : (v < 0.8f ? 2 : 3);
+            int t = v < 0.3f ? 1 : (v < 0.78f ? 2 : (v < 0.95f ? 3 : 4));
+            if (((y - y0) % 6 == 3) && n.lattice(x + 40, y) < 0.7f)
+                t = 1; // ripples
             c.set(x, y, SAND[t]);
         }
+        // Grains pulled off the crest.
+        if (drained == 0 && y0 > 1 && n.chance(0.3f))
+            c.set(x, y0 - 2, SAND[3]);
     }
     c.bevel(SAND[4], SAND[0]);
     if (drained > 0 && drained < 1)
     {
         // Grains pouring out of the bottom.
         Noise g(610 + frame);
-        for (int i = 0; i < 14; ++i)
-            c.set(g.rangeInt(T / 2 - 4, T / 2 + 4), g.rangeInt(top, T - 1), SAND[3]);
+        for (int i = 0; i < 18; ++i)
+            c.set(g.rangeInt(T / 2 - 4, T / 2 + 4), g.rangeInt(top, T - 1), SAND[4]);
     }
     if (drained < 1)
         c.outline(Palette::INK);
@@ -132,26 +171,39 @@ Canvas ObjectPainter::sticky()
     Noise n(700);
     Canvas c(T, 3 * T);
     int h = c.height();
-    c.fillRect(1, 1, T - 2, h - 2, Palette::STONE[2]);
+    c.fillRect(1, 1, T - 2, h - 2, Palette::STONE[1]);
     Masonry::paint(c, {Palette::STONE, 6, 0.14f, true}, 701);
-    // Slime over the whole face, dripping; it is what holds a runner.
+    // Thick green slime over the whole face, lumpy, running down in drips: it is what holds a runner.
+    Canvas slime(T, h);
     for (int x = 1; x < T - 1; ++x)
     {
-        int depth = static_cast<int>(n.fractal(x * 0.3f, 0, 2) * h * 0.9f) + 6;
-        for (int y = 1; y < std::min(h - 1, depth); ++y)
+        int reach = h - 10 - static_cast<int>(n.fractal(x * 0.35f, 3, 2) * 26);
+        for (int y = 1; y < reach; ++y)
         {
-            float v = n.lattice(x, y);
-            if (v < 0.55f)
-                c.set(x, y, v < 0.1f ? Palette::GREEN[3] : Palette::withAlpha(Palette::GREEN[1], 255));
+            float v = n.value(x * 0.4f, y * 0.25f);
+            if (v > 0.2f || x < 4 || x > T - 5)
+                slime.set(x, y, v > 0.62f ? SLIME[2] : SLIME[1]);
         }
-        if (n.chance(0.2f))
-            c.fillCircle(static_cast<float>(x), static_cast<float>(std::min(h - 3, depth)), 1.2f,
-                         Palette::GREEN[2]);
     }
-    // Strands of web across the top corner.
-    for (int i = 0; i < 4; ++i)
-        c.line(1, 2 + i * 3.0f, 2 + i * 3.0f, 1, Palette::withAlpha(Palette::BONE[2], 170));
-    c.line(1, 1, 12, 12, Palette::withAlpha(Palette::BONE[2], 170));
+    for (int d = 0; d < 6; ++d)
+    {
+        float x = 2.5f + d * 3.0f + n.range(-0.8f, 0.8f);
+        float len = n.range(8, 22);
+        float y0 = h - 26.0f + n.range(-6, 6);
+        slime.fillRect(static_cast<int>(x), static_cast<int>(y0), 2, static_cast<int>(len), SLIME[1]);
+        slime.fillCircle(x + 1, y0 + len, 1.6f, SLIME[2]);
+    }
+    slime.bevel(SLIME[3], SLIME[0]);
+    c.draw(slime, 0, 0);
+    // Bubbles and shine.
+    for (int i = 0; i < 14; ++i)
+    {
+        int x = n.rangeInt(3, T - 4);
+        int y = n.rangeInt(4, h - 30);
+        c.set(x, y, SLIME[3]);
+        c.set(x + 1, y, SLIME[3]);
+        c.set(x + 1, y + 1, SLIME[0]);
+    }
     c.outline(Palette::INK);
     return c.scaled(P);
 }
@@ -275,36 +327,67 @@ Canvas ObjectPainter::arrowSign(float tilt, float lift)
 
 Canvas ObjectPainter::bouncePad(float squash)
 {
-    // A giant toadstool: its cap squashes under a runner and throws it up.
+    // A spring under a yellow plate, filling its box: the plate sinks under a runner and throws it up.
     Canvas c(T, 10);
-    float capH = 5.5f * (1 - squash * 0.5f);
-    float capW = 9.5f * (1 + squash * 0.15f);
-    float stemTop = 10 - 3 * (1 - squash * 0.4f);
-    c.fillRect(7, static_cast<int>(stemTop), 6, 10, Palette::BONE[1]);
-    Canvas cap(T, 10);
-    cap.fillEllipse(10, stemTop, capW, capH, Palette::VIOLET[1]);
-    cap.clearRect(0, static_cast<int>(stemTop) + 1, T, 10);
-    cap.bevel(Palette::VIOLET[2], Palette::VIOLET[0]);
-    c.draw(cap, 0, 0);
-    for (auto [x, y] : {std::pair{6.0f, -2.5f}, {11.0f, -4.0f}, {15.0f, -1.5f}})
-        c.fillCircle(x, stemTop + y * (1 - squash * 0.5f), 1.0f, Palette::CYAN[2]);
+    int py = static_cast<int>(std::lround(std::clamp(1.0f + squash * 3.0f, 0.0f, 4.0f)));
+    // The base the spring stands on.
+    Canvas base(T, 10);
+    base.fillRect(2, 8, T - 4, 2, Palette::IRON[1]);
+    base.bevel(Palette::IRON[2], Palette::IRON[0]);
+    c.draw(base, 0, 0);
+    // The coil, seen side on: bright turns stacked between the plate and the base, closer as it squashes.
+    Canvas coil(T, 10);
+    int coilTop = py + 3;
+    for (int y = coilTop; y < 8; ++y)
+    {
+        bool turn = (y - coilTop) % 2 == 0 || y == 7;
+        if (turn)
+            coil.fillRect(5, y, T - 10, 1, Palette::STONE[4]);
+        else
+        {
+            coil.set(5, y, Palette::IRON[2]);
+            coil.set(T - 6, y, Palette::IRON[2]);
+        }
+    }
+    c.draw(coil, 0, 0);
+    // The plate: bright yellow on top, orange under, with red marks to make it a thing to aim for.
+    Canvas plate(T, 10);
+    plate.fillRect(1, py, T - 2, 3, Palette::GOLD[2]);
+    plate.fillRect(1, py + 2, T - 2, 1, Palette::FIRE[2]);
+    plate.fillRect(4, py + 1, 3, 1, Palette::FIRE[1]);
+    plate.fillRect(13, py + 1, 3, 1, Palette::FIRE[1]);
+    plate.bevel(Palette::FIRE[4], Palette::FIRE[2]);
+    c.draw(plate, 0, 0);
     c.outline(Palette::INK);
     return c.scaled(P);
 }
 
-Canvas ObjectPainter::spikes(int width, bool bone)
+Canvas ObjectPainter::spikes(int width, bool bloodied)
 {
+    // Few fat blades, two per tile, bright steel with red points and an ink rim: deadly against the dark
+    // ground and the sky alike.
     Canvas c(width / P, 10);
     int w = c.width();
-    c.fillRect(0, 8, w, 2, bone ? Palette::EARTH[1] : Palette::IRON[0]);
-    for (int x = 0; x + 4 <= w; x += 4)
+    Canvas metal(w, 10);
+    metal.fillRect(0, 8, w, 2, BLADE[0]);
+    for (int x = 0; x + 10 <= w; x += 10)
     {
-        Rgba tone = bone ? Palette::BONE[1] : Palette::IRON[2];
-        c.fillPolygon({{x + 0.5f, 9}, {x + 3.5f, 9}, {x + 2.0f, bone ? 2.0f : 1.0f}}, tone);
-        if (!bone && (x / 4) % 3 == 1)
-            c.set(x + 2, 2, Palette::BLOOD[1]);
+        float l = x + 0.5f;
+        float r = x + 9.5f;
+        float m = x + 5.0f;
+        metal.fillPolygon({{l, 9}, {r, 9}, {m, 0.5f}}, BLADE[1]);
+        // The lit left face.
+        metal.fillPolygon({{l + 1, 9}, {m, 9}, {m, 1.5f}}, BLADE[2]);
+        if (bloodied && (x / 10) % 3 == 1)
+            metal.fillRect(static_cast<int>(m), 4, 1, 2, BLADE_TIP[0]);
     }
-    c.bevel(bone ? Palette::BONE[2] : Palette::STONE[4], bone ? Palette::BONE[0] : Palette::IRON[0]);
+    metal.bevel(BLADE[3], BLADE[0]);
+    // Red points, lit on the left like the steel below them.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < w; ++x)
+            if (metal.get(x, y).a > 0)
+                metal.set(x, y, x % 10 < 5 ? BLADE_TIP[1] : BLADE_TIP[0]);
+    c.draw(metal, 0, 0);
     c.outline(Palette::INK);
     return c.scaled(P);
 }
@@ -339,6 +422,77 @@ Canvas ObjectPainter::stopSign()
     board.set(6, 5, Palette::FIRE[2]);
     c.draw(board, 0, 0);
     c.outline(Palette::INK);
+    return c.scaled(P);
+}
+
+Canvas ObjectPainter::signpost()
+{
+    // A wide weathered board on two posts; the game writes a hint across it, white with a black rim, so the
+    // wood stays mid-dark. 120 x 50 logical, the board in the top 35.
+    Canvas c(120, 50);
+    Noise n(950);
+    Canvas posts(120, 50);
+    for (int x : {22, 94})
+    {
+        posts.fillRect(x, 30, 5, 20, Palette::WOOD[1]);
+        posts.fillRect(x, 30, 1, 20, Palette::WOOD[2]);
+    }
+    posts.bevel(Palette::WOOD[2], Palette::WOOD[0]);
+    c.draw(posts, 0, 0);
+    Canvas board(120, 50);
+    board.fillPolygon({{1.5f, 2.5f}, {117.5f, 1.5f}, {118.5f, 34.5f}, {2.5f, 35.5f}}, Palette::WOOD[1]);
+    // Three planks with grain and knots, darker where the rain runs down.
+    for (int y = 2; y < 36; ++y)
+        for (int x = 1; x < 119; ++x)
+        {
+            if (board.get(x, y).a == 0)
+                continue;
+            float g = n.value(x * 0.08f, y * 0.9f);
+            Rgba t = g > 0.62f ? Palette::mix(Palette::WOOD[1], Palette::WOOD[2], 0.55f) : Palette::WOOD[1];
+            if (g < 0.22f)
+                t = Palette::mix(Palette::WOOD[0], Palette::WOOD[1], 0.5f);
+            if (y == 13 || y == 24)
+                t = Palette::WOOD[0];
+            board.set(x, y, t);
+        }
+    for (auto [x, y] : {std::pair{14, 8}, {86, 19}, {57, 29}})
+    {
+        board.fillEllipse(static_cast<float>(x), static_cast<float>(y), 2.5f, 1.2f, Palette::WOOD[0]);
+        board.set(x, y, Palette::mix(Palette::WOOD[0], Palette::INK, 0.5f));
+    }
+    board.bevel(Palette::WOOD[3], Palette::WOOD[0]);
+    // Nail heads where the board meets the posts.
+    for (int x : {24, 96})
+        for (int y : {7, 18, 29})
+            board.set(x, y, Palette::IRON[2]);
+    board.outline(Palette::INK);
+    c.draw(board, 0, 0);
+    c.outline(Palette::INK);
+    return c.scaled(P);
+}
+
+Canvas ObjectPainter::pitShade()
+{
+    // Deep shadow filling a pit: clear at the top, near-black at the bottom, in bands with a dither at each
+    // seam so it keeps the pixel grain. Every column is alike, so copies side by side never show a seam.
+    Canvas c(T, 4 * T);
+    static constexpr int BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static constexpr uint8_t ALPHA[6] = {0, 60, 110, 160, 205, 240};
+    int h = c.height();
+    for (int y = 0; y < h; ++y)
+    {
+        float f = std::pow(static_cast<float>(y) / (h - 1), 0.8f) * 5;
+        int step = static_cast<int>(f);
+        float frac = f - step;
+        for (int x = 0; x < T; ++x)
+        {
+            int s = step;
+            if (s < 5 && frac * 16 > BAYER[y % 4][x % 4] + 0.5f)
+                ++s;
+            if (ALPHA[s] > 0)
+                c.set(x, y, Palette::withAlpha(Palette::INK, ALPHA[s]));
+        }
+    }
     return c.scaled(P);
 }
 
@@ -419,6 +573,8 @@ void ObjectPainter::paint(AssetSet& assets)
 
     assets.addPicture("obstacle01.png", spikes(80, false));
     assets.addPicture("obstacle02.png", spikes(160, true));
+    assets.addPicture("signpost.png", signpost());
+    assets.addPicture("pit-shade.png", pitShade());
     assets.addPicture("diamond.png", gem());
     assets.addPicture("stop.png", stopSign());
     assets.addPicture("debris1.png", debris(16, 16, 900));

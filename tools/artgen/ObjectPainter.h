@@ -5,7 +5,8 @@
 namespace artgen
 {
 // Things the runner meets in a level: crates, breakables, sand, sticky walls, doors, levers, portals, signs,
-// bounce pads, spikes, items and debris, with a sprite sheet for each one that animates.
+// bounce pads, spikes, hint signs, the shade down a pit, items and debris, with a sprite sheet for each one
+// that animates.
 class ObjectPainter
 {
 public:
@@ -21,9 +22,11 @@ public:
     static Canvas portal(const Rgba* ramp, float spin, float flare);
     static Canvas arrowSign(float tilt, float lift);
     static Canvas bouncePad(float squash);
-    static Canvas spikes(int width, bool bone);
+    static Canvas spikes(int width, bool bloodied);
     static Canvas gem();
     static Canvas stopSign();
+    static Canvas signpost();
+    static Canvas pitShade();
     static Canvas debris(int width, int height, uint32_t seed);
 };
 } // namespace artgen
