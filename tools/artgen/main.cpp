@@ -9,6 +9,7 @@
 #include "EffectPainter.h"
 #include "MenuPainter.h"
 #include "ObjectPainter.h"
+#include "PlacePainter.h"
 #include "PreviewScene.h"
 #include "SceneryPainter.h"
 #include "TerrainPainter.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     artgen::AssetSet assets;
     artgen::TerrainPainter::paint(assets);
     artgen::SceneryPainter::paint(assets);
+    artgen::PlacePainter::paint(assets);
     artgen::CharacterPainter::paint(assets);
     artgen::ObjectPainter::paint(assets);
     artgen::EffectPainter::paint(assets);
