@@ -4,8 +4,10 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 namespace artgen
 {
@@ -112,16 +114,26 @@ void AssetSet::addSheet(const std::string& baseName, const std::vector<Canvas>& 
 
 bool AssetSet::writeAll(const std::string& folder) const
 {
-    bool ok = true;
-    for (const Picture& picture : pictureList)
+    // Compressing the pictures is most of a run, so two workers share them; each picture is still written by
+    // one of them alone, so the files come out the same whatever the order.
+    std::vector<char> written(pictureList.size(), 0);
+    std::atomic<size_t> next{0};
+    auto work = [&]()
     {
-        std::string path = folder + "/" + picture.name;
-        if (!picture.canvas.writePng(path))
+        for (size_t i = next++; i < pictureList.size(); i = next++)
+            written[i] = pictureList[i].canvas.writePng(folder + "/" + pictureList[i].name) ? 1 : 0;
+    };
+    std::thread helper(work);
+    work();
+    helper.join();
+    bool ok = true;
+    for (size_t i = 0; i < pictureList.size(); ++i)
+        if (!written[i])
         {
-            std::fprintf(stderr, "artgen: failed to write %s\n", path.c_str());
+            std::fprintf(stderr, "artgen: failed to write %s/%s\n", folder.c_str(),
+                         pictureList[i].name.c_str());
             ok = false;
         }
-    }
     for (const Sheet& sheet : sheetList)
     {
         std::string path = folder + "/" + sheet.jsonName;

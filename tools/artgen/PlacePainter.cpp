@@ -105,24 +105,26 @@ void overgrow(Canvas& c, uint32_t seed, float amount)
 
 Canvas PlacePainter::duskSky()
 {
-    // 512 x 480 logical like the night sky, drawn the same way: twice its size, carried with the camera. The
-    // ground line lies 20 px above its foot, so the afterglow and the low sun sit just over the far hills.
-    Canvas c(512, 480);
+    // 256 x 480 logical, drawn like the night sky twice its height but four times its width, carried with
+    // the camera: the bands run across, so half the width costs nothing to the eye and halves the file. What
+    // must look round (the sun) is painted half as wide. The ground line lies 20 px above its foot, so the
+    // afterglow and the low sun sit just over the far hills.
+    Canvas c(256, 480);
     Noise n(3000);
     bands(c, DUSK, 7, 470, 1.6f);
-    for (int i = 0; i < 120; ++i)
-        c.set(n.rangeInt(0, 511), n.rangeInt(0, 200), n.chance(0.3f) ? Palette::BONE[2] : DUSK[3]);
-    float sx = 300;
+    for (int i = 0; i < 60; ++i)
+        c.set(n.rangeInt(0, 255), n.rangeInt(0, 200), n.chance(0.3f) ? Palette::BONE[2] : DUSK[3]);
+    float sx = 150;
     float sy = 392;
-    c.glow(sx, sy, 70, Palette::withAlpha(DUSK[6], 110), 1.4f);
-    c.fillCircle(sx, sy, 16, DUSK[6]);
-    c.fillCircle(sx, sy, 13, Palette::withAlpha(Palette::FIRE[4], 255));
+    c.glow(sx, sy, 36, Palette::withAlpha(DUSK[6], 90), 1.4f);
+    c.fillEllipse(sx, sy, 8, 16, DUSK[6]);
+    c.fillEllipse(sx, sy, 6.5f, 13, Palette::FIRE[4]);
     // Long thin clouds across the glow, lit from below.
     for (int k = 0; k < 14; ++k)
     {
         float cy = n.range(300, 440);
-        float cx = n.range(-40, 520);
-        float len = n.range(40, 140);
+        float cx = n.range(-20, 260);
+        float len = n.range(20, 70);
         int t = static_cast<int>(2 + (cy - 300) / 70);
         Rgba tone = DUSK[std::clamp(t, 1, 4)];
         c.fillEllipse(cx, cy, len / 2, 1.6f, tone);
@@ -467,32 +469,32 @@ Canvas PlacePainter::ruinedWall(int width, int height, uint32_t seed)
 
 Canvas PlacePainter::stormSky()
 {
-    // 512 x 480 logical, drawn like the night sky at twice its size: a red-purple storm, rolling cloud and
-    // one fork of lightning far off.
-    Canvas c(512, 480);
+    // 256 x 480 logical, drawn like the dusk sky at four times its width and twice its height: a red-purple
+    // storm, rolling cloud and one fork of lightning far off.
+    Canvas c(256, 480);
     Noise n(3300);
     bands(c, STORM, 6, 470, 1.5f);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 512; ++x)
+        for (int x = 0; x < 256; ++x)
         {
-            float v = n.fractal(x * 0.0125f, y * 0.03f, 4);
+            float v = n.fractal(x * 0.025f, y * 0.03f, 4);
             float d = BAYER[y % 4][x % 4] / 16.0f;
             if (v > 0.56f + d * 0.06f)
                 c.set(x, y, Palette::scale(c.get(x, y), v > 0.66f ? 0.6f : 0.8f));
             else if (v < 0.3f + d * 0.05f && y > 120)
                 c.set(x, y, Palette::mix(c.get(x, y), STORM[5], 0.3f));
         }
-    float x = 380;
+    float x = 190;
     float y = 200;
     Rgba bolt{206, 170, 236, 255};
-    c.glow(x, 280, 80, Palette::withAlpha(Palette::VIOLET[2], 40), 1.5f);
+    c.glow(x, 280, 40, Palette::withAlpha(Palette::VIOLET[2], 40), 1.5f);
     while (y < 350)
     {
-        float nx = x + n.range(-6, 6);
+        float nx = x + n.range(-3, 3);
         float ny = y + n.range(6, 12);
         c.line(x, y, nx, ny, bolt);
         if (n.chance(0.25f))
-            c.line(nx, ny, nx + n.range(-10, 10), ny + n.range(4, 10), Palette::VIOLET[2]);
+            c.line(nx, ny, nx + n.range(-5, 5), ny + n.range(4, 10), Palette::VIOLET[2]);
         x = nx;
         y = ny;
     }

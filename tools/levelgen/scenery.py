@@ -13,8 +13,8 @@ STONES = [80, 81, 82, 83, 84, 85]
 OVERLAYS = [90, 91, 92, 94]
 TORCH = 88  # stands with its light (89) behind it
 
-# far: (definition, scale) drawn behind everything and carried along with the camera (depth 100), its foot
-#   below the ground line.
+# far: (definition, scale x, scale y) drawn behind everything and carried along with the camera (depth 100),
+#   its foot below the ground line; skies whose bands run across are stored at half width.
 # rows: parallax rows from far to near: (definitions, depth, z, spacing, scales, foot row or ("hang", row)).
 #   spacing is a fraction of the stretch after which the row's picture would leave a gap on screen: below 1
 #   the row is continuous, above 1 its pictures stand apart. A hanging row has its top edge at the row
@@ -22,7 +22,7 @@ TORCH = 88  # stands with its light (89) behind it
 # near: pictures just behind the ground; props: (share, definitions, lift, z) standing on the surfaces.
 PLACES = {
     "night-forest": {
-        "far": (95, 2),
+        "far": (95, 2, 2),
         "rows": [([67], 88, -330, 0.2, (1.7, 2.2), -1.5), ([67], 75, -320, 0.35, (1.1, 1.4), -1.5),
                  (FAR_TREES, 62, -300, 0.6, (1.3, 1.7), -1), (FAR_TREES, 42, -260, 1.0, (1.0, 1.4), -1)],
         "near": BUSHES + [62, 63],
@@ -31,7 +31,7 @@ PLACES = {
         "overlays": OVERLAYS,
     },
     "forest-dusk": {
-        "far": (100, 2),
+        "far": (100, 4, 2),
         "rows": [([101], 88, -330, 0.4, (1.6, 2.0), -1.5), ([102], 75, -320, 0.5, (1.2, 1.5), -1.5),
                  ([103], 62, -300, 0.6, (1.1, 1.4), -1), ([104], 42, -260, 0.7, (1.0, 1.2), -1),
                  ([70, 71, 74, 75], 30, -240, 2.5, (1.0, 1.3), -0.5)],
@@ -41,7 +41,7 @@ PLACES = {
         "overlays": OVERLAYS,
     },
     "caves": {
-        "far": (110, 4),
+        "far": (110, 4, 4),
         "rows": [([111], 80, -340, 0.5, (1.2, 1.5), ("hang", 17)), ([115], 70, -330, 3.0, (1.0, 1.3), -1.5),
                  ([113], 62, -300, 0.8, (1.2, 1.6), -1), ([112], 45, -280, 0.7, (1.0, 1.2), ("hang", 19)),
                  ([114], 35, -260, 1.2, (1.0, 1.3), -0.5)],
@@ -51,7 +51,7 @@ PLACES = {
         "overlays": [91, 94],
     },
     "ruins": {
-        "far": (95, 2),
+        "far": (95, 2, 2),
         "rows": [([120], 88, -330, 0.5, (1.7, 2.0), -1.5), ([120], 75, -320, 0.6, (1.1, 1.3), -1.5),
                  ([121, 123, 122], 62, -300, 1.6, (1.1, 1.4), -1), (FAR_TREES, 55, -290, 1.6, (1.1, 1.4), -1),
                  ([121, 123, 122, 122], 40, -260, 2.0, (0.9, 1.1), -0.5)],
@@ -61,7 +61,7 @@ PLACES = {
         "overlays": OVERLAYS,
     },
     "castle": {
-        "far": (130, 2),
+        "far": (130, 4, 2),
         "rows": [([131], 88, -330, 0.9, (1.6, 2.0), -1.5), ([132], 75, -320, 2.5, (1.1, 1.4), -1.5),
                  ([133], 62, -300, 0.8, (1.2, 1.4), -1), ([132], 50, -280, 3.0, (0.9, 1.1), -1),
                  ([133], 35, -260, 1.0, (0.9, 1.0), -0.5)],
@@ -96,8 +96,8 @@ def dress(level, x0, x1, surfaces, seed, sky=12, bats=3, eyes=2, far_y=0, place=
     look = PLACES[place]
     rnd = random.Random(seed)
     # The far layer behind everything, carried along with the camera (depth 100), from below the ground up.
-    far, far_scale = look["far"]
-    level.stand(far, 0, -2, z=-400, depth=100, scale=far_scale)
+    far, scale_x, scale_y = look["far"]
+    level.stand(far, 0, -2, z=-400, depth=100, scale=scale_y)["scaleX"] = scale_x
     for ids, depth, z, spacing, scales, foot in look["rows"]:
         _row(level, rnd, x0, x1, far_y, sky, ids, depth, z, spacing, scales, foot)
     # Just behind the ground.
