@@ -252,7 +252,12 @@ Canvas PlacePainter::stalactites(int width, int height, uint32_t seed, Rgba tone
                       tone);
     }
     rim(c, rimTone, Palette::scale(tone, 0.7f));
-    // Drips of water glinting at a few tips.
+    // The roof fades into the dark wall above it instead of ending on a straight edge.
+    int fade = h / 8;
+    for (int y = 0; y < fade; ++y)
+        for (int x = 0; x < w; ++x)
+            if (BAYER[y % 4][x % 4] >= y * 16 / fade)
+                c.set(x, y, Palette::CLEAR);
     return c.scaled(P);
 }
 
@@ -486,7 +491,7 @@ Canvas PlacePainter::stormSky()
         }
     float x = 190;
     float y = 200;
-    Rgba bolt{206, 170, 236, 255};
+    Rgba bolt = Palette::mix(STORM[5], Palette::VIOLET[3], 0.6f);
     c.glow(x, 280, 40, Palette::withAlpha(Palette::VIOLET[2], 40), 1.5f);
     while (y < 350)
     {
@@ -494,7 +499,8 @@ Canvas PlacePainter::stormSky()
         float ny = y + n.range(6, 12);
         c.line(x, y, nx, ny, bolt);
         if (n.chance(0.25f))
-            c.line(nx, ny, nx + n.range(-5, 5), ny + n.range(4, 10), Palette::VIOLET[2]);
+            c.line(nx, ny, nx + n.range(-5, 5), ny + n.range(4, 10),
+                   Palette::mix(STORM[5], Palette::VIOLET[2], 0.5f));
         x = nx;
         y = ny;
     }
