@@ -21,6 +21,8 @@ public:
 
     int32_t getSampleRate() const { return sampleRate; }
     int32_t getMaxVoices() const { return static_cast<int32_t>(voices.size()); }
+    // Frames the limiter's look-ahead holds every sound back by.
+    int32_t getLatencyFrames() const { return limiter.getDelayFrames(); }
 
     // Main thread.
     void post(const MixerCommand& command);

@@ -1,5 +1,7 @@
 #include "support/AudioBanks.h"
 
+#include "tessel/audio/Mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +32,11 @@ tessel::audio::BankEntry pcmEvent(const std::string& guidText, const std::vector
         pcm.push_back(static_cast<int16_t>(
             std::lround(std::fmax(-1.0F, std::fmin(sample, 32767.0F / 32768.0F)) * 32768.0F)));
     return tessel::audio::BankWriter::pcm16Entry(event, pcm);
+}
+
+int32_t mixerLatencyFrames()
+{
+    return tessel::audio::Mixer(TEST_SAMPLE_RATE, 1).getLatencyFrames();
 }
 
 std::vector<float> constantSamples(int32_t frames, float level)

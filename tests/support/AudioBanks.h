@@ -21,6 +21,10 @@ std::vector<float> sineSamples(int32_t frames, float frequency, float amplitude)
 // Rises linearly from 0 to `top`: the output tells where in the event playback is.
 std::vector<float> rampSamples(int32_t frames, float top);
 
+// Frames the mixer's limiter holds every sound back by at TEST_SAMPLE_RATE: a block rendered right
+// after a command still starts with this much of what was mixed before it.
+int32_t mixerLatencyFrames();
+
 // Writes bytes to a file in this process's scratch folder and returns its path.
 std::string writeScratchFile(const std::string& name, const std::vector<uint8_t>& bytes);
 std::string scratchFolder();

@@ -1,3 +1,5 @@
+#include "support/AudioChecks.h"
+
 #include "tessel/audio/BankReader.h"
 #include "tessel/audio/Mixer.h"
 #include "tessel/audio/OfflineOutput.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -283,6 +286,52 @@ TEST_F(GameBanks, EffectsShareOneLoudnessWithoutClippingAndTheMusicSitsUnderThem
         {
             EXPECT_LT(themeDb, musicDb - 1.5) << "the menus are calmer than play";
         }
+    }
+}
+
+// The loudest effects of the game, several of each, all starting in one frame over the music,
+// and again a few frames later while the first crowd still rings: the limiter must keep every
+// sample inside full scale without holding the wave flat.
+TEST_F(GameBanks, LoudestPileUpNeverClipsNorFlattens)
+{
+    const char* const loudest[] = {
+        "{6dd6fa20-28d9-4999-a966-fb414a96feda}", // death
+        "{987da829-4397-4e3e-9bb5-53f6a59bce92}", // object breaks
+        "{ca047346-ae87-4f28-83ef-42dde3c5bdd6}", // bounce-pad jump
+        "{0046c7a1-f1bc-4207-99d5-0e79a1b027a4}", // player spawn
+        "{08555c24-9f36-46d8-91c7-929477ff04aa}", // checkpoint lit
+    };
+    constexpr int32_t FRAME = RATE / 60; // one game frame of sound
+    std::vector<EventInstance> crowd;
+    crowd.push_back(start(MUSIC));
+    std::vector<float> mix;
+    for (int frame = 0; frame < 3 * 60; ++frame)
+    {
+        if (frame == 0 || frame == 5)
+        {
+            for (int copy = 0; copy < 3; ++copy)
+            {
+                for (const char* guid : loudest)
+                    crowd.push_back(start(guid));
+            }
+        }
+        const auto block = output->render(FRAME);
+        mix.insert(mix.end(), block.begin(), block.end());
+        system->update();
+    }
+    using namespace testing_support;
+    // The figures, to compare limiters by: what lies at or beyond the old ceiling and the new one.
+    std::printf("pile-up: peak %.4f; samples beyond 0.95: %zu, beyond 0.9499: %zu, beyond 0.9799: %zu; flat "
+                "tops: %zu\n",
+                peakOf(mix), countBeyond(mix, 0.95F), countBeyond(mix, 0.9499F), countBeyond(mix, 0.9799F),
+                countFlatTops(mix));
+    EXPECT_LE(peakOf(mix), 1.0F);
+    EXPECT_EQ(0U, countFlatTops(mix));
+    EXPECT_GT(peakOf(mix), 0.5F) << "turned down, not off";
+    for (auto& instance : crowd)
+    {
+        instance.stop(STOP_IMMEDIATE);
+        instance.release();
     }
 }
 

@@ -42,12 +42,16 @@ TEST_F(MusicChange, SameMusicAgainFadesTheOldOutAndStartsANewOneFromTheBeginning
 {
     testing_support::SoundManagerProbe manager;
     const Guid music = *Guid::parse(MUSIC);
+    // Each checked block starts after the limiter's look-ahead, where the change is heard.
+    const int32_t latency = testing_support::mixerLatencyFrames();
     manager.playMusic(music);
+    manager.render(latency);
     const auto first = manager.render(24000);
     EXPECT_NEAR(rampAt(20000), first[2 * 20000], 1e-3F);
 
     manager.playMusic(music);
     EXPECT_EQ(2U, manager.getSystem()->getInstanceCount()) << "the old music fades while the new one starts";
+    manager.render(latency);
     const auto change = manager.render(FADE_FRAMES);
     // The old play (near 0.25 and falling) plus the new one from its start.
     EXPECT_NEAR(rampAt(24000) + rampAt(0), change[0], 0.01F);

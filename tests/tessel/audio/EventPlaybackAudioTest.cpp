@@ -26,6 +26,7 @@ const char* const SLIDE = "{00000000-0000-0000-0000-000000000005}";
 const char* const LOUD = "{00000000-0000-0000-0000-000000000006}";
 
 constexpr int32_t DECLICK = Mixer::RAMP_FRAMES;
+const int32_t LATENCY = testing_support::mixerLatencyFrames();
 
 float peak(const std::vector<float>& block, std::size_t firstFrame = 0)
 {
@@ -87,6 +88,14 @@ protected:
         return block;
     }
 
+    // What is heard of the commands given since the last block: the look-ahead's worth of earlier
+    // sound comes out first, then `frames` frames that begin where the commands took effect.
+    std::vector<float> heard(int32_t frames)
+    {
+        output->render(LATENCY);
+        return render(frames);
+    }
+
     static PlaybackState stateOf(const EventInstance& instance)
     {
         PlaybackState state = PLAYBACK_STOPPED;
@@ -106,7 +115,7 @@ TEST_F(EventPlayback, SamplesComeOutAtTheEventLevelOnBothChannels)
     ASSERT_EQ(OK, shot.start());
     EXPECT_EQ(PLAYBACK_STARTING, stateOf(shot));
 
-    const auto block = render(1000);
+    const auto block = heard(1000);
     EXPECT_EQ(PLAYBACK_PLAYING, stateOf(shot));
     // 0.5 in the bank times the event volume 0.5, after the short start ramp.
     for (int32_t frame = DECLICK; frame < 1000; ++frame)
@@ -121,12 +130,12 @@ TEST_F(EventPlayback, StartingAgainRestartsFromTheBeginning)
 {
     EventInstance ramp = make(RISING);
     ramp.start();
-    const auto first = render(1000);
+    const auto first = heard(1000);
     EXPECT_NEAR(0.5F * 900 / 4800, first[2 * 900], 1e-3F);
 
     ramp.start();
     EXPECT_EQ(PLAYBACK_STARTING, stateOf(ramp));
-    const auto second = render(1000);
+    const auto second = heard(1000);
     EXPECT_EQ(PLAYBACK_PLAYING, stateOf(ramp));
     // Past the crossfade only the new play is heard, at its own beginning.
     for (const int32_t frame : {2 * DECLICK, 300, 900})
@@ -142,7 +151,7 @@ TEST_F(EventPlayback, FadeOutReachesSilenceWithinTheFadeTime)
     EXPECT_EQ(PLAYBACK_STOPPING, stateOf(fading));
 
     // The fade lasts 0.1 s = 4800 frames: halfway it is about half as loud, and still stopping.
-    const auto firstHalf = render(2400);
+    const auto firstHalf = heard(2400);
     EXPECT_NEAR(0.5F, firstHalf[0], 0.01F);
     EXPECT_NEAR(0.25F, firstHalf[2 * 2399], 0.01F);
     for (std::size_t i = 2; i < firstHalf.size(); i += 2)
@@ -163,7 +172,7 @@ TEST_F(EventPlayback, ImmediateStopIsSilentInTheNextBlock)
     ASSERT_EQ(OK, loop.stop(STOP_IMMEDIATE));
     EXPECT_EQ(PLAYBACK_STOPPED, stateOf(loop));
     // Only the short declick ramp remains, then nothing; the fade time of the event is ignored.
-    EXPECT_EQ(0.0F, peak(render(512), DECLICK));
+    EXPECT_EQ(0.0F, peak(heard(512), DECLICK));
     EXPECT_EQ(0.0F, peak(render(512)));
 }
 
@@ -172,7 +181,7 @@ TEST_F(EventPlayback, ReleasedOneShotPlaysToItsEndThenItsHandleIsInvalid)
     EventInstance shot = make(SHOT);
     shot.start();
     ASSERT_EQ(OK, shot.release());
-    const auto first = render(1000);
+    const auto first = heard(1000);
     EXPECT_EQ(PLAYBACK_PLAYING, stateOf(shot));
     EXPECT_NEAR(0.25F, first[2 * 999], 1e-4F);
 
@@ -203,7 +212,7 @@ TEST_F(EventPlayback, LoopingEventLoopsSeamlesslyUntilStopped)
 {
     EventInstance loop = make(LOOP);
     loop.start();
-    const auto block = render(5500);
+    const auto block = heard(5500);
     EXPECT_EQ(PLAYBACK_PLAYING, stateOf(loop));
     // A 1000-frame ramp: every pass repeats the first, without a gap.
     for (const int32_t frame : {100, 500, 999})
@@ -225,11 +234,11 @@ TEST_F(EventPlayback, SpeedParameterChangesVolumeAndPitch)
 
     ASSERT_EQ(OK, speed.setValue(0.0F));
     slide.start();
-    render(DECLICK);
+    heard(DECLICK);
     const auto slow = render(4800);
 
     ASSERT_EQ(OK, speed.setValue(1.0F));
-    render(DECLICK);
+    heard(DECLICK);
     const auto fast = render(4800);
 
     // 0.5 amplitude times 0.2 at rest, times 1 at full speed; 1 kHz at half pitch, then at full pitch.
