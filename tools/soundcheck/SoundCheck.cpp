@@ -1,10 +1,16 @@
 // Plays every event the game uses through the platform's audio device, one after the other, so
 // the banks can be listened to without playing a level. Loops play for two seconds, the wall
 // slide sweeping its "Speed" from 0 to 1.
+//
+// With --loudness FILE.wav... it plays nothing and lists how loud each sound file is instead.
+#include "tessel/audio/Loudness.h"
 #include "tessel/audio/System.h"
+#include "tessel/audio/WavFile.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -54,10 +60,55 @@ void play(System& system, EventInstance& instance)
         instance.getPlaybackState(state);
     }
 }
+std::string level(double value, const char* unit)
+{
+    if (!std::isfinite(value))
+        return std::string("-inf ") + unit;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f %s", value, unit);
+    return text;
+}
+
+// One line a file; a file that cannot be read is named with the reason, and fails the run.
+int listLoudness(int count, char** files)
+{
+    int status = 0;
+    std::printf("%-32s %9s %12s %12s %16s %12s\n", "file", "length", "peak", "RMS", "loudest 400 ms",
+                "integrated");
+    for (int i = 0; i < count; ++i)
+    {
+        WavFile sound;
+        std::string error;
+        if (!sound.read(files[i], error))
+        {
+            std::fprintf(stderr, "soundcheck: %s: %s\n", files[i], error.c_str());
+            status = 1;
+            continue;
+        }
+        const Loudness loudness = Loudness::measure(sound);
+        char length[32];
+        std::snprintf(length, sizeof length, "%.2f s", loudness.seconds);
+        std::printf("%-32s %9s %12s %12s %16s %12s\n", files[i], length,
+                    level(loudness.peakDb, "dBFS").c_str(), level(loudness.rmsDb, "dBFS").c_str(),
+                    level(loudness.loudestWindowDb, "dBFS").c_str(),
+                    level(loudness.integratedLufs, "LUFS").c_str());
+    }
+    return status;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--loudness") == 0)
+    {
+        if (argc < 3)
+        {
+            std::fprintf(stderr, "usage: soundcheck --loudness FILE.wav...\n");
+            return 2;
+        }
+        return listLoudness(argc - 2, argv + 2);
+    }
+
     const std::string folder = argc > 1 ? argv[1] : "Resources";
     std::shared_ptr<System> system;
     Result result = System::create(system, INTERFACE_VERSION);
