@@ -5,6 +5,7 @@
 #include "tessel/audio/Output.h"
 #include "tessel/audio/SilentOutput.h"
 #include "tessel/core/Log.h"
+#include "tessel/engine/Engine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,6 +54,9 @@ Result System::initialize(int32_t maxChannels, std::shared_ptr<Output> newOutput
     if (maxChannels < 1 || maxChannels > MAX_CHANNELS)
         return ERR_INVALID_PARAM;
 
+    // A run that writes its sound to a file plays into the harness instead of the device.
+    if (!newOutput)
+        newOutput = theEngine().getAudioOutput();
     const bool givenOutput = newOutput != nullptr;
     output = givenOutput ? std::move(newOutput) : Output::createDevice();
     if (!output || !output->open())

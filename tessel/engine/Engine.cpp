@@ -89,6 +89,11 @@ bool Engine::init(Settings& settings)
     return true;
 }
 
+std::shared_ptr<audio::Output> Engine::getAudioOutput() const
+{
+    return harness->getAudioOutput();
+}
+
 void Engine::setApp(const std::shared_ptr<App>& newApp)
 {
     app = newApp;
@@ -124,6 +129,7 @@ bool Engine::run()
     if (eventDispatcher)
         eventDispatcher->dispatchEvents();
     runUpdateCallbacks(delta);
+    harness->mixAudio(delta);
     drawScene();
 
     if (runOptions->frames && frameCount >= *runOptions->frames)
@@ -171,7 +177,8 @@ void Engine::end()
         drawScene();
         harness->takeFinalScreenshot();
     }
-    harness->finish(frameCount);
+    if (!harness->finish(frameCount))
+        setExitStatus(EXIT_WRITE_FAILED);
     app.reset();
     if (window)
         window->close();

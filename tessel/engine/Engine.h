@@ -19,6 +19,10 @@ class Platform;
 struct RunOptions;
 struct Settings;
 class Window;
+namespace audio
+{
+class Output;
+}
 namespace input
 {
 class Input;
@@ -73,6 +77,8 @@ public:
     const std::shared_ptr<App>& getApp() const { return app; }
     Platform* getPlatform() const { return platform.get(); }
     const RunOptions& getRunOptions() const { return *runOptions; }
+    // Where the sound system plays when the run writes its sound to a file; empty: the device.
+    std::shared_ptr<audio::Output> getAudioOutput() const;
     Harness& getHarness() { return *harness; }
     float getTargetFPS() const { return targetFPS; }
     float getFPS() const { return currentFPS; }
@@ -84,6 +90,8 @@ public:
     static constexpr float FIXED_FRAME_TIME = 1.0F / 60.0F;
     // Exit status of a run whose command line or replay is malformed.
     static constexpr int EXIT_BAD_INPUT = 2;
+    // Exit status of a run whose report, recorded draws or sound file could not be written.
+    static constexpr int EXIT_WRITE_FAILED = 3;
 
 private:
     float measureFrameTime();

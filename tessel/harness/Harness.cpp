@@ -1,5 +1,7 @@
 #include "tessel/harness/Harness.h"
 
+#include "tessel/audio/OfflineOutput.h"
+#include "tessel/audio/WavFile.h"
 #include "tessel/core/DataFile.h"
 #include "tessel/core/Log.h"
 #include "tessel/core/NativeProcess.h"
@@ -87,6 +89,13 @@ bool Harness::prepare(const RunOptions& runOptions)
     reportFile = runOptions.report;
     drawRecordFile = runOptions.recordDraws;
     drawRecorder.reset();
+    audioFile = runOptions.audioOut;
+    fixedStep = runOptions.fixedStep;
+    audioOutput = audioFile.empty() ? nullptr : std::make_shared<audio::OfflineOutput>(AUDIO_SAMPLE_RATE);
+    audioSamples.clear();
+    audioSteps = 0;
+    mixedFrames = 0;
+    audioCarry = 0.0;
     nextAction = 0;
     finalScreenshotTaken = false;
     frameMilliseconds.clear();
@@ -119,6 +128,39 @@ void Harness::beginFrame(uint64_t frame)
     const auto& actions = replay.getActions();
     while (nextAction < actions.size() && actions[nextAction].frame <= frame)
         play(actions[nextAction++]);
+}
+
+void Harness::mixAudio(float frameSeconds)
+{
+    if (!audioOutput)
+        return;
+    const int64_t rate = audioOutput->getSampleRate();
+    int64_t frames = 0;
+    if (fixedStep)
+    {
+        // Whole counts, so that every frame gets exactly its share (800 at 48 kHz) with no drift.
+        ++audioSteps;
+        frames = static_cast<int64_t>(audioSteps) * rate / 60 - mixedFrames;
+    }
+    else if (frameSeconds > 0.0F && std::isfinite(frameSeconds))
+    {
+        audioCarry += static_cast<double>(frameSeconds) * static_cast<double>(rate);
+        frames = static_cast<int64_t>(std::floor(audioCarry));
+        audioCarry -= static_cast<double>(frames);
+    }
+    mixedFrames += frames;
+    while (frames > 0)
+    {
+        const auto block = static_cast<int32_t>(std::min<int64_t>(frames, rate));
+        const auto samples = audioOutput->render(block);
+        audioSamples.insert(audioSamples.end(), samples.begin(), samples.end());
+        frames -= block;
+    }
+}
+
+std::shared_ptr<audio::Output> Harness::getAudioOutput() const
+{
+    return audioOutput;
 }
 
 void Harness::play(const ReplayAction& action)
@@ -238,13 +280,34 @@ std::string Harness::buildReport(uint64_t frames) const
     return std::string(buffer.GetString()) + "\n";
 }
 
-void Harness::finish(uint64_t frames)
+bool Harness::finish(uint64_t frames)
 {
+    bool written = true;
     if (drawRecorder)
         drawRecorder->write(drawRecordFile);
+    if (audioOutput)
+    {
+        audio::WavFile sound;
+        sound.sampleRate = audioOutput->getSampleRate();
+        sound.channels = 2;
+        sound.samples = std::move(audioSamples);
+        audioSamples.clear();
+        if (sound.write(audioFile))
+            log("Wrote %lld sample frames of sound to %s", static_cast<long long>(sound.getFrameCount()),
+                audioFile.c_str());
+        else
+        {
+            log("Failed to write the sound to %s", audioFile.c_str());
+            written = false;
+        }
+    }
     if (reportFile.empty())
-        return;
+        return written;
     if (!writeWholeFile(reportFile, buildReport(frames)))
+    {
         log("Failed to write report %s", reportFile.c_str());
+        written = false;
+    }
+    return written;
 }
 } // namespace tessel

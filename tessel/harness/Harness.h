@@ -15,6 +15,11 @@ namespace tessel
 {
 class DrawRecorder;
 struct RunOptions;
+namespace audio
+{
+class OfflineOutput;
+class Output;
+} // namespace audio
 namespace video
 {
 class Renderer;
@@ -37,6 +42,11 @@ public:
 
     // Frames count from 1.
     void beginFrame(uint64_t frame);
+    // When the run writes its sound (--audio-out), mixes the frame's share of it on this thread:
+    // 1/60 s under --fixed-step, else the frame's time, the fraction of a sample carried over.
+    void mixAudio(float frameSeconds);
+    // The output the sound system plays into instead of the device; empty when it is the device.
+    std::shared_ptr<audio::Output> getAudioOutput() const;
     // After the frame's draws and before it is presented; workMicroseconds is the update and
     // draw submission time, without the wait for the display.
     void endFrame(uint64_t frame, bool lastFrame, uint64_t workMicroseconds);
@@ -44,8 +54,9 @@ public:
     // e.g. by closing the window); the engine then draws once more and calls takeFinalScreenshot.
     bool owesFinalScreenshot() const;
     void takeFinalScreenshot();
-    // Writes the report and the recorded draws when they were asked for.
-    void finish(uint64_t frames);
+    // Writes the report, the recorded draws and the sound when they were asked for; false (logged)
+    // when one of them could not be written.
+    bool finish(uint64_t frames);
 
     // The scene's name in the report; by default the class name of the current scene.
     void setSceneNameHook(std::function<std::string()> hook) { sceneNameHook = std::move(hook); }
@@ -53,6 +64,9 @@ public:
     void setReportHook(std::function<void(ReportWriter&)> hook) { reportHook = std::move(hook); }
 
     std::string buildReport(uint64_t frames) const;
+
+    // The rate of the sound written by --audio-out, in stereo sample frames per second.
+    static constexpr int32_t AUDIO_SAMPLE_RATE = 48000;
     const std::vector<float>& getFrameMilliseconds() const { return frameMilliseconds; }
 
 private:
@@ -68,6 +82,13 @@ private:
     std::string drawRecordFile;
     std::shared_ptr<DrawRecorder> drawRecorder;
     std::vector<float> frameMilliseconds;
+    std::string audioFile;
+    bool fixedStep = false;
+    std::shared_ptr<audio::OfflineOutput> audioOutput;
+    std::vector<float> audioSamples;
+    uint64_t audioSteps = 0;
+    int64_t mixedFrames = 0;
+    double audioCarry = 0.0;
     uint32_t lastDrawCalls = 0;
     uint32_t lastSubmissions = 0;
     std::function<std::string()> sceneNameHook;

@@ -57,6 +57,7 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args)
         {"--replay", [&](const std::string& v) { return !(options.replay = v).empty(); }},
         {"--report", [&](const std::string& v) { return !(options.report = v).empty(); }},
         {"--record-draws", [&](const std::string& v) { return !(options.recordDraws = v).empty(); }},
+        {"--audio-out", [&](const std::string& v) { return !(options.audioOut = v).empty(); }},
         {"--save-dir", [&](const std::string& v) { return !(options.saveDir = v).empty(); }},
     };
 

@@ -19,6 +19,7 @@ struct RunOptions
     std::string replay;             // --replay FILE
     std::string report;             // --report FILE
     std::string recordDraws;        // --record-draws FILE
+    std::string audioOut;           // --audio-out FILE.wav: the sound mixed in step with the frames
     std::string saveDir;            // --save-dir DIR
     bool noVsync = false;           // --no-vsync
     bool fullscreen = false;        // --fullscreen

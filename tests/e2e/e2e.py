@@ -16,6 +16,7 @@ import json
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import traceback
@@ -369,6 +370,65 @@ def check_no_sound_banks(case):
         raise CheckFailed("a runner was made without its sounds")
 
 
+def wav_float_stereo(file):
+    """The samples of a 32-bit float WAVE file (as --audio-out writes it), after checking that its
+    header says 48 kHz stereo."""
+    data = file.read_bytes()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE" or data[12:16] != b"fmt ":
+        raise CheckFailed(f"{file.name} is not a WAVE file with its format first")
+    tag, channels, rate, _, align, bits = struct.unpack_from("<HHIIHH", data, 20)
+    if (tag, channels, rate, align, bits) != (3, 2, 48000, 8, 32):
+        raise CheckFailed(f"{file.name}: format {tag}, {channels} channels, {rate} Hz, {bits} bits; "
+                          "expected 32-bit float (3), 2 channels, 48000 Hz")
+    chunk, size = struct.unpack_from("<4sI", data, 36)
+    if chunk != b"data" or size != len(data) - 44 or size % 8:
+        raise CheckFailed(f"{file.name}: the data chunk does not hold the rest of the file in whole frames")
+    return struct.unpack_from(f"<{size // 4}f", data, 44)
+
+
+def flat_tops(samples):
+    """Runs of three or more equal samples on one channel above 0.9: a wave held flat."""
+    tops = 0
+    for channel in (0, 1):
+        run = 1
+        for before, sample in zip(samples[channel::2], samples[channel + 2::2]):
+            run = run + 1 if sample == before and abs(sample) > 0.9 else 1
+            tops += run == 3
+    return tops
+
+
+def check_audio_out(case):
+    """Level 1's replay played twice writing its sound: the same bytes both times, 800 stereo sample
+    frames (1/60 s at 48 kHz) for every frame, not silent, never beyond full scale, never flat."""
+    sounds = [case.work / "first" / "sound.wav", case.work / "second" / "sound.wav"]
+    for sound in sounds:
+        report = case.play_level("001", sound.parent, "--renderer", "empty", "--audio-out", sound)
+    if sounds[0].read_bytes() != sounds[1].read_bytes():
+        raise CheckFailed("two runs of the same replay wrote different sound")
+    samples = wav_float_stereo(sounds[0])
+    frames = value_at(report, "frames")
+    if len(samples) != 2 * 800 * frames:
+        raise CheckFailed(f"{len(samples) // 2} sample frames for {frames} frames, expected {800 * frames}")
+    peak = max(abs(sample) for sample in samples)
+    if peak < 0.01:
+        raise CheckFailed(f"the sound is silent (peak {peak})")
+    if peak > 1.0:
+        raise CheckFailed(f"a sample reaches {peak}, beyond full scale")
+    tops = flat_tops(samples)
+    if tops:
+        raise CheckFailed(f"{tops} flat tops in the sound")
+    print(f"{sounds[0].name}: {frames} frames, {len(samples) // 2} sample frames, peak {peak:.4f}, no flat tops")
+
+
+def check_audio_out_bad_path(case):
+    """A sound file that cannot be written is said in the log and fails the run."""
+    where = case.work / "no-such-folder" / "sound.wav"
+    run = case.run("--renderer", "empty", "--fixed-step", "--frames", 5, "--save-dir", case.work / "save",
+                   "--audio-out", where, status=3)
+    if f"Failed to write the sound to {where}" not in run.errors:
+        raise CheckFailed("the failed write was not logged")
+
+
 def level_replay(name):
     def check(case):
         case.play_level(name, case.work, "--renderer", "empty")
@@ -387,6 +447,8 @@ def cases():
         if LEVEL_REPLAY.match(replay.stem):
             table[f"level_{replay.stem}"] = level_replay(replay.stem)
     table["level_001-gl-vs-empty"] = check_level_drawn_or_not
+    table["audio-out"] = check_audio_out
+    table["audio-out-bad-path"] = check_audio_out_bad_path
     for name, flow in MENU_FLOWS.items():
         table[f"flow_{name}"] = menu_flow(*flow)
     table["flow_two-runners"] = check_two_runners

@@ -6,9 +6,10 @@ using tessel::RunOptions;
 
 TEST(RunOptionsTest, ReadsTheHarnessSwitches)
 {
-    const auto options = RunOptions::parse({"grimvale", "-test", "001.lvl", "--frames", "120", "--fixed-step",
-                                            "--seed", "9", "--renderer", "empty", "--headless", "--report",
-                                            "r.json", "--no-vsync", "--record-draws", "draws.bin"});
+    const auto options =
+        RunOptions::parse({"grimvale", "-test", "001.lvl", "--frames", "120", "--fixed-step", "--seed", "9",
+                           "--renderer", "empty", "--headless", "--report", "r.json", "--no-vsync",
+                           "--record-draws", "draws.bin", "--audio-out", "sound.wav"});
     ASSERT_TRUE(options.frames.has_value());
     EXPECT_EQ(*options.frames, 120U);
     EXPECT_TRUE(options.fixedStep);
@@ -18,6 +19,7 @@ TEST(RunOptionsTest, ReadsTheHarnessSwitches)
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.report, "r.json");
     EXPECT_EQ(options.recordDraws, "draws.bin");
+    EXPECT_EQ(options.audioOut, "sound.wav");
     EXPECT_TRUE(options.noVsync);
     EXPECT_FALSE(options.fullscreen);
 }
