@@ -1,5 +1,9 @@
+#include "support/AudioBanks.h"
 #include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
 
+#include "tessel/audio/System.h"
+#include "tessel/audio/WavFile.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/events/EventHandler.h"
@@ -139,4 +143,67 @@ TEST_F(HarnessTest, ReportNamesTheSceneMeasuresFramesAndLetsTheGameAddKeys)
     auto member = report.MemberBegin();
     EXPECT_STREQ((member + 2)->name.GetString(), "level");
     EXPECT_STREQ((member + 4)->name.GetString(), "drawCalls");
+}
+
+// --audio-out: the sound system plays into the harness, which mixes each frame's share and writes
+// it at exit. Under a free-running clock the fractions of a sample add up instead of being lost.
+TEST_F(HarnessTest, SoundFileHoldsEachFrameShareOfTheMix)
+{
+    using namespace tessel::audio;
+    struct Clock
+    {
+        const char* name;
+        bool fixedStep;
+        std::vector<float> frameSeconds;
+        int64_t frames;
+    };
+    const Clock clocks[] = {
+        {"fixed step", true, {0.5F, 0.001F, 0.0F, 1.0F / 60.0F}, 4 * 800},
+        // 400, 592 and 0.59 left over, 0.48 more makes one, nothing for the empty and the
+        // backward frame, 960.
+        {"measured", false, {1.0F / 120.0F, 0.0123456F, 0.0000101F, 0.0F, -1.0F, 0.02F}, 400 + 592 + 1 + 960},
+    };
+    const auto bank = testing_support::writeScratchFile(
+        "harness-sound.bank",
+        BankWriter::write({testing_support::pcmEvent("{00000000-0000-0000-0000-0000000000a1}",
+                                                     testing_support::constantSamples(48000, 0.5F), true)}));
+    for (const Clock& clock : clocks)
+    {
+        SCOPED_TRACE(clock.name);
+        testing_support::TempDirectory folder;
+        RunOptions options;
+        options.audioOut = folder.path() + "/sound.wav";
+        options.fixedStep = clock.fixedStep;
+        Harness& harness = theEngine().getHarness();
+        ASSERT_TRUE(harness.prepare(options));
+
+        std::shared_ptr<System> system;
+        ASSERT_EQ(OK, System::create(system, INTERFACE_VERSION));
+        ASSERT_EQ(OK, system->initialize(8)) << "no output given: the harness's";
+        ASSERT_EQ(OK, system->loadBankFile(bank));
+        EventDescription description;
+        ASSERT_EQ(OK,
+                  system->getEventByID(*Guid::parse("{00000000-0000-0000-0000-0000000000a1}"), description));
+        EventInstance instance;
+        ASSERT_EQ(OK, description.createInstance(instance));
+        instance.start();
+        for (const float seconds : clock.frameSeconds)
+        {
+            system->update();
+            harness.mixAudio(seconds);
+        }
+        EXPECT_TRUE(harness.finish(clock.frameSeconds.size()));
+        system->release();
+
+        WavFile sound;
+        std::string error;
+        ASSERT_TRUE(sound.read(options.audioOut, error)) << error;
+        EXPECT_EQ(48000, sound.sampleRate);
+        EXPECT_EQ(2, sound.channels);
+        EXPECT_EQ(clock.frames, sound.getFrameCount());
+        // The loop is heard at its level once the start ramp and the look-ahead are past.
+        EXPECT_EQ(0.5F, sound.samples[2 * 400]);
+        EXPECT_EQ(0.5F, sound.samples.back());
+    }
+    theEngine().getHarness() = Harness();
 }
