@@ -66,7 +66,10 @@ TEST_F(MusicChange, KeptMusicPlaysOnAndStoppedMusicFadesOut)
 {
     testing_support::SoundManagerProbe manager;
     const Guid music = *Guid::parse(MUSIC);
+    // Each checked block starts after the limiter's look-ahead, where the change is heard.
+    const int32_t latency = testing_support::mixerLatencyFrames();
     manager.keepMusic(music);
+    manager.render(latency);
     manager.render(24000);
     manager.keepMusic(music);
     EXPECT_EQ(1U, manager.getSystem()->getInstanceCount()) << "the same music is not started again";
@@ -75,6 +78,7 @@ TEST_F(MusicChange, KeptMusicPlaysOnAndStoppedMusicFadesOut)
 
     manager.stopMusic();
     EXPECT_EQ(Guid(), manager.getMusicGuid());
+    manager.render(latency);
     const auto fading = manager.render(FADE_FRAMES);
     EXPECT_GT(fading[0], 0.2F);
     EXPECT_NEAR(0.0F, fading[2 * (FADE_FRAMES - 1)], 0.01F);
@@ -84,6 +88,7 @@ TEST_F(MusicChange, KeptMusicPlaysOnAndStoppedMusicFadesOut)
     // Nothing playing: keeping the music starts it from its beginning.
     manager.keepMusic(music);
     EXPECT_EQ(music, manager.getMusicGuid());
+    manager.render(latency);
     const auto started = manager.render(1000);
     EXPECT_NEAR(rampAt(500), started[2 * 500], 1e-3F);
 }
