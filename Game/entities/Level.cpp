@@ -149,6 +149,11 @@ void Level::buildObjects(const LevelFile& file, Registry& registry, Connections&
         object->setInitialState(placement.position, placement.rotationInRadians(), placement.scale,
                                 placement.flipX, placement.flipY, entry.depth);
         object->setZ(entry.zOrder);
+        if (!entry.label.empty())
+        {
+            if (const auto labelled = std::dynamic_pointer_cast<Object>(object))
+                labelled->setLabel(entry.label);
+        }
         if (entry.connectedEntityId)
             connections.emplace_back(object, *entry.connectedEntityId);
         place(object, entry.id, registry);

@@ -4,8 +4,12 @@
 #include "entities/Effects.h"
 #include "entities/GameWorld.h"
 #include "physics/Physics.h"
+#include "tessel/core/Log.h"
 #include "tessel/core/Random.h"
+#include "tessel/gui/Label.h"
 #include "tessel/scene/Sprite.h"
+
+#include <algorithm>
 
 namespace Grimvale
 {
@@ -81,6 +85,71 @@ void Object::setPosition(const tessel::Vector2& newPosition)
     if (body)
         body->moveTo(toWorldUnits(newPosition));
     Entity::setPosition(newPosition);
+}
+
+void Object::setScale(const tessel::Vector2& newScale)
+{
+    Entity::setScale(newScale);
+    fitLabel();
+}
+
+void Object::setFlippedX(bool flipped)
+{
+    Entity::setFlippedX(flipped);
+    fitLabel();
+}
+
+void Object::setFlippedY(bool flipped)
+{
+    Entity::setFlippedY(flipped);
+    fitLabel();
+}
+
+void Object::setLabel(const std::string& text)
+{
+    label = text;
+    for (const auto& line : labelLines)
+        line->removeFromParent();
+    labelLines.clear();
+    if (text.empty())
+        return;
+
+    // The bitmap font lays out a single line, so each line of the text is a label of its own.
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        auto line = tessel::gui::Label::create(LABEL_FONT, text.substr(start, end - start));
+        if (!line)
+        {
+            tessel::log("Object %u: the label font %s does not load; no label shown", id, LABEL_FONT);
+            labelLines.clear();
+            return;
+        }
+        line->setLayerSorted(false); // drawn with the object, over its picture
+        labelLines.push_back(line);
+        start = end + 1;
+    }
+    for (const auto& line : labelLines)
+        addChild(line);
+    fitLabel();
+}
+
+void Object::fitLabel()
+{
+    if (labelLines.empty())
+        return;
+    const tessel::Vector2 nodeScale = tessel::scene::Node::getScale(); // negative when flipped
+    if (nodeScale.x == 0.0F || nodeScale.y == 0.0F)
+        return; // nothing of the object shows, nor does its label
+    const float lineGap = static_cast<float>(labelLines.front()->getFont().getLineHeight()) * LABEL_SCALE;
+    const float top = LABEL_RISE + lineGap * static_cast<float>(labelLines.size() - 1) / 2.0F;
+    for (std::size_t i = 0; i < labelLines.size(); ++i)
+    {
+        const float rise = top - lineGap * static_cast<float>(i);
+        labelLines[i]->setPosition(tessel::Vector2(0.0F, rise / nodeScale.y));
+        labelLines[i]->setScale(tessel::Vector2(LABEL_SCALE / nodeScale.x, LABEL_SCALE / nodeScale.y));
+    }
 }
 
 void Object::reset()

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace tessel::gui
+{
+class Label;
+}
+
 namespace tessel::scene
 {
 class Sprite;
@@ -56,12 +61,23 @@ public:
            bool initPhysicsEnabled, const std::weak_ptr<GameWorld>& scene);
     ~Object() override;
 
+    // Font, size and place of the text an object may carry: centred on the board of a sign picture,
+    // the font's 44 px scaled to read at the game camera's zoom (about 20 px on screen).
+    static constexpr const char* LABEL_FONT = "font.fnt";
+    static constexpr float LABEL_RISE = 35.0F;
+    static constexpr float LABEL_SCALE = 1.1F;
+
     void setPosition(const tessel::Vector2& newPosition) override;
+    void setScale(const tessel::Vector2& newScale) override;
+    void setFlippedX(bool flipped) override;
+    void setFlippedY(bool flipped) override;
     void update(float delta) override;
     void reset() override;
     void activate() override;
     virtual bool init();
-    virtual void setLabel(const std::string& text) { label = text; }
+    // Shows `text` over the object, one line per "\n"; empty text takes it away. The text keeps its
+    // size and reads left to right whatever the object's scale and flips.
+    virtual void setLabel(const std::string& text);
 
     void breakIntoDebris();
     void melt();
@@ -73,6 +89,8 @@ public:
     const std::vector<std::shared_ptr<Debris>>& getDebris() const { return debris; }
     bool isMelted() const { return melted; }
     const std::string& getLabel() const { return label; }
+    // The shown lines of the label, top first.
+    const std::vector<std::shared_ptr<tessel::gui::Label>>& getLabelLines() const { return labelLines; }
 
 protected:
     // The factory of every object class: made, initialised, empty when init fails.
@@ -89,6 +107,9 @@ protected:
     // Back to the still picture once a played animation has ended.
     void restoreStillPicture();
     std::shared_ptr<Object> sharedObject() { return std::static_pointer_cast<Object>(sharedNode()); }
+    // Undoes the object's own scale and flips on the label lines, so only the level's camera
+    // moves and scales them.
+    void fitLabel();
 
     std::shared_ptr<Physics> physics;
     std::shared_ptr<const ObjectDefinition> definition;
@@ -100,6 +121,7 @@ protected:
     bool physicsEnabled;
     std::vector<std::shared_ptr<Debris>> debris;
     std::string label;
+    std::vector<std::shared_ptr<tessel::gui::Label>> labelLines;
     tessel::audio::EventInstance activateSound;
 };
 } // namespace Grimvale

@@ -139,6 +139,20 @@ std::string JsonElementReader::optionalString(const char* key, const std::string
     return {value->GetString(), value->GetStringLength()};
 }
 
+std::string JsonElementReader::extraString(const char* key, const std::string& fallback,
+                                           std::string& complaint)
+{
+    const auto* value = find(key, false);
+    if (!value)
+        return fallback;
+    if (!value->IsString())
+    {
+        complaint = where + ": \"" + key + "\" is not a string";
+        return fallback;
+    }
+    return {value->GetString(), value->GetStringLength()};
+}
+
 const rapidjson::Value* JsonElementReader::optionalObject(const char* key)
 {
     const auto* value = find(key, false);

@@ -32,6 +32,9 @@ public:
     std::optional<bool> presentBool(const char* key);
     std::string requiredString(const char* key);
     std::string optionalString(const char* key, const std::string& fallback);
+    // An optional string that is only an extra: a value of another type leaves the element
+    // accepted, gives the fallback and puts "<where>: <what is wrong>" into `complaint`.
+    std::string extraString(const char* key, const std::string& fallback, std::string& complaint);
     // An optional nested object; null when absent (a value of another type refuses the element).
     const rapidjson::Value* optionalObject(const char* key);
 

@@ -152,8 +152,13 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                     object.placement = readPlacement(reader);
                     object.zOrder = reader.requiredNumber("zOrder");
                     object.connectedEntityId = reader.presentUnsigned("connectedEntityId");
-                    if (reader.isAccepted())
-                        level.objects.push_back(object);
+                    std::string labelProblem;
+                    object.label = reader.extraString("label", {}, labelProblem);
+                    if (!reader.isAccepted())
+                        return;
+                    if (!labelProblem.empty())
+                        level.problems.report(labelProblem + "; label ignored");
+                    level.objects.push_back(object);
                 });
 }
 } // namespace

@@ -73,6 +73,7 @@ struct ObjectEntry
     Placement placement;
     float zOrder = 0.0F;
     std::optional<uint32_t> connectedEntityId;
+    std::string label; // text shown over the object (a hint sign's words); empty for none
 };
 
 // A level file as written, read but not built: everything a level builder, the level checker and
