@@ -14,6 +14,7 @@
 #include "entities/Portal.h"
 #include "entities/StopSign.h"
 #include "level/LevelFile.h"
+#include "tessel/gui/Label.h"
 
 #include <typeinfo>
 
@@ -22,6 +23,12 @@ using Grimvale::Entity;
 
 namespace
 {
+// An element with `extra` (", key: value, ...") put first: the reader takes the first of duplicate keys.
+std::string withKeys(const std::string& element, const std::string& extra)
+{
+    return extra.empty() ? element : "{" + extra.substr(2) + ", " + element.substr(1);
+}
+
 class LevelTest : public EntityFixture
 {
 protected:
@@ -149,6 +156,103 @@ TEST_F(LevelTest, ConnectionsGoToTheFirstEntityOfAnId)
     EXPECT_EQ(entities[0], entities[2]->getConnectedEntity()) << "the finish point was registered first";
     EXPECT_EQ(entities[2], entities[3]->getConnectedEntity());
     EXPECT_FALSE(entities[4]->getConnectedEntity());
+}
+
+TEST_F(LevelTest, ALabelledObjectShowsItsTextOverItselfUprightAndAtOneSize)
+{
+    struct Case
+    {
+        const char* name;
+        std::string extra; // keys added to a sign at (400, 300)
+        std::vector<std::string> lines;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"one line", R"(, "label": "Tap to hop", "physicsEnabled": false)", {"Tap to hop"}, false},
+        {"two lines",
+         R"(, "label": "Friends: hold a key\nof your own to join")",
+         {"Friends: hold a key", "of your own to join"},
+         false},
+        {"flipped and stretched",
+         R"(, "label": "Tap twice to turn", "flipX": true, "scaleX": 2)",
+         {"Tap twice to turn"},
+         true},
+        {"no label", "", {}, false},
+        {"a label that is no string", R"(, "label": 12)", {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LevelText level;
+        level.objects = withKeys(object(49, 400.0F, 300.0F), c.extra);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(build(level));
+        const std::string log = testing::internal::GetCapturedStderr();
+        const auto& entities = world->level->getEntities();
+        ASSERT_EQ(1U, entities.size());
+        const auto sign = std::dynamic_pointer_cast<Grimvale::Object>(entities.front());
+        ASSERT_TRUE(sign);
+        EXPECT_EQ(c.flipped, sign->isFlippedX());
+        const auto& lines = sign->getLabelLines();
+        ASSERT_EQ(c.lines.size(), lines.size());
+        if (std::string(c.name) == "a label that is no string")
+        {
+            EXPECT_NE(std::string::npos,
+                      log.find("test.lvl, \"objects\" element 0: \"label\" is not a string"));
+        }
+        if (lines.empty())
+        {
+            EXPECT_TRUE(sign->getLabel().empty());
+            continue;
+        }
+        float lineHeight = 0.0F;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            const auto& line = *lines[i];
+            EXPECT_EQ(c.lines[i], line.getText());
+            EXPECT_TRUE(sign->hasChild(lines[i]));
+            EXPECT_FALSE(line.isLayerSorted()) << "drawn with the sign, not sorted apart from it";
+            ASSERT_TRUE(line.getMeshBuffer()) << "the game font has every glyph";
+            EXPECT_EQ("font.fnt", std::string(Grimvale::Object::LABEL_FONT));
+            lineHeight = static_cast<float>(line.getFont().getLineHeight());
+            // Where the line ends up in the level: the sign's own scale and flip undone.
+            const tessel::Vector2 nodeScale = sign->Node::getScale();
+            EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, nodeScale.x * line.getScale().x)
+                << "reads left to right at the same size";
+            EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, nodeScale.y * line.getScale().y);
+            EXPECT_FLOAT_EQ(0.0F, line.getPosition().x);
+        }
+        // The lines sit centred on the board, LABEL_RISE above the sign's centre, one line apart.
+        const tessel::Vector2 nodeScale = sign->Node::getScale();
+        const float first = lines.front()->getPosition().y * nodeScale.y;
+        const float last = lines.back()->getPosition().y * nodeScale.y;
+        EXPECT_NEAR(Grimvale::Object::LABEL_RISE, (first + last) / 2.0F, 1e-3F);
+        EXPECT_NEAR(lineHeight * Grimvale::Object::LABEL_SCALE * static_cast<float>(lines.size() - 1),
+                    first - last, 1e-3F);
+        EXPECT_GT(lineHeight, 30.0F) << "the game's 44 px font";
+    }
+}
+
+TEST_F(LevelTest, ALabelSurvivesAResetAndFollowsALaterFlip)
+{
+    LevelText level;
+    level.objects =
+        withKeys(object(49, 400.0F, 300.0F), R"(, "label": "Hold to jump higher", "flipX": true)");
+    ASSERT_TRUE(build(level));
+    const auto sign = std::dynamic_pointer_cast<Grimvale::Object>(world->level->getEntities().front());
+    ASSERT_TRUE(sign);
+    ASSERT_EQ(1U, sign->getLabelLines().size());
+    const auto kept = sign->getLabelLines().front();
+    const auto& line = *kept;
+    sign->setFlippedX(false);
+    EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, sign->Node::getScale().x * line.getScale().x);
+    sign->reset();
+    EXPECT_TRUE(sign->isFlippedX());
+    EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, sign->Node::getScale().x * line.getScale().x);
+    EXPECT_EQ("Hold to jump higher", line.getText());
+    sign->setLabel("");
+    EXPECT_TRUE(sign->getLabelLines().empty());
+    EXPECT_FALSE(sign->hasChild(kept)) << "an empty label takes the text away";
 }
 
 TEST_F(LevelTest, AMissingFileMakesNoLevelAndAFileThatIsNotJsonAnEmptyOne)

@@ -499,6 +499,48 @@ TEST(LevelFileTest, MalformedElementsAreRefusedOneByOne)
     }
 }
 
+TEST(LevelFileTest, AnObjectsLabelIsAnOptionalStringAndAWrongOneOnlyLosesTheLabel)
+{
+    struct Case
+    {
+        const char* name;
+        std::string label; // the key and value put into the element; empty for none
+        std::string kept;
+        bool complained;
+    };
+    const Case cases[] = {
+        {"no label", "", "", false},
+        {"a label", R"("label": "Tap to hop")", "Tap to hop", false},
+        {"two lines", R"("label": "Hold a key\nto join")", "Hold a key\nto join", false},
+        {"a number", R"("label": 7)", "", true},
+        {"null", R"("label": null)", "", true},
+        {"an array", R"("label": ["Tap"])", "", true},
+    };
+    const std::string object = R"({"objectDefinitionId": 49, "positionX": 1, "positionY": 2, "rotation": 0,
+        "scaleX": 1, "scaleY": 1, "flipX": false, "flipY": false, "zOrder": 0})";
+    const TemporaryFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string element = c.label.empty() ? object : withKey(object, c.label);
+        const LevelFile level = LevelFile::read(folder.write(
+            "signs.lvl",
+            R"({"spawnPoints": [], "finishPoints": [], "wayPoints": [], "objects": [)" + element + "]}"));
+        ASSERT_EQ(level.objects.size(), 1U) << "the object is built either way";
+        EXPECT_EQ(level.objects[0].label, c.kept);
+        EXPECT_EQ(level.objects[0].objectDefinitionId, 49);
+        if (c.complained)
+        {
+            ASSERT_EQ(level.problems.getMessages().size(), 1U);
+            EXPECT_TRUE(
+                mentions(level.problems,
+                         "signs.lvl, \"objects\" element 0: \"label\" is not a string; label ignored"));
+        }
+        else
+            EXPECT_TRUE(level.problems.isEmpty());
+    }
+}
+
 TEST(LevelFileTest, WrongValuesOfTheRootAreReported)
 {
     const TemporaryFolder folder;
