@@ -49,6 +49,8 @@ public:
 
     static constexpr float OPENED_WORTH = 0.1F;
 
+    std::shared_ptr<Grimvale::GameScene> getScene() const { return scene(); }
+
 private:
     std::shared_ptr<Grimvale::GameScene> scene() const;
 

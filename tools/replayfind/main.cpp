@@ -1,17 +1,20 @@
-// replayfind LEVEL --out REPLAY [--respawn] [--dir FOLDER] [--rollouts N] [--jobs N] [--branching N]
-// Searches the real game (base renderer, fixed 1/60 s steps, seed 1) for SPACE presses that finish
-// LEVEL from a cold start, and writes them as a replay for `grimvale -test LEVEL --replay REPLAY`.
-// With --respawn the script first lights a checkpoint, then dies, respawns and finishes.
-// FOLDER is where the game's Resources folder is (the build folder); the default is the current one.
+// replayfind LEVEL --out REPLAY [--respawn | --naive] [--dir FOLDER] [--rollouts N] [--jobs N] [--branching
+// N] Searches the real game (base renderer, fixed 1/60 s steps, seed 1) for SPACE presses that finish LEVEL
+// from a cold start, and writes them as a replay for `grimvale -test LEVEL --replay REPLAY`. With --respawn
+// the script first lights a checkpoint, then dies, respawns and finishes. With --naive nothing is searched:
+// the newcomer of NaivePlayer plays, and what it did is written (finished or not; the exit status says
+// which). FOLDER is where the game's Resources folder is (the build folder); the default is the current one.
 
 #include "GameRun.h"
+#include "NaivePlayer.h"
 #include "ReplaySearch.h"
+#include "tessel/core/NativeFiles.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ struct Options
     std::string out;
     std::string folder;
     bool respawn = false;
+    bool naive = false;
     replayfind::SearchOptions search;
 };
 
@@ -44,12 +48,14 @@ bool parse(int argc, char** argv, Options& options)
             options.search.branching = std::max(1, std::atoi(argv[++i]));
         else if (argument == "--respawn")
             options.respawn = true;
+        else if (argument == "--naive")
+            options.naive = true;
         else if (argument.rfind("--", 0) == 0 || !options.level.empty())
             return false;
         else
             options.level = argument;
     }
-    return !options.level.empty() && !options.out.empty();
+    return !options.level.empty() && !options.out.empty() && !(options.naive && options.respawn);
 }
 
 bool isDown(const std::vector<replayfind::Press>& presses, uint64_t frame)
@@ -83,22 +89,57 @@ const char* goalName(replayfind::Goal goal)
     return "?";
 }
 
-bool writeReplay(const Options& options, const std::vector<replayfind::Press>& presses, uint64_t finishFrame)
+// Written beside the old file and moved over it, so a stopped run never leaves half a replay.
+bool writeReplay(const Options& options, const std::vector<replayfind::Press>& presses, uint64_t endFrame,
+                 bool finished)
 {
-    std::ofstream file(options.out);
-    if (!file)
-        return false;
-    file << "# " << options.level
-         << (options.respawn ? ": dies once, respawns at a checkpoint, finishes" : ": finishes in one life")
-         << ". Found by tools/replayfind; the finish comes at frame " << finishFrame << ".\n";
-    file << "# frame  action\n";
+    std::ostringstream text;
+    text << "# " << options.level;
+    if (options.naive)
+        text << ": the naive player of tools/replayfind (--naive): a tap whenever something is one tile "
+                "ahead, nothing else; "
+             << (finished ? "finishes in one life at frame " : "does not finish; stopped at frame ")
+             << endFrame << ".\n";
+    else
+        text << (options.respawn ? ": dies once, respawns at a checkpoint, finishes"
+                                 : ": finishes in one life")
+             << ". Found by tools/replayfind; the finish comes at frame " << endFrame << ".\n";
+    text << "# frame  action\n";
     for (const auto& press : presses)
     {
-        file << press.down << " key-down SPACE\n";
-        file << press.up << " key-up SPACE\n";
+        text << press.down << " key-down SPACE\n";
+        text << press.up << " key-up SPACE\n";
     }
-    file << finishFrame + 60 << " quit\n";
-    return static_cast<bool>(file);
+    text << endFrame + 60 << " quit\n";
+    const std::string bytes = text.str();
+    return tessel::native::replaceFile(options.out, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       bytes.size());
+}
+
+// The naive player's run: the same first press as the search, then the newcomer alone.
+int playNaive(replayfind::GameRun& run, const Options& options, std::vector<replayfind::Press>& presses)
+{
+    constexpr uint64_t LAST_FRAME = 60 * 300;
+    replayfind::NaivePlayer player(run);
+    player.play(LAST_FRAME, presses);
+    const auto state = run.probe();
+    if (!writeReplay(options, presses, run.getFrame(), state.finished))
+    {
+        std::fprintf(stderr, "replayfind: cannot write %s\n", options.out.c_str());
+        return 2;
+    }
+    if (!state.finished)
+    {
+        std::fprintf(stderr,
+                     "replayfind: the naive player %s at frame %llu (x %.0f, y %.0f) after %zu presses\n",
+                     state.alive ? "got stuck" : "died", static_cast<unsigned long long>(run.getFrame()),
+                     state.x, state.y, presses.size());
+        return 1;
+    }
+    std::printf("%s: the naive player finished at frame %llu (%.2f s) with %zu presses\n",
+                options.level.c_str(), static_cast<unsigned long long>(run.getFrame()),
+                static_cast<double>(run.getFrame()) / 60.0, presses.size());
+    return 0;
 }
 } // namespace
 
@@ -107,8 +148,10 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: replayfind LEVEL --out REPLAY [--respawn] [--dir FOLDER] [--rollouts N] "
-                             "[--jobs N] [--branching N]\n");
+        std::fprintf(
+            stderr,
+            "usage: replayfind LEVEL --out REPLAY [--respawn | --naive] [--dir FOLDER] [--rollouts N] "
+            "[--jobs N] [--branching N]\n");
         return 2;
     }
     if (!options.folder.empty() && chdir(options.folder.c_str()) != 0)
@@ -128,6 +171,8 @@ int main(int argc, char** argv)
     play(run, presses, 12);
     while (!run.probe().alive && run.getFrame() < 60)
         run.frame(false);
+    if (options.naive)
+        return playNaive(run, options, presses);
 
     std::vector<replayfind::Goal> goals;
     if (options.respawn)
@@ -153,7 +198,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "replayfind: %s at frame %llu with %zu presses (%d runs)\n", goalName(goal),
                      static_cast<unsigned long long>(goalFrame), presses.size(), search.getRollouts());
     }
-    if (!writeReplay(options, presses, goalFrame))
+    if (!writeReplay(options, presses, goalFrame, true))
     {
         std::fprintf(stderr, "replayfind: cannot write %s\n", options.out.c_str());
         return 2;
