@@ -29,6 +29,8 @@ PICTURE = {32: (120, 60), 40: (80, 120), 42: (120, 60), 43: (120, 60), 44: (120,
            111: (800, 480), 112: (800, 560), 113: (640, 320), 114: (480, 240), 115: (240, 1280), 116: (160, 160),
            117: (160, 120), 120: (800, 480), 121: (480, 560), 122: (160, 480), 123: (640, 360), 130: (1024, 1920),
            131: (800, 640), 132: (240, 800), 133: (800, 320), 134: (80, 240)}
+SIGN = 49       # a signpost whose board carries a hint
+PIT_SHADE = 96  # a gradient from clear to black, one tile wide, stretched across a pit
 
 
 class Level:
@@ -44,10 +46,11 @@ class Level:
 
     # -- placing ------------------------------------------------------------------------------
     def obj(self, definition, cx, cy, z=0, depth=0, flip=False, physics=True, ident=None, connect=None,
-            scale=1.0):
+            scale=1.0, scale_x=None, label=None):
         # Callers layer with greater z in front; layers draw greater z first, so the file holds -z.
         entry = {"objectDefinitionId": definition, "positionX": round(cx, 2), "positionY": round(cy, 2),
-                 "rotation": 0, "scaleX": scale, "scaleY": scale, "flipX": flip, "flipY": False, "zOrder": -z}
+                 "rotation": 0, "scaleX": scale if scale_x is None else scale_x, "scaleY": scale, "flipX": flip,
+                 "flipY": False, "zOrder": -z}
         if depth:
             entry["depth"] = depth
         if not physics:
@@ -56,6 +59,8 @@ class Level:
             entry["id"] = ident
         if connect is not None:
             entry["connectedEntityId"] = connect
+        if label is not None:
+            entry["label"] = label
         self.objects.append(entry)
         return entry
 
@@ -109,6 +114,19 @@ class Level:
 
     def pit_spikes(self, x0, x1):
         self.spikes(x0, -2, x1 - x0)
+
+    def pit(self, x0, x1):
+        """A spiked pit from column x0 to x1 (exclusive), darkening towards its bottom: the shade stands
+        on the pit's floor, stretched across it, behind the spikes."""
+        w, h = PICTURE[PIT_SHADE]
+        self.obj(PIT_SHADE, (x0 + x1) / 2 * TILE, -2 * TILE + h / 2, z=-5, physics=False,
+                 scale_x=(x1 - x0) * TILE / w)
+        self.pit_spikes(x0, x1)
+
+    def sign(self, x, y, text):
+        """A hint sign with its bottom on row y, centred on column x; "\\n" breaks the text into two
+        lines. It stands behind the runners and holds nothing up."""
+        return self.stand(SIGN, x, y, z=-15, physics=False, label=text)
 
     def stand(self, definition, x, y, z=-10, depth=0, flip=False, scale=1.0, **kw):
         """A picture standing with its bottom on row y, centred on column x (tiles, may be fractional)."""

@@ -13,34 +13,49 @@ OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file_
 
 
 def level1():
-    L = Level(-6, 122)
+    """The first level teaches one idea at a time, each with room to fail: run, tap, hold, spikes,
+    a wall to jump off. A player who only ever taps when something is one tile ahead gets through;
+    holding and wall jumps pay in diamonds."""
+    L = Level(-6, 130)
     L.rect(-6, 0, 1, 10)
-    L.ground(-6, 24)
+    L.ground(-6, 42)
     L.spawn_at(2, 0)
-    L.rect(10, 0, 10, 1)            # a step to hop up
-    L.spikes(15, 1, 2)              # first hazard: jump over it
-    L.pit_spikes(24, 27)            # a short pit
-    L.ground(27, 46)
-    L.rect(33, 0, 3, 3)             # a block to clear with a held jump
-    L.checkpoint(41, 0)
-    L.pit_spikes(46, 51)            # a long jump
-    L.ground(51, 64)
-    for i, x in enumerate(range(56, 64, 2)):
-        L.rect(x, 0, 2, i + 1)      # stairs up to row 4
-    L.pit_spikes(64, 86)
-    L.rect(67, 3, 4, 1)
-    L.rect(73, 4, 3, 1)
-    L.rect(79, 3, 4, 1)
-    L.ground(86, 122)
-    L.rect(96, 0, 4, 4)             # a tall block: hold the jump against it
-    L.finish_at(114, 0)
-    for x, y in ((16, 3.5), (30, 2.5), (34.5, 5), (48.5, 3.5), (65.5, 6.5), (74.5, 7.5), (81, 6.5), (98, 6.5)):
+    L.sign(7, 0, "Friends: hold a key\nof your own to join")
+    # Running: nothing to do for a while, then the first hint.
+    L.sign(17, 0, "Tap to hop")
+    L.rect(25, 0, 6, 1)             # a low step: a tap gets up, missing it only stops the runner
+    # A held jump over a dip whose floor is safe: falling in only means hopping out again.
+    L.sign(36, 0, "Hold to jump higher")
+    L.checkpoint(39, 0)
+    L.rect(42, -2, 6, 1)            # the dip's floor, one tile down
+    L.ground(48, 70)
+    # Spikes only now: one tile at a time, a tap clears them.
+    L.spikes(55, 0, 1)
+    L.spikes(62, 0, 1)
+    L.pit(70, 71)
+    L.ground(71, 78)
+    for i, x in enumerate(range(73, 79, 2)):
+        L.rect(x, 0, 2, i + 1)      # stairs up to row 3
+    L.pit(79, 90)
+    L.rect(80, 0, 3, 3)             # stepping stones at the stairs' height, a tile apart
+    L.rect(84, 0, 2, 3)
+    L.rect(87, 0, 3, 3)
+    L.ground(90, 130)
+    # A chimney to climb by jumping from wall to wall; running on passes under it.
+    L.sign(95, 0, "Jump again on a wall")
+    L.rect(100, 3, 1, 6)            # the chimney's left wall hangs over the road
+    L.rect(104, 2, 2, 8)            # its right wall, over a low tunnel
+    L.rect(106, 9, 6, 1)            # the high road behind it
+    L.checkpoint(99, 0)
+    L.finish_at(122, 0)
+    for x, y in ((44, 4.5), (45.5, 5), (47, 4.5), (55.5, 2.5), (62.5, 2.5), (85, 5.5), (102, 7), (108, 11),
+                 (110, 11)):
         L.item(x, y)
-    for p in ((2, 0), (12, 1), (22, 0), (34, 3), (45, 0), (52, 0), (63, 4), (69, 4), (74, 5), (81, 4), (90, 0),
-              (98, 4), (114, 0)):
+    for p in ((2, 0), (24, 0), (26, 1), (31, 0), (41, 0), (48, 0), (55, 0), (63, 0), (70, 0), (72, 0),
+              (78, 3), (86, 3), (90, 3), (91, 0), (99, 0), (103, 0), (107, 0), (122, 0)):
         L.way(*p)
-    dress(L, -6, 122, [(-5, 10, 0), (20, 24, 0), (27, 33, 0), (36, 46, 0), (51, 56, 0), (86, 96, 0), (100, 122, 0)],
-          seed=1, place="forest-dusk")
+    dress(L, -6, 130, [(-5, 25, 0), (31, 42, 0), (48, 55, 0), (90, 100, 0), (112, 130, 0)], seed=1,
+          place="forest-dusk")
     return L
 
 
@@ -54,7 +69,9 @@ def level2():
     L.rect(3, 5, 1, 5)              # right wall of the shaft above the slab
     L.rect(3, 10, 38, 1)            # the high road
     L.spawn_at(7, 5)
-    L.spikes(38, 0, 3)              # dead end below: turn around with a double tap
+    # A dead end below: turn around with a double tap. No spikes before the wall, so a first try
+    # that does not turn only stops the runner there.
+    L.sign(34, 0, "Tap twice to turn")
     L.rect(41, 0, 3, 11)
     L.checkpoint(22, 0, flip=True)
     L.checkpoint(12, 11)
@@ -79,7 +96,8 @@ def level3():
     L.rect(-6, 0, 1, 10)
     L.ground(-6, 86)
     L.spawn_at(2, 0)
-    # A bounce pad is the only way up the cliff.
+    # A bounce pad is the only way up the cliff; missing it only stops the runner at the cliff.
+    L.sign(6, 0, "Jump on the pad to fly")
     L.tile(41, 12, 0)
     L.rect(14, 0, 3, 9)
     L.rect(17, 8, 9, 1)
@@ -126,6 +144,7 @@ def level4():
     L.ground(57, 130)
     L.spawn_at(2, 0)
     # Run through the lever: the door ahead opens.
+    L.sign(4, 0, "Levers open doors")
     L.stand(51, 9, 0, z=0, connect=11)
     L.tile(59, 16, 0, ident=11)
     L.rect(16, 3, 1, 14)
