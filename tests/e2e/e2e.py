@@ -27,8 +27,8 @@ DATA = SOURCE / "tests" / "data"
 REPLAYS = SOURCE / "tests" / "replays"
 
 # Every committed level replay: 00N.replay finishes level N in one life, 00N-respawn.replay dies
-# at least once on the way.
-LEVEL_REPLAY = re.compile(r"^[0-9]{3}(-respawn)?$")
+# at least once on the way, 00N-naive.replay (replayfind's naive player) finishes in one life.
+LEVEL_REPLAY = re.compile(r"^[0-9]{3}(-respawn|-naive)?$")
 
 # Report fields that measure the run or the renderer, not what the game did: a drawn and an
 # undrawn run of the same input differ in them. Everything else in the report is game state.
