@@ -25,7 +25,7 @@ def level1():
     L.sign(17, 0, "Tap to hop")
     L.rect(25, 0, 6, 1)             # a low step: a tap gets up, missing it only stops the runner
     # A held jump over a dip whose floor is safe: falling in only means hopping out again.
-    L.sign(36, 0, "Hold to jump higher")
+    L.sign(36, 0, "Hold to\njump higher")
     L.checkpoint(39, 0)
     L.rect(42, -2, 6, 1)            # the dip's floor, one tile down
     L.ground(48, 70)
@@ -33,7 +33,7 @@ def level1():
     L.spikes(55, 0, 1)
     L.spikes(62, 0, 1)
     L.pit(70, 71)
-    L.ground(71, 78)
+    L.ground(71, 79)
     for i, x in enumerate(range(73, 79, 2)):
         L.rect(x, 0, 2, i + 1)      # stairs up to row 3
     L.pit(79, 90)
@@ -42,7 +42,7 @@ def level1():
     L.rect(87, 0, 3, 3)
     L.ground(90, 130)
     # A chimney to climb by jumping from wall to wall; running on passes under it.
-    L.sign(95, 0, "Jump again on a wall")
+    L.sign(95, 0, "Jump again\non a wall")
     L.rect(100, 3, 1, 6)            # the chimney's left wall hangs over the road
     L.rect(104, 2, 2, 8)            # its right wall, over a low tunnel
     L.rect(106, 9, 6, 1)            # the high road behind it
@@ -97,7 +97,7 @@ def level3():
     L.ground(-6, 86)
     L.spawn_at(2, 0)
     # A bounce pad is the only way up the cliff; missing it only stops the runner at the cliff.
-    L.sign(6, 0, "Jump on the pad to fly")
+    L.sign(6, 0, "Jump on the pad\nto fly")
     L.tile(41, 12, 0)
     L.rect(14, 0, 3, 9)
     L.rect(17, 8, 9, 1)
