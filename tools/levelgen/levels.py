@@ -71,7 +71,7 @@ def level2():
     L.spawn_at(7, 5)
     # A dead end below: turn around with a double tap. No spikes before the wall, so a first try
     # that does not turn only stops the runner there.
-    L.sign(34, 0, "Tap twice to turn")
+    L.sign(31, 0, "Tap twice to turn")
     L.rect(41, 0, 3, 11)
     L.checkpoint(22, 0, flip=True)
     L.checkpoint(12, 11)
