@@ -35,7 +35,7 @@ test-all:
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DGRIMVALE_BENCH=OFF >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tessel_unit_tests levelcheck
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tessel_unit_tests levelcheck replayfind
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
 bench: build
