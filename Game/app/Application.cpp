@@ -22,6 +22,7 @@ namespace Grimvale
 Application::Application()
 {
     theProgress = this;
+    theRecords = this;
 }
 
 Application::~Application()
@@ -34,6 +35,8 @@ Application::~Application()
             dispatcher->removeEventHandler(eventHandler);
     if (theProgress == this)
         theProgress = nullptr;
+    if (theRecords == this)
+        theRecords = nullptr;
 }
 
 void Application::begin()
@@ -45,6 +48,7 @@ void Application::begin()
     tessel::theEngine().getFileSystem()->addResourcePath("Resources");
     tessel::theEngine().getSceneManager()->setScene(createFirstScene());
     loadSave();
+    loadRecords();
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->systemHandler = [this](const auto& event, const tessel::Sender& sender)
@@ -102,17 +106,26 @@ void Application::setMaxLevel(uint32_t level)
     writeSave();
 }
 
-std::string Application::getSavePath()
+std::string Application::getSaveFolder()
 {
     const std::string& saveDir = tessel::theEngine().getRunOptions().saveDir;
     if (!saveDir.empty())
     {
         // Made like the per-user folder would be; a folder that cannot be made shows when writing.
         tessel::FileSystem::createDirectories(saveDir);
+        return saveDir;
     }
-    const std::string folder =
-        saveDir.empty() ? tessel::FileSystem::getSaveDirectory("tallowick", "Grimvale") : saveDir;
-    return folder + tessel::DIRECTORY_SEPARATOR + SaveFile::FILE_NAME;
+    return tessel::FileSystem::getSaveDirectory("tallowick", "Grimvale");
+}
+
+std::string Application::getSavePath()
+{
+    return getSaveFolder() + tessel::DIRECTORY_SEPARATOR + SaveFile::FILE_NAME;
+}
+
+std::string Application::getRecordsPath()
+{
+    return getSaveFolder() + tessel::DIRECTORY_SEPARATOR + RecordsFile::FILE_NAME;
 }
 
 void Application::loadSave()
@@ -129,6 +142,49 @@ void Application::writeSave()
     // Once per run: the progress still counts in memory, and the old save stays intact.
     tessel::log("Failed to write save file %s", saveFile.getPath().c_str());
     saveFailureLogged = true;
+}
+
+std::optional<Records::Best> Application::getBest(int32_t levelId) const
+{
+    const auto found = records.find(levelId);
+    if (found == records.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void Application::addFinish(int32_t levelId, double time, int32_t deaths)
+{
+    if (levelId <= 0 || !(time >= 0.0) || deaths < 0)
+        return;
+    const auto [found, added] = records.emplace(levelId, Best{time, deaths});
+    bool beaten = added;
+    if (!added && time < found->second.time)
+    {
+        found->second.time = time;
+        beaten = true;
+    }
+    if (!added && deaths < found->second.deaths)
+    {
+        found->second.deaths = deaths;
+        beaten = true;
+    }
+    if (beaten)
+        writeRecords();
+}
+
+void Application::loadRecords()
+{
+    records = RecordsFile(getRecordsPath()).read();
+}
+
+void Application::writeRecords()
+{
+    const RecordsFile recordsFile(getRecordsPath());
+    if (recordsFile.write(records) || recordsFailureLogged)
+        return;
+    // Once per run: the records still count in memory, and the old file stays intact.
+    tessel::log("Failed to write records file %s", recordsFile.getPath().c_str());
+    recordsFailureLogged = true;
 }
 
 bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event,

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "app/RecordsFile.h"
 #include "scenes/Progress.h"
+#include "scenes/Records.h"
 #include "tessel/engine/App.h"
 #include "tessel/events/EventHandler.h"
 #include "tessel/harness/Harness.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,10 @@ class Scene;
 namespace Grimvale
 {
 // The game's application object: registers the game's resources, picks the first scene, and
-// owns the player's progress (the highest level finished), saved whenever it grows. While it
-// lives, it is theProgress the scenes read and raise.
-class Application : public tessel::App, public Progress
+// owns the player's progress (the highest level finished), saved whenever it grows, and the
+// records of each level, saved whenever one is beaten. While it lives, it is theProgress and
+// theRecords the scenes read and raise.
+class Application : public tessel::App, public Progress, public Records
 {
 public:
     Application();
@@ -31,8 +35,13 @@ public:
     void setMaxLevel(uint32_t level) override;
     uint32_t getMaxLevel() const override { return maxLevel; }
 
+    std::optional<Best> getBest(int32_t levelId) const override;
+    void addFinish(int32_t levelId, double time, int32_t deaths) override;
+
     void loadSave();
     void writeSave();
+    void loadRecords();
+    void writeRecords();
     bool handleSystem(const std::shared_ptr<tessel::SystemEvent>& event, const tessel::Sender& sender);
 
     // The main menu, or with "-test FILE" a game scene for that file; empty when it fails.
@@ -46,11 +55,16 @@ public:
     // The pictures of the first screen: the main menu's, none when a level is started directly.
     static std::vector<std::string> getFirstPictures();
     // Where the save file lives: --save-dir when given, else the per-user data folder.
+    static std::string getSaveFolder();
     static std::string getSavePath();
+    // The records file, beside the save file.
+    static std::string getRecordsPath();
 
 private:
     uint32_t maxLevel = 0;
     std::shared_ptr<tessel::EventHandler> eventHandler;
     bool saveFailureLogged = false;
+    RecordsFile::Table records;
+    bool recordsFailureLogged = false;
 };
 } // namespace Grimvale

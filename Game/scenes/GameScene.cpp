@@ -18,6 +18,7 @@
 #include "scenes/LoadingMenu.h"
 #include "scenes/MenuLayer.h"
 #include "scenes/Progress.h"
+#include "scenes/Records.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
 #include "tessel/core/Log.h"
@@ -257,6 +258,9 @@ void GameScene::update(float delta)
 void GameScene::fixedStep()
 {
     elapsedTime += STEP;
+    if (finished && stepsSinceFinish < CONTINUE_DELAY_STEPS && ++stepsSinceFinish == CONTINUE_DELAY_STEPS &&
+        continueLabel)
+        continueLabel->setVisible(true);
     if (level)
     {
         // A copy: an entity's update may not change the list, but the walk must not care.
@@ -445,6 +449,39 @@ void GameScene::finish()
         deathLabel->setPosition(tessel::Vector2(0.0F, -50.0F));
         uiLayer->addChild(deathLabel);
     }
+    showRecord();
+    continueLabel = addFinishLine("Press to continue", -150.0F);
+    if (continueLabel)
+        continueLabel->setVisible(false);
+}
+
+void GameScene::showRecord()
+{
+    // The test level (0) and levels without an id keep no records.
+    if (!theRecords || game->id <= 0)
+        return;
+    const auto time = static_cast<double>(elapsedTime);
+    const auto best = theRecords->getBest(game->id);
+    theRecords->addFinish(game->id, time, getDeathCount());
+    if (!best || time < best->time)
+    {
+        addFinishLine("New best!", -100.0F);
+        return;
+    }
+    char bestText[64];
+    std::snprintf(bestText, sizeof(bestText), "Best: %.2f seconds", best->time);
+    addFinishLine(bestText, -100.0F);
+}
+
+std::shared_ptr<tessel::gui::Label> GameScene::addFinishLine(const std::string& text, float y)
+{
+    const auto label = tessel::gui::Label::create(TEXT_FONT, text, tessel::Vector2(0.5F, 0.5F));
+    if (label)
+    {
+        label->setPosition(tessel::Vector2(0.0F, y));
+        uiLayer->addChild(label);
+    }
+    return label;
 }
 
 int32_t GameScene::getDeathCount() const
@@ -495,7 +532,9 @@ bool GameScene::restartOrAdvance()
     }
     if (finished)
     {
-        advance();
+        // During the finish screen's first second a press is used up without leading on.
+        if (canContinue())
+            advance();
         return true;
     }
     return false;
@@ -574,7 +613,7 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
     {
         if (event.button == tessel::GamepadButton::BUTTON_B || event.button == tessel::GamepadButton::BACK)
             showLevelMenu();
-        else
+        else if (canContinue())
             advance();
         return true;
     }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tessel::gui
@@ -39,6 +40,9 @@ class GameScene : public tessel::scene::Scene, public GameWorld
 public:
     static constexpr float STEP = FixedStepClock::STEP;
     static constexpr float CAMERA_ZOOM = 0.4F;
+    // After the finish, presses lead on only after this many steps (1 s), so a held button does
+    // not skip the finish screen.
+    static constexpr uint32_t CONTINUE_DELAY_STEPS = 60;
     // A runner this far (4000 units) behind the leader is lost: it dies.
     static constexpr float CATCH_UP_DISTANCE_SQUARED = 16000000.0F;
 
@@ -65,6 +69,8 @@ public:
     void onPlayerDied(Player& player) override;
     void finish() override;
     bool isFinished() const override { return finished; }
+    // Whether a press now leads on from the finish screen.
+    bool canContinue() const { return finished && stepsSinceFinish >= CONTINUE_DELAY_STEPS; }
     bool isStarted() const override { return started; }
     void setStarted(bool isStarted) override { started = isStarted; }
     void setStartLabelVisible(bool visible) override;
@@ -80,6 +86,7 @@ public:
     const tessel::Vector2& getGoalPosition() const { return goalPosition; }
     const std::shared_ptr<LevelDefinition>& getNextLevel() const { return nextLevel; }
     const std::shared_ptr<tessel::gui::Label>& getStartLabel() const { return startLabel; }
+    const std::shared_ptr<tessel::gui::Label>& getContinueLabel() const { return continueLabel; }
     const std::shared_ptr<tessel::scene::Layer>& getUILayer() const { return uiLayer; }
     float getElapsedTime() const { return elapsedTime; }
     float getStepAccumulator() const { return stepClock.getAccumulator(); }
@@ -107,6 +114,9 @@ private:
     // Every picture the level may show, loaded and drawn once before its first frame.
     void prepareTextures();
     void updateGoalPosition();
+    // The finish screen's lines under time and deaths: the record and, later, the way on.
+    void showRecord();
+    std::shared_ptr<tessel::gui::Label> addFinishLine(const std::string& text, float y);
     void chooseLeader();
     void killStragglers();
     int32_t takePlayerIndex();
@@ -137,6 +147,8 @@ private:
     bool running = true;
     bool started = false;
     bool finished = false;
+    uint32_t stepsSinceFinish = 0;
+    std::shared_ptr<tessel::gui::Label> continueLabel;
     int32_t nextPlayerIndex = 0;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     std::shared_ptr<LevelDefinition> nextLevel;

@@ -8,15 +8,19 @@
 #include "scenes/MainMenu.h"
 #include "scenes/MenuLayer.h"
 #include "scenes/Progress.h"
+#include "scenes/Records.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
+#include "tessel/gui/Label.h"
 #include "tessel/gui/Menu.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"
 #include "tessel/scene/Sprite.h"
+
+#include <cstdio>
 
 namespace Grimvale
 {
@@ -25,6 +29,13 @@ namespace
 // The menu opens levels only up to this one; the later ones are reached by their digit keys.
 constexpr uint32_t LAST_UNLOCKABLE_LEVEL = 4;
 constexpr float BUTTON_SCALE = 0.5F;
+// The record labels sit on the button's picture (200 x 150 units): the star in its top right
+// corner, the best time along its bottom edge.
+const char* const RECORD_FONT = "font.fnt";
+constexpr float RECORD_SCALE = 0.6F;
+const tessel::Vector2 STAR_OFFSET(80.0F, 55.0F);
+const tessel::Vector2 TIME_OFFSET(0.0F, -55.0F);
+const tessel::Color STAR_COLOR(253, 177, 70, 255);
 } // namespace
 
 std::shared_ptr<LevelMenu> LevelMenu::create()
@@ -86,6 +97,8 @@ bool LevelMenu::build(const LevelDefinitions& definitions)
     backButton->setPosition(tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
     menu->addChild(backButton);
     layer->addChild(menu);
+    for (std::size_t i = 0; i < definitions.size(); ++i)
+        addRecordLabels(definitions[i], i, layer);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->keyboardHandler = onLevelKey;
@@ -117,6 +130,35 @@ void LevelMenu::addLevelButton(const std::shared_ptr<LevelDefinition>& definitio
     menu->addChild(button);
     button->setPosition(getButtonPosition(index));
     button->setScale(tessel::Vector2(BUTTON_SCALE, BUTTON_SCALE));
+}
+
+void LevelMenu::addRecordLabels(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
+                                const std::shared_ptr<tessel::scene::Layer>& layer)
+{
+    if (!definition || !theRecords)
+        return;
+    const auto best = theRecords->getBest(definition->getId());
+    if (!best)
+        return;
+    char timeText[64];
+    std::snprintf(timeText, sizeof(timeText), "%.2f s", best->time);
+    const auto star = tessel::gui::Label::create(RECORD_FONT, "*");
+    const auto time = tessel::gui::Label::create(RECORD_FONT, timeText);
+    auto& labels = recordLabels[definition->getId()];
+    for (const auto& [label, offset] : {std::make_pair(star, STAR_OFFSET), std::make_pair(time, TIME_OFFSET)})
+    {
+        if (!label)
+            continue;
+        label->setPosition(getButtonPosition(index) + offset);
+        label->setScale(tessel::Vector2(RECORD_SCALE, RECORD_SCALE));
+        layer->addChild(label);
+        labels.push_back(label);
+    }
+    if (star)
+    {
+        star->setColor(STAR_COLOR);
+        star->setScale(tessel::Vector2(1.5F, 1.5F));
+    }
 }
 
 bool LevelMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)

@@ -13,6 +13,11 @@
 namespace tessel::gui
 {
 class Button;
+class Label;
+} // namespace tessel::gui
+namespace tessel::scene
+{
+class Layer;
 }
 
 namespace Grimvale
@@ -20,7 +25,8 @@ namespace Grimvale
 class LevelDefinition;
 
 // One button per level of the level list, opened one after the other by the saved progress up
-// to the fourth level, and a Back button to the main menu.
+// to the fourth level, and a Back button to the main menu. A finished level's button carries a
+// star and its best time.
 class LevelMenu : public tessel::scene::Scene
 {
 public:
@@ -44,16 +50,25 @@ public:
 
     // Levels 1 to 4 open once the one before them is finished; later ones stay locked.
     static bool isUnlocked(int32_t levelId, uint32_t progress);
+    // The star and best-time labels of the finished levels, by level id.
+    const std::map<int32_t, std::vector<std::shared_ptr<tessel::gui::Label>>>& getRecordLabels() const
+    {
+        return recordLabels;
+    }
+
     // Three columns, a row every 200 units downwards.
     static tessel::Vector2 getButtonPosition(std::size_t index);
 
 private:
     void addLevelButton(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
                         const std::shared_ptr<tessel::scene::Node>& menu, uint32_t progress);
+    void addRecordLabels(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
+                         const std::shared_ptr<tessel::scene::Layer>& layer);
     bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::gui::Button> backButton;
     std::map<std::shared_ptr<tessel::gui::Button>, std::shared_ptr<LevelDefinition>> levelButtons;
+    std::map<int32_t, std::vector<std::shared_ptr<tessel::gui::Label>>> recordLabels;
 };
 } // namespace Grimvale

@@ -1,0 +1,6 @@
+#include "scenes/Records.h"
+
+namespace Grimvale
+{
+Records* theRecords = nullptr;
+} // namespace Grimvale
