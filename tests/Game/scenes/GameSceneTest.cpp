@@ -334,8 +334,8 @@ TEST_F(GameSceneTest, FinishShowsTimeAndDeathsAndSavesTheProgress)
     for (const auto& node : scene->getUILayer()->getChildren())
         if (const auto label = std::dynamic_pointer_cast<tessel::gui::Label>(node))
             texts.push_back(label->getText());
-    EXPECT_EQ(texts,
-              (std::vector<std::string>{"Press any key to play", "Time: 0.50 seconds", "Death count: 1"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Press any key to play", "Time: 0.50 seconds",
+                                               "Death count: 1", "New best!", "Press to continue"}));
 
     EXPECT_EQ(application.getMaxLevel(), 3U);
     std::ifstream file(saveFolder.path() + "/save.dat", std::ios::binary);
@@ -358,6 +358,9 @@ TEST_F(GameSceneTest, AfterTheFinishAPressLeadsOnOrBackToTheLevelMenu)
         SCOPED_TRACE(c.id);
         const auto scene = start(scenesData("flow.lvl"), Game::MENU_MODE, c.id);
         scene->finish();
+        // Presses lead on only after the finish screen's pause.
+        for (uint32_t i = 0; i < GameScene::CONTINUE_DELAY_STEPS; ++i)
+            scene->fixedStep();
         if (c.gamepadB)
             pad(gamepad, tessel::GamepadButton::BUTTON_B);
         else
@@ -377,6 +380,77 @@ TEST_F(GameSceneTest, AfterTheFinishAPressLeadsOnOrBackToTheLevelMenu)
         EXPECT_EQ(next->getGame()->id, c.id + 1);
         EXPECT_EQ(next->getGame()->mode, Game::MENU_MODE);
     }
+}
+
+namespace
+{
+// The texts of the UI layer's labels below the two finish lines (y -50), shown or not.
+std::vector<std::pair<std::string, bool>> recordLines(const GameScene& scene)
+{
+    std::vector<std::pair<std::string, bool>> lines;
+    for (const auto& node : scene.getUILayer()->getChildren())
+        if (const auto label = std::dynamic_pointer_cast<tessel::gui::Label>(node))
+            if (label->getPosition().y < -50.0F)
+                lines.emplace_back(label->getText(), label->isVisible());
+    return lines;
+}
+} // namespace
+
+TEST_F(GameSceneTest, FinishShowsTheRecordAndLeadsOnOnlyAfterAPause)
+{
+    testing_support::TempDirectory saveFolder;
+    tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", saveFolder.path()});
+    tessel::theEngine().end();
+    ASSERT_TRUE(tessel::theEngine().init(settings));
+    testing_support::addGameResources();
+    Application application;
+    auto& scenes = *tessel::theEngine().getSceneManager();
+    using Lines = std::vector<std::pair<std::string, bool>>;
+
+    // The first finish is a new best; "Press to continue" waits for a second.
+    auto scene = start(scenesData("flow.lvl"), Game::MENU_MODE, 2);
+    scene->update(0.501F);
+    scene->finish();
+    EXPECT_EQ(recordLines(*scene), (Lines{{"New best!", true}, {"Press to continue", false}}));
+    ASSERT_TRUE(application.getBest(2));
+    EXPECT_NEAR(application.getBest(2)->time, 0.5, 1e-4);
+    EXPECT_EQ(scene->getContinueLabel()->getPosition(), Vector2(0.0F, -150.0F));
+
+    // A held or hammered button during the pause neither leads on nor joins a runner.
+    for (uint32_t i = 1; i < GameScene::CONTINUE_DELAY_STEPS; ++i)
+    {
+        key(i == 1 ? tessel::KEY_PRESSED : tessel::KEY_REPEATED, KeyboardKey::SPACE);
+        pad(gamepad, tessel::GamepadButton::BUTTON_A);
+        scene->fixedStep();
+        scene->update(0.0F);
+    }
+    EXPECT_EQ(scenes.getScene(), scene);
+    EXPECT_TRUE(scene->getPlayers().empty());
+    EXPECT_FALSE(scene->getContinueLabel()->isVisible());
+    scene->fixedStep();
+    EXPECT_TRUE(scene->getContinueLabel()->isVisible());
+    key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+    scene->update(0.0F);
+    const auto next = std::dynamic_pointer_cast<GameScene>(scenes.getScene());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getGame()->id, 3);
+
+    // A slower run shows the best it did not beat, which stays.
+    scene = start(scenesData("flow.lvl"), Game::MENU_MODE, 2);
+    scene->update(1.001F);
+    scene->finish();
+    EXPECT_EQ(recordLines(*scene), (Lines{{"Best: 0.50 seconds", true}, {"Press to continue", false}}));
+    EXPECT_NEAR(application.getBest(2)->time, 0.5, 1e-4);
+
+    // Escape leaves at once, pause or not.
+    key(tessel::KEY_PRESSED, KeyboardKey::ESCAPE);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelMenu>(scenes.getScene()));
+
+    // The test level keeps no records: only the way on is added.
+    scene = start(scenesData("flow.lvl"), Game::MENU_MODE, 0);
+    scene->finish();
+    EXPECT_EQ(recordLines(*scene), (Lines{{"Press to continue", false}}));
+    EXPECT_FALSE(application.getBest(0));
 }
 
 TEST_F(GameSceneTest, MissingLevelFileLeavesAnEmptySceneThatStillAnswers)

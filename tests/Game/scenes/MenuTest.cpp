@@ -14,10 +14,13 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
+#include "tessel/gui/Label.h"
 #include "tessel/input/Gamepad.h"
 #include "tessel/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <cstdio>
 
@@ -98,6 +101,38 @@ TEST_F(MenuTest, LevelButtonsOpenWithProgressUpToTheFourth)
     }
     EXPECT_FALSE(LevelMenu::isUnlocked(0, 100));
     EXPECT_FALSE(LevelMenu::isUnlocked(-1, 100));
+}
+
+TEST_F(MenuTest, FinishedLevelsCarryAStarAndTheirBestTime)
+{
+    testing_support::TempDirectory saveFolder;
+    tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", saveFolder.path()});
+    Application application;
+    application.addFinish(1, 12.5, 2);
+    application.addFinish(5, 61.25, 0);
+
+    const auto menu = LevelMenu::create(sevenLevels());
+    ASSERT_EQ(menu->getRecordLabels().size(), 2U);
+    const struct
+    {
+        int32_t id;
+        const char* time;
+        Vector2 button;
+    } cases[] = {{1, "12.50 s", {-300, 200}}, {5, "61.25 s", {0, 0}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const auto& labels = menu->getRecordLabels().at(c.id);
+        ASSERT_EQ(labels.size(), 2U);
+        EXPECT_EQ(labels[0]->getText(), "*");
+        EXPECT_EQ(labels[1]->getText(), c.time);
+        // On the button's picture (200 x 150 units at the menu's scale), which carries them along.
+        for (const auto& label : labels)
+        {
+            EXPECT_LT(std::abs(label->getPosition().x - c.button.x), 100.0F);
+            EXPECT_LT(std::abs(label->getPosition().y - c.button.y), 75.0F);
+        }
+    }
 }
 
 TEST_F(MenuTest, SevenLevelsFillTwoRowsAndStartTheThird)
