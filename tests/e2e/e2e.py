@@ -346,6 +346,15 @@ def check_progress(case):
         raise CheckFailed(f"finishing level 1 wrote no {save}")
     if save.read_bytes().hex() != expected:
         raise CheckFailed(f"save.dat holds {save.read_bytes().hex()}, expected {expected}")
+    records = case.work / "save" / "records.json"
+    if not records.is_file():
+        raise CheckFailed(f"finishing level 1 wrote no {records}")
+    stored = json.loads(records.read_text())
+    level1 = [level for level in stored.get("levels", []) if level.get("id") == 1]
+    if stored.get("version") != 1 or len(level1) != 1 or level1[0].get("finished") is not True or \
+            not 0 < level1[0].get("bestTime", -1) <= report["level"]["elapsedTime"] or \
+            level1[0].get("fewestDeaths") != 0:
+        raise CheckFailed(f"records.json holds {stored}, expected level 1 finished with its time")
     expect_all(case.run_game("--frames", 3), {"scene": "MainMenu", "maxLevel": 1})
 
 
