@@ -2,11 +2,14 @@
 
 #include "app/GhostShader.h"
 #include "app/SaveFile.h"
+#include "app/SettingsFile.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
 #include "scenes/LevelMenu.h"
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
+#include "scenes/SettingsMenu.h"
+#include "sound/SoundManager.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
@@ -16,6 +19,7 @@
 #include "tessel/harness/RunOptions.h"
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"
+#include "tessel/window/Window.h"
 
 namespace Grimvale
 {
@@ -23,6 +27,7 @@ Application::Application()
 {
     theProgress = this;
     theRecords = this;
+    theSettings = this;
 }
 
 Application::~Application()
@@ -37,6 +42,8 @@ Application::~Application()
         theProgress = nullptr;
     if (theRecords == this)
         theRecords = nullptr;
+    if (theSettings == this)
+        theSettings = nullptr;
 }
 
 void Application::begin()
@@ -49,10 +56,13 @@ void Application::begin()
     tessel::theEngine().getSceneManager()->setScene(createFirstScene());
     loadSave();
     loadRecords();
+    loadSettings();
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->systemHandler = [this](const auto& event, const tessel::Sender& sender)
     { return handleSystem(event, sender); };
+    eventHandler->windowHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleWindow(event); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
 
     tessel::Harness& harness = tessel::theEngine().getHarness();
@@ -81,6 +91,8 @@ std::string Application::currentSceneName()
         return "LevelMenu";
     if (std::dynamic_pointer_cast<LoadingMenu>(scene))
         return "LoadingMenu";
+    if (std::dynamic_pointer_cast<SettingsMenu>(scene))
+        return "SettingsMenu";
     return "none";
 }
 
@@ -126,6 +138,61 @@ std::string Application::getSavePath()
 std::string Application::getRecordsPath()
 {
     return getSaveFolder() + tessel::DIRECTORY_SEPARATOR + RecordsFile::FILE_NAME;
+}
+
+std::string Application::getSettingsPath()
+{
+    return getSaveFolder() + tessel::DIRECTORY_SEPARATOR + SettingsFile::FILE_NAME;
+}
+
+void Application::loadSettings()
+{
+    settings = SettingsFile(getSettingsPath()).read();
+    applySettings();
+}
+
+void Application::changeSettings(const Settings& newSettings)
+{
+    if (newSettings == settings)
+        return;
+    settings = newSettings;
+    applySettings();
+    writeSettings();
+}
+
+void Application::applySettings()
+{
+    auto& sound = SoundManager::getInstance();
+    sound.setMusicVolume(static_cast<float>(settings.musicVolume) / Settings::MAX_VOLUME);
+    sound.setEffectsVolume(static_cast<float>(settings.effectsVolume) / Settings::MAX_VOLUME);
+    auto& engine = tessel::theEngine();
+    if (const auto& window = engine.getWindow())
+        // --fullscreen on the command line wins over a stored "off".
+        window->setFullscreen(settings.fullscreen || engine.getRunOptions().fullscreen);
+    if (const auto& renderer = engine.getRenderer())
+        renderer->setVsync(settings.vsync);
+}
+
+void Application::writeSettings()
+{
+    const SettingsFile settingsFile(getSettingsPath());
+    if (settingsFile.write(settings) || settingsFailureLogged)
+        return;
+    // Once per run: the settings still hold for this run, and the old file stays intact.
+    tessel::log("Failed to write settings file %s", settingsFile.getPath().c_str());
+    settingsFailureLogged = true;
+}
+
+// F11 and Alt+Enter change full screen outside the settings menu; the stored setting follows, so
+// the menu shows what the window does and the next start opens the same way.
+bool Application::handleWindow(const std::shared_ptr<tessel::WindowEvent>& event)
+{
+    if (event->type == tessel::WINDOW_FULLSCREEN_TOGGLED && event->fullscreen != settings.fullscreen)
+    {
+        settings.fullscreen = event->fullscreen;
+        writeSettings();
+    }
+    return true;
 }
 
 void Application::loadSave()

@@ -3,6 +3,7 @@
 #include "app/RecordsFile.h"
 #include "scenes/Progress.h"
 #include "scenes/Records.h"
+#include "scenes/SettingsKeeper.h"
 #include "tessel/engine/App.h"
 #include "tessel/events/EventHandler.h"
 #include "tessel/harness/Harness.h"
@@ -23,8 +24,9 @@ namespace Grimvale
 // The game's application object: registers the game's resources, picks the first scene, and
 // owns the player's progress (the highest level finished), saved whenever it grows, and the
 // records of each level, saved whenever one is beaten. While it lives, it is theProgress and
-// theRecords the scenes read and raise.
-class Application : public tessel::App, public Progress, public Records
+// theRecords the scenes read and raise. It keeps the player's settings the same way
+// (theSettings): read and applied at the start, applied and saved at every change.
+class Application : public tessel::App, public Progress, public Records, public SettingsKeeper
 {
 public:
     Application();
@@ -42,6 +44,10 @@ public:
     void writeSave();
     void loadRecords();
     void writeRecords();
+
+    const Settings& getSettings() const override { return settings; }
+    void changeSettings(const Settings& newSettings) override;
+    void loadSettings();
     bool handleSystem(const std::shared_ptr<tessel::SystemEvent>& event, const tessel::Sender& sender);
 
     // The main menu, or with "-test FILE" a game scene for that file; empty when it fails.
@@ -59,6 +65,8 @@ public:
     static std::string getSavePath();
     // The records file, beside the save file.
     static std::string getRecordsPath();
+    // The settings file, beside the save file.
+    static std::string getSettingsPath();
 
 private:
     uint32_t maxLevel = 0;
@@ -66,5 +74,12 @@ private:
     bool saveFailureLogged = false;
     RecordsFile::Table records;
     bool recordsFailureLogged = false;
+
+    void applySettings();
+    void writeSettings();
+    bool handleWindow(const std::shared_ptr<tessel::WindowEvent>& event);
+
+    Settings settings;
+    bool settingsFailureLogged = false;
 };
 } // namespace Grimvale

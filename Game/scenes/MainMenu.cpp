@@ -5,6 +5,7 @@
 #include "scenes/LevelKeys.h"
 #include "scenes/LevelMenu.h"
 #include "scenes/MenuLayer.h"
+#include "scenes/SettingsMenu.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
 #include "tessel/engine/Engine.h"
@@ -73,11 +74,15 @@ bool MainMenu::init()
                                          tessel::Vector2(200.0F - DESIGN_SIZE.width / 2.0F, row), 1.0F);
     exitButton = makeCaptionButton("Exit", CAPTION_COLOR,
                                    tessel::Vector2(DESIGN_SIZE.width / 2.0F - 200.0F, row), 1.0F);
+    // Above Exit: the row keeps its places.
+    settingsButton = makeCaptionButton("Settings", CAPTION_COLOR,
+                                       tessel::Vector2(DESIGN_SIZE.width / 2.0F - 200.0F, row + 65.0F), 1.0F);
 
     const auto menu = std::make_shared<tessel::gui::Menu>();
     menu->addChild(playButton);
     menu->addChild(fullscreenButton);
     menu->addChild(exitButton);
+    menu->addChild(settingsButton);
     layer->addChild(menu);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
@@ -109,6 +114,8 @@ bool MainMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tes
         engine.getSceneManager()->setScene(LevelMenu::create());
     else if (isSender(sender, fullscreenButton))
         engine.getWindow()->setFullscreen(!engine.getWindow()->isFullscreen());
+    else if (isSender(sender, settingsButton))
+        engine.getSceneManager()->setScene(SettingsMenu::create());
     else if (isSender(sender, exitButton))
         engine.exit();
     return true;

@@ -14,7 +14,7 @@ class Button;
 
 namespace Grimvale
 {
-// The first screen: Play (to the level menu), Fullscreen and Exit; the digit keys and the pad's
+// The first screen: Play (to the level menu), Settings, Fullscreen and Exit; the digit keys and the pad's
 // A button start a level at once.
 class MainMenu : public tessel::scene::Scene
 {
@@ -26,6 +26,7 @@ public:
     const std::shared_ptr<tessel::gui::Button>& getPlayButton() const { return playButton; }
     const std::shared_ptr<tessel::gui::Button>& getFullscreenButton() const { return fullscreenButton; }
     const std::shared_ptr<tessel::gui::Button>& getExitButton() const { return exitButton; }
+    const std::shared_ptr<tessel::gui::Button>& getSettingsButton() const { return settingsButton; }
 
     static std::shared_ptr<MainMenu> create();
     // The pictures the menu shows, for loading ahead.
@@ -39,5 +40,6 @@ private:
     std::shared_ptr<tessel::gui::Button> playButton;
     std::shared_ptr<tessel::gui::Button> fullscreenButton;
     std::shared_ptr<tessel::gui::Button> exitButton;
+    std::shared_ptr<tessel::gui::Button> settingsButton;
 };
 } // namespace Grimvale

@@ -41,6 +41,14 @@ tessel::audio::Guid MusicTheme::forLevel(const std::string& name)
     return find(name).value_or(parsed(LEVEL_THEMES[0].guid));
 }
 
+std::vector<tessel::audio::Guid> MusicTheme::all()
+{
+    std::vector<tessel::audio::Guid> guids{menu()};
+    for (const auto& theme : LEVEL_THEMES)
+        guids.push_back(parsed(theme.guid));
+    return guids;
+}
+
 std::string MusicTheme::listNames()
 {
     std::string names;

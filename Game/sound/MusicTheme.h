@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The game's music by name. The level list names a level's theme ("music": "caves"); a level
 // without one plays the first level theme, "forest".
@@ -21,6 +22,9 @@ public:
     static std::optional<tessel::audio::Guid> find(const std::string& name);
     // The level theme of that name; the default one for an empty or unknown name.
     static tessel::audio::Guid forLevel(const std::string& name);
+    // Every music event, the menu's and the levels', so the sound system can give them the
+    // music volume.
+    static std::vector<tessel::audio::Guid> all();
     // Every level theme's name, for messages: "forest, caves, finale".
     static std::string listNames();
 };

@@ -1,5 +1,7 @@
 #include "sound/SoundManager.h"
 
+#include "sound/MusicTheme.h"
+
 #include "tessel/audio/EventDescription.h"
 #include "tessel/audio/System.h"
 #include "tessel/core/FileSystem.h"
@@ -51,6 +53,11 @@ SoundManager::SoundManager(std::shared_ptr<tessel::audio::Output> output)
     }
     if (result != tessel::audio::OK)
         logFailure(result);
+    if (system)
+    {
+        for (const auto& guid : MusicTheme::all())
+            system->setEventGroup(guid, MUSIC_GROUP);
+    }
 }
 
 SoundManager::~SoundManager()
@@ -139,4 +146,16 @@ void SoundManager::stopMusic()
     if (result != tessel::audio::OK)
         logFailure(result);
     music = tessel::audio::EventInstance();
+}
+
+void SoundManager::setMusicVolume(float volume)
+{
+    if (system)
+        system->setGroupVolume(MUSIC_GROUP, volume);
+}
+
+void SoundManager::setEffectsVolume(float volume)
+{
+    if (system)
+        system->setGroupVolume(EFFECTS_GROUP, volume);
 }

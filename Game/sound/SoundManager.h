@@ -42,6 +42,14 @@ public:
     const tessel::audio::Guid& getMusicGuid() const { return musicGuid; }
     void update(float delta);
 
+    // Volumes from 0 to 1: the music's (every MusicTheme event) and the effects' (all others).
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
+
+    // The sound system's volume groups.
+    static constexpr int32_t EFFECTS_GROUP = 0;
+    static constexpr int32_t MUSIC_GROUP = 1;
+
     static constexpr int32_t MAX_CHANNELS = 32;
 
 protected:

@@ -195,6 +195,8 @@ Result System::createInstance(const Guid& guid, EventInstance& instance)
         return ERR_INVALID_HANDLE;
     Instance created;
     created.event = found->second;
+    if (const auto group = eventGroups.find(guid); group != eventGroups.end())
+        created.group = group->second;
     for (const auto& parameter : created.event->parameters)
         created.parameterValues.push_back(parameter.defaultValue);
     // Zero is the null handle, so it is skipped when the counter wraps.
@@ -208,7 +210,7 @@ Result System::createInstance(const Guid& guid, EventInstance& instance)
 
 void System::gainAndPitch(const Instance& instance, float& gain, float& pitch) const
 {
-    gain = instance.event->volume;
+    gain = instance.event->volume * groupVolumes[instance.group];
     pitch = 1.0F;
     for (std::size_t i = 0; i < instance.event->parameters.size(); ++i)
     {
@@ -324,6 +326,43 @@ Result System::getParameterValue(uint32_t id, uint32_t index, float& value)
     if (!instance || index >= instance->parameterValues.size())
         return ERR_INVALID_HANDLE;
     value = instance->parameterValues[index];
+    return OK;
+}
+
+Result System::setEventGroup(const Guid& guid, int32_t group)
+{
+    if (released)
+        return ERR_INVALID_HANDLE;
+    if (group < 0 || group >= MAX_GROUPS)
+        return ERR_INVALID_PARAM;
+    // Instances made before keep their group: a playing sound does not jump to another volume.
+    eventGroups[guid] = group;
+    return OK;
+}
+
+Result System::setGroupVolume(int32_t group, float volume)
+{
+    if (released)
+        return ERR_INVALID_HANDLE;
+    if (group < 0 || group >= MAX_GROUPS || !std::isfinite(volume))
+        return ERR_INVALID_PARAM;
+    volume = std::clamp(volume, 0.0F, 1.0F);
+    if (volume == groupVolumes[group])
+        return OK;
+    groupVolumes[group] = volume;
+    for (const auto& [id, instance] : instances)
+    {
+        if (instance.group == group && instance.state != PLAYBACK_STOPPED)
+            post(MixerCommand::SET_GAIN_PITCH, id, instance);
+    }
+    return OK;
+}
+
+Result System::getGroupVolume(int32_t group, float& volume) const
+{
+    if (group < 0 || group >= MAX_GROUPS)
+        return ERR_INVALID_PARAM;
+    volume = groupVolumes[group];
     return OK;
 }
 

@@ -45,6 +45,14 @@ public:
     Result release();
     Result getEventByID(const Guid& guid, EventDescription& description);
 
+    // Volume groups (music, effects, ...) set by the caller, so banks need not know them: every
+    // event is in group 0 until put elsewhere, and a group's volume scales all its instances,
+    // playing ones included (ramped in the mixer like any gain change, so without clicks).
+    static constexpr int32_t MAX_GROUPS = 8;
+    Result setEventGroup(const Guid& guid, int32_t group);
+    Result setGroupVolume(int32_t group, float volume);
+    Result getGroupVolume(int32_t group, float& volume) const;
+
     int32_t getSampleRate() const;
     std::size_t getInstanceCount() const { return instances.size(); }
 
@@ -60,6 +68,7 @@ private:
         PlaybackState state = PLAYBACK_STOPPED;
         bool released = false;
         uint32_t serial = 0;
+        int32_t group = 0;
         std::vector<float> parameterValues;
     };
 
@@ -94,6 +103,8 @@ private:
     std::unique_ptr<Mixer> mixer;
     std::vector<LoadedBank> banks;
     std::unordered_map<Guid, const EventData*, GuidHash> events;
+    std::unordered_map<Guid, int32_t, GuidHash> eventGroups;
+    float groupVolumes[MAX_GROUPS] = {1.0F, 1.0F, 1.0F, 1.0F, 1.0F, 1.0F, 1.0F, 1.0F};
     std::unordered_map<uint32_t, Instance> instances;
     uint32_t nextInstanceId = 1;
     std::vector<MixerNotice> notices;

@@ -112,6 +112,9 @@ public:
     virtual bool init(const Size2& newSize, bool isFullscreen);
     virtual void setSize(const Size2& newSize) { size = newSize; }
     virtual void setFullscreen(bool isFullscreen) { fullscreen = isFullscreen; }
+    // The player's choice; --no-vsync and --fixed-step runs go without it whatever it says.
+    virtual void setVsync(bool enabled) { vsync = enabled; }
+    bool isVsync() const { return vsync; }
 
     int32_t getDriver() const { return driver; }
     const Size2& getSize() const { return size; }
@@ -148,6 +151,7 @@ protected:
     int32_t driver = 0;
     Size2 size;
     bool fullscreen = false;
+    bool vsync = true;
     Color clearColor{0, 0, 0, 0};
     std::array<std::shared_ptr<Texture>, TEXTURE_UNIT_COUNT> activeTextures;
     std::array<uint32_t, TEXTURE_UNIT_COUNT> activeTextureRevisions{};

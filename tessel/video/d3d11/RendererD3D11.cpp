@@ -527,7 +527,7 @@ void RendererD3D11::present()
     flush();
     // Vsync paces real play; deterministic and measured runs go as fast as they can.
     const RunOptions& options = theEngine().getRunOptions();
-    swapChain->Present(options.fixedStep || options.noVsync ? 0 : 1, 0);
+    swapChain->Present(options.fixedStep || options.noVsync || !vsync ? 0 : 1, 0);
 }
 
 bool RendererD3D11::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer)

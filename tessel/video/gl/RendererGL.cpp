@@ -137,9 +137,7 @@ bool RendererGL::init(const Size2& newSize, bool isFullscreen)
         return false;
     }
 
-    // Vsync paces real play; deterministic and measured runs go as fast as they can.
-    const RunOptions& options = theEngine().getRunOptions();
-    SDL_GL_SetSwapInterval(options.fixedStep || options.noVsync ? 0 : 1);
+    setVsync(vsync);
 
     setFixedStates();
     if (!samplerState)
@@ -222,6 +220,15 @@ void RendererGL::setSize(const Size2& newSize)
     Renderer::setSize(newSize);
     if (window)
         applyViewport();
+}
+
+void RendererGL::setVsync(bool enabled)
+{
+    Renderer::setVsync(enabled);
+    // Vsync paces real play; deterministic and measured runs go as fast as they can.
+    const RunOptions& options = theEngine().getRunOptions();
+    if (window)
+        SDL_GL_SetSwapInterval(options.fixedStep || options.noVsync || !vsync ? 0 : 1);
 }
 
 void RendererGL::setFullscreen(bool isFullscreen)

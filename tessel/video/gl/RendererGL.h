@@ -52,6 +52,7 @@ public:
     bool init(const Size2& newSize, bool isFullscreen) override;
     void setSize(const Size2& newSize) override;
     void setFullscreen(bool isFullscreen) override;
+    void setVsync(bool enabled) override;
 
     void setFragmentCounting(bool counting) override;
     double getOverdraw() override;

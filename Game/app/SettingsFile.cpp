@@ -1,0 +1,87 @@
+#include "app/SettingsFile.h"
+
+#include "tessel/core/DataFile.h"
+#include "tessel/core/Log.h"
+#include "tessel/core/NativeFiles.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+
+namespace Grimvale
+{
+namespace
+{
+void readVolume(const rapidjson::Value& object, const char* key, int32_t& volume, const std::string& path)
+{
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd())
+        return;
+    if (!member->value.IsNumber())
+    {
+        tessel::log("Settings file %s: \"%s\" is not a number, using %d", path.c_str(), key, volume);
+        return;
+    }
+    volume = Settings::clampVolume(member->value.GetDouble());
+}
+
+void readSwitch(const rapidjson::Value& object, const char* key, bool& value, const std::string& path)
+{
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd())
+        return;
+    if (!member->value.IsBool())
+    {
+        tessel::log("Settings file %s: \"%s\" is not true or false, using %s", path.c_str(), key,
+                    value ? "true" : "false");
+        return;
+    }
+    value = member->value.GetBool();
+}
+} // namespace
+
+Settings SettingsFile::read() const
+{
+    Settings settings;
+    std::string contents;
+    if (!tessel::native::isRegularFile(path) || !tessel::readWholeFile(path, contents))
+        return settings;
+    rapidjson::Document document;
+    if (!tessel::parseJson(contents, document) || !document.IsObject())
+    {
+        const std::string damaged = path + DAMAGED_SUFFIX;
+        // Kept for the player to look at; the defaults take the file's place.
+        const bool kept = tessel::writeWholeFile(damaged, contents);
+        tessel::log("Settings file %s is damaged; %s, using the defaults", path.c_str(),
+                    kept ? ("set aside as " + damaged).c_str() : "could not be set aside");
+        if (kept)
+            write(settings);
+        return settings;
+    }
+    readVolume(document, "music", settings.musicVolume, path);
+    readVolume(document, "effects", settings.effectsVolume, path);
+    readSwitch(document, "fullscreen", settings.fullscreen, path);
+    readSwitch(document, "vsync", settings.vsync, path);
+    return settings;
+}
+
+bool SettingsFile::write(const Settings& settings) const
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("version");
+    writer.Int(SETTINGS_VERSION);
+    writer.Key("music");
+    writer.Int(settings.musicVolume);
+    writer.Key("effects");
+    writer.Int(settings.effectsVolume);
+    writer.Key("fullscreen");
+    writer.Bool(settings.fullscreen);
+    writer.Key("vsync");
+    writer.Bool(settings.vsync);
+    writer.EndObject();
+    return tessel::writeWholeFile(path, std::string(buffer.GetString(), buffer.GetSize()) + "\n");
+}
+} // namespace Grimvale

@@ -1,0 +1,6 @@
+#include "scenes/SettingsKeeper.h"
+
+namespace Grimvale
+{
+SettingsKeeper* theSettings = nullptr;
+} // namespace Grimvale

@@ -1,0 +1,289 @@
+#include "scenes/SettingsMenu.h"
+
+#include "scenes/MainMenu.h"
+#include "scenes/MenuLayer.h"
+#include "scenes/SettingsKeeper.h"
+#include "sound/MusicTheme.h"
+#include "sound/SoundManager.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/events/EventDispatcher.h"
+#include "tessel/gui/Button.h"
+#include "tessel/gui/Label.h"
+#include "tessel/gui/Menu.h"
+#include "tessel/scene/Layer.h"
+#include "tessel/scene/SceneManager.h"
+#include "tessel/scene/Sprite.h"
+
+#include <algorithm>
+
+namespace Grimvale
+{
+namespace
+{
+const tessel::Color CAPTION_COLOR(253, 177, 70, 255);
+const tessel::Color CHOSEN_COLOR(255, 255, 255, 255);
+const tessel::Color TITLE_COLOR(161, 35, 14, 255);
+const char* const CAPTION_FONT = "AmericanPatriot.fnt";
+const char* const BACKGROUND = "level_menu.png";
+// The player's jump: the effect heard most in play, so its level is the one worth judging.
+const char* const SAMPLE_SOUND = "{827f2b65-6464-45fd-992b-f749f91f8e2d}";
+
+constexpr float ROW_SPACING = 90.0F;
+constexpr float FIRST_ROW_Y = 150.0F;
+constexpr float LABEL_X = -380.0F;
+constexpr float LOWER_X = 220.0F;
+constexpr float RAISE_X = 320.0F;
+constexpr float MARKER_X = -420.0F;
+
+float rowY(std::size_t row)
+{
+    return FIRST_ROW_Y - ROW_SPACING * static_cast<float>(row);
+}
+
+std::shared_ptr<tessel::gui::Button> makeButton(const char* caption, const tessel::Vector2& position)
+{
+    auto button = tessel::gui::Button::create("", "", "", "", caption, CAPTION_COLOR, CAPTION_FONT);
+    button->setPosition(position);
+    return button;
+}
+
+bool isVolumeRow(std::size_t row)
+{
+    return row == SettingsMenu::MUSIC_ROW || row == SettingsMenu::EFFECTS_ROW;
+}
+
+const char* onOff(bool value)
+{
+    return value ? "on" : "off";
+}
+} // namespace
+
+std::shared_ptr<SettingsMenu> SettingsMenu::create()
+{
+    auto menu = std::make_shared<SettingsMenu>();
+    if (!menu->init())
+        return nullptr;
+    return menu;
+}
+
+SettingsMenu::~SettingsMenu()
+{
+    if (eventHandler)
+        if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
+            dispatcher->removeEventHandler(eventHandler);
+}
+
+Settings SettingsMenu::current()
+{
+    return theSettings ? theSettings->getSettings() : Settings();
+}
+
+bool SettingsMenu::init()
+{
+    // The menus share one theme: going from one to the other keeps it playing.
+    SoundManager::getInstance().keepMusic(MusicTheme::menu());
+    const auto layer = addMenuLayer(*this);
+    if (const auto background = tessel::scene::Sprite::createFromFile(BACKGROUND))
+        layer->addChild(background);
+
+    if (const auto title = tessel::gui::Label::create(CAPTION_FONT, "Settings"))
+    {
+        title->setColor(TITLE_COLOR);
+        title->setPosition(tessel::Vector2(0.0F, 280.0F));
+        title->setScale(tessel::Vector2(1.5F, 1.5F));
+        layer->addChild(title);
+    }
+
+    const auto menu = std::make_shared<tessel::gui::Menu>();
+    for (std::size_t row = 0; row < ROW_COUNT; ++row)
+    {
+        auto& widgets = rows[row];
+        // Anchored at the left, so the rows line up whatever their values.
+        widgets.label = tessel::gui::Label::create(CAPTION_FONT, "", tessel::Vector2(0.0F, 0.5F));
+        widgets.label->setPosition(tessel::Vector2(LABEL_X, rowY(row)));
+        layer->addChild(widgets.label);
+        if (isVolumeRow(row))
+        {
+            widgets.lower = makeButton("-", tessel::Vector2(LOWER_X, rowY(row)));
+            widgets.raise = makeButton("+", tessel::Vector2(RAISE_X, rowY(row)));
+            menu->addChild(widgets.raise);
+        }
+        else
+            widgets.lower = makeButton("Toggle", tessel::Vector2((LOWER_X + RAISE_X) / 2.0F, rowY(row)));
+        menu->addChild(widgets.lower);
+    }
+    marker = tessel::gui::Label::create(CAPTION_FONT, ">");
+    marker->setColor(CHOSEN_COLOR);
+    layer->addChild(marker);
+
+    backButton = makeButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
+    menu->addChild(backButton);
+    layer->addChild(menu);
+
+    showValues();
+    choose(MUSIC_ROW);
+
+    eventHandler = std::make_shared<tessel::EventHandler>();
+    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&) { return handleKey(event); };
+    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleGamepad(event); };
+    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
+    { return handleUI(event, sender); };
+    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+    return true;
+}
+
+std::string SettingsMenu::getRowText(std::size_t row) const
+{
+    const Settings settings = current();
+    switch (row)
+    {
+    case MUSIC_ROW:
+        return "Music " + std::to_string(settings.musicVolume) + " %";
+    case EFFECTS_ROW:
+        return "Effects " + std::to_string(settings.effectsVolume) + " %";
+    case FULLSCREEN_ROW:
+        return std::string("Full screen: ") + onOff(settings.fullscreen);
+    case VSYNC_ROW:
+        return std::string("Vsync: ") + onOff(settings.vsync);
+    default:
+        return {};
+    }
+}
+
+void SettingsMenu::showValues()
+{
+    for (std::size_t row = 0; row < ROW_COUNT; ++row)
+        rows[row].label->setText(getRowText(row));
+}
+
+void SettingsMenu::choose(std::size_t row)
+{
+    chosenRow = std::min<std::size_t>(row, ROW_COUNT - 1);
+    for (std::size_t i = 0; i < ROW_COUNT; ++i)
+        rows[i].label->setColor(i == chosenRow ? CHOSEN_COLOR : CAPTION_COLOR);
+    marker->setPosition(tessel::Vector2(MARKER_X, rowY(chosenRow)));
+}
+
+void SettingsMenu::change(std::size_t row, int32_t direction)
+{
+    Settings settings = current();
+    switch (row)
+    {
+    case MUSIC_ROW:
+        settings.musicVolume = Settings::clampVolume(settings.musicVolume + direction * Settings::VOLUME_STEP);
+        break;
+    case EFFECTS_ROW:
+        settings.effectsVolume =
+            Settings::clampVolume(settings.effectsVolume + direction * Settings::VOLUME_STEP);
+        break;
+    case FULLSCREEN_ROW:
+        settings.fullscreen = !settings.fullscreen;
+        break;
+    case VSYNC_ROW:
+        settings.vsync = !settings.vsync;
+        break;
+    default:
+        return;
+    }
+    if (theSettings)
+        theSettings->changeSettings(settings);
+    showValues();
+    // The effects are heard at their new level; the music, playing on, already is.
+    if (row == EFFECTS_ROW)
+        SoundManager::getInstance().playSound(*tessel::audio::Guid::parse(SAMPLE_SOUND));
+}
+
+void SettingsMenu::back()
+{
+    tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
+}
+
+bool SettingsMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
+{
+    if (event->type != tessel::KEY_PRESSED && event->type != tessel::KEY_REPEATED)
+        return true;
+    switch (event->key)
+    {
+    case tessel::KeyboardKey::UP:
+        choose(chosenRow > 0 ? chosenRow - 1 : 0);
+        break;
+    case tessel::KeyboardKey::DOWN:
+        choose(chosenRow + 1);
+        break;
+    case tessel::KeyboardKey::LEFT:
+        change(chosenRow, -1);
+        break;
+    case tessel::KeyboardKey::RIGHT:
+        change(chosenRow, 1);
+        break;
+    case tessel::KeyboardKey::RETURN:
+        if (!isVolumeRow(chosenRow) && event->type == tessel::KEY_PRESSED)
+            change(chosenRow, 1);
+        break;
+    case tessel::KeyboardKey::ESCAPE:
+        if (event->type == tessel::KEY_PRESSED)
+            back();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool SettingsMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
+{
+    if (event->type != tessel::GAMEPAD_BUTTON || !event->pressed)
+        return true;
+    switch (event->button)
+    {
+    case tessel::GamepadButton::DPAD_UP:
+        choose(chosenRow > 0 ? chosenRow - 1 : 0);
+        break;
+    case tessel::GamepadButton::DPAD_DOWN:
+        choose(chosenRow + 1);
+        break;
+    case tessel::GamepadButton::DPAD_LEFT:
+        change(chosenRow, -1);
+        break;
+    case tessel::GamepadButton::DPAD_RIGHT:
+        change(chosenRow, 1);
+        break;
+    case tessel::GamepadButton::BUTTON_A:
+        if (!isVolumeRow(chosenRow))
+            change(chosenRow, 1);
+        break;
+    case tessel::GamepadButton::BUTTON_B:
+        back();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool SettingsMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)
+{
+    if (event->type != tessel::NODE_CLICKED)
+        return true;
+    if (isSender(sender, backButton))
+    {
+        back();
+        return true;
+    }
+    for (std::size_t row = 0; row < ROW_COUNT; ++row)
+    {
+        if (isSender(sender, rows[row].lower))
+        {
+            choose(row);
+            change(row, -1);
+        }
+        else if (rows[row].raise && isSender(sender, rows[row].raise))
+        {
+            choose(row);
+            change(row, 1);
+        }
+    }
+    return true;
+}
+} // namespace Grimvale
