@@ -8,7 +8,6 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-
 namespace Grimvale
 {
 namespace

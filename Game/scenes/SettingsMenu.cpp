@@ -124,7 +124,8 @@ bool SettingsMenu::init()
     choose(MUSIC_ROW);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&) { return handleKey(event); };
+    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleKey(event); };
     eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
     { return handleGamepad(event); };
     eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
@@ -171,7 +172,8 @@ void SettingsMenu::change(std::size_t row, int32_t direction)
     switch (row)
     {
     case MUSIC_ROW:
-        settings.musicVolume = Settings::clampVolume(settings.musicVolume + direction * Settings::VOLUME_STEP);
+        settings.musicVolume =
+            Settings::clampVolume(settings.musicVolume + direction * Settings::VOLUME_STEP);
         break;
     case EFFECTS_ROW:
         settings.effectsVolume =

@@ -41,8 +41,14 @@ public:
     // The text of a row, e.g. "Music 80 %" or "Vsync: on".
     std::string getRowText(std::size_t row) const;
     const std::shared_ptr<tessel::gui::Label>& getRowLabel(std::size_t row) const { return rows[row].label; }
-    const std::shared_ptr<tessel::gui::Button>& getLowerButton(std::size_t row) const { return rows[row].lower; }
-    const std::shared_ptr<tessel::gui::Button>& getRaiseButton(std::size_t row) const { return rows[row].raise; }
+    const std::shared_ptr<tessel::gui::Button>& getLowerButton(std::size_t row) const
+    {
+        return rows[row].lower;
+    }
+    const std::shared_ptr<tessel::gui::Button>& getRaiseButton(std::size_t row) const
+    {
+        return rows[row].raise;
+    }
     const std::shared_ptr<tessel::gui::Button>& getBackButton() const { return backButton; }
 
     static std::shared_ptr<SettingsMenu> create();

@@ -1,0 +1,186 @@
+#include "scenes/SettingsMenu.h"
+#include "app/Application.h"
+#include "app/SettingsFile.h"
+#include "scenes/MainMenu.h"
+#include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
+#include "support/TestWorld.h"
+#include "tessel/core/Args.h"
+#include "tessel/engine/Engine.h"
+#include "tessel/events/EventDispatcher.h"
+#include "tessel/gui/Button.h"
+#include "tessel/gui/Label.h"
+#include "tessel/input/Gamepad.h"
+#include "tessel/platform/Settings.h"
+#include "tessel/scene/SceneManager.h"
+#include "tessel/window/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace Grimvale;
+
+namespace
+{
+class SettingsMenuTest : public testing_support::EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The save folder is read when the engine starts, so it is named before.
+        tessel::setArgs({"grimvale", "--renderer", "empty", "--fixed-step", "--save-dir", saveFolder.path()});
+        settings.size = tessel::Size2(800.0F, 600.0F);
+        ASSERT_TRUE(tessel::theEngine().init(settings));
+        ASSERT_EQ(Application::getSettingsPath(), saveFolder.path() + "/settings.json");
+        testing_support::addGameResources();
+        application = std::make_unique<Application>();
+        application->begin();
+    }
+
+    void TearDown() override
+    {
+        tessel::theEngine().getSceneManager()->setScene(nullptr);
+        application.reset();
+        EngineFixture::TearDown();
+    }
+
+    static std::shared_ptr<tessel::scene::Scene> currentScene()
+    {
+        return tessel::theEngine().getSceneManager()->getScene();
+    }
+
+    static void deliver(const std::shared_ptr<tessel::Event>& event, const tessel::Sender& sender = nullptr)
+    {
+        tessel::theEngine().getEventDispatcher()->dispatchEvent(event, sender);
+        tessel::theEngine().getEventDispatcher()->dispatchEvents();
+    }
+
+    static void press(tessel::KeyboardKey key)
+    {
+        auto event = std::make_shared<tessel::KeyboardEvent>();
+        event->type = tessel::KEY_PRESSED;
+        event->key = key;
+        deliver(event);
+    }
+
+    static void padPress(tessel::GamepadButton button)
+    {
+        auto event = std::make_shared<tessel::GamepadEvent>();
+        event->type = tessel::GAMEPAD_BUTTON;
+        event->gamepad = std::make_shared<tessel::input::Gamepad>(0);
+        event->button = button;
+        event->pressed = true;
+        deliver(event);
+    }
+
+    static void click(const std::shared_ptr<tessel::gui::Button>& button)
+    {
+        auto event = std::make_shared<tessel::UIEvent>();
+        event->type = tessel::NODE_CLICKED;
+        deliver(event, button);
+    }
+
+    // The settings menu, opened from the main menu's button.
+    std::shared_ptr<SettingsMenu> openFromMainMenu()
+    {
+        tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
+        const auto mainMenu = std::dynamic_pointer_cast<MainMenu>(currentScene());
+        if (!mainMenu)
+            return nullptr;
+        click(mainMenu->getSettingsButton());
+        return std::dynamic_pointer_cast<SettingsMenu>(currentScene());
+    }
+
+    Settings stored() const { return SettingsFile(Application::getSettingsPath()).read(); }
+
+    testing_support::TempDirectory saveFolder;
+    std::unique_ptr<Application> application;
+};
+
+TEST_F(SettingsMenuTest, KeysChooseRowsChangeValuesAndSaveEachChange)
+{
+    const auto menu = openFromMainMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->getChosenRow(), SettingsMenu::MUSIC_ROW);
+    EXPECT_EQ(menu->getRowLabel(SettingsMenu::MUSIC_ROW)->getText(), "Music 100 %");
+
+    press(tessel::KeyboardKey::LEFT);
+    press(tessel::KeyboardKey::LEFT);
+    EXPECT_EQ(menu->getRowLabel(SettingsMenu::MUSIC_ROW)->getText(), "Music 80 %");
+    EXPECT_EQ(stored().musicVolume, 80) << "saved at once";
+
+    press(tessel::KeyboardKey::DOWN);
+    EXPECT_EQ(menu->getChosenRow(), SettingsMenu::EFFECTS_ROW);
+    EXPECT_NE(menu->getRowLabel(SettingsMenu::EFFECTS_ROW)->getColor(),
+              menu->getRowLabel(SettingsMenu::MUSIC_ROW)->getColor())
+        << "the chosen row stands out";
+    press(tessel::KeyboardKey::RIGHT); // already at the top
+    press(tessel::KeyboardKey::LEFT);
+    EXPECT_EQ(menu->getRowLabel(SettingsMenu::EFFECTS_ROW)->getText(), "Effects 90 %");
+
+    press(tessel::KeyboardKey::DOWN);
+    press(tessel::KeyboardKey::RETURN);
+    EXPECT_EQ(menu->getRowLabel(SettingsMenu::FULLSCREEN_ROW)->getText(), "Full screen: on");
+    if (const auto& window = tessel::theEngine().getWindow())
+    {
+        EXPECT_TRUE(window->isFullscreen());
+    }
+
+    press(tessel::KeyboardKey::DOWN);
+    press(tessel::KeyboardKey::DOWN); // stays on the last row
+    EXPECT_EQ(menu->getChosenRow(), SettingsMenu::VSYNC_ROW);
+    press(tessel::KeyboardKey::RIGHT);
+    EXPECT_EQ(menu->getRowLabel(SettingsMenu::VSYNC_ROW)->getText(), "Vsync: off");
+
+    Settings expected;
+    expected.musicVolume = 80;
+    expected.effectsVolume = 90;
+    expected.fullscreen = true;
+    expected.vsync = false;
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(application->getSettings(), expected);
+
+    press(tessel::KeyboardKey::ESCAPE);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MainMenu>(currentScene()));
+}
+
+TEST_F(SettingsMenuTest, PadAndMouseWorkLikeTheKeys)
+{
+    const auto menu = openFromMainMenu();
+    ASSERT_TRUE(menu);
+    padPress(tessel::GamepadButton::DPAD_DOWN);
+    padPress(tessel::GamepadButton::DPAD_LEFT);
+    EXPECT_EQ(stored().effectsVolume, 90);
+
+    click(menu->getLowerButton(SettingsMenu::MUSIC_ROW));
+    EXPECT_EQ(menu->getChosenRow(), SettingsMenu::MUSIC_ROW) << "a click chooses its row";
+    EXPECT_EQ(stored().musicVolume, 90);
+    click(menu->getRaiseButton(SettingsMenu::MUSIC_ROW));
+    EXPECT_EQ(stored().musicVolume, 100);
+    click(menu->getLowerButton(SettingsMenu::VSYNC_ROW));
+    EXPECT_FALSE(stored().vsync);
+
+    padPress(tessel::GamepadButton::BUTTON_B);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MainMenu>(currentScene()));
+}
+
+TEST_F(SettingsMenuTest, StoredSettingsShowOnOpeningAndTheFullScreenKeyIsStoredToo)
+{
+    Settings saved;
+    saved.musicVolume = 30;
+    saved.effectsVolume = 0;
+    ASSERT_TRUE(SettingsFile(Application::getSettingsPath()).write(saved));
+    application->loadSettings();
+
+    const auto menu = openFromMainMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->getRowText(SettingsMenu::MUSIC_ROW), "Music 30 %");
+    EXPECT_EQ(menu->getRowText(SettingsMenu::EFFECTS_ROW), "Effects 0 %");
+
+    const auto& window = tessel::theEngine().getWindow();
+    ASSERT_TRUE(window);
+    window->handleFullscreenKey(tessel::KeyboardKey::F11, false, true, false);
+    tessel::theEngine().getEventDispatcher()->dispatchEvents();
+    EXPECT_TRUE(stored().fullscreen);
+    EXPECT_EQ(menu->getRowText(SettingsMenu::FULLSCREEN_ROW), "Full screen: on");
+}
+} // namespace
