@@ -275,4 +275,34 @@ TEST_F(EventPlayback, MoreStartsThanChannelsNeitherCrashNorClipAndSpareTheMusic)
     EXPECT_EQ(31, playing) << "32 channels: the music and the 31 newest effects";
     EXPECT_EQ(PLAYBACK_STOPPED, stateOf(crowd[0])) << "the oldest effect gave way";
 }
+TEST_F(EventPlayback, GroupVolumeScalesItsEventsOnlyPlayingOnesIncluded)
+{
+    constexpr int32_t MUSIC_GROUP = 1;
+    ASSERT_EQ(OK, system->setEventGroup(*Guid::parse(FADING), MUSIC_GROUP));
+    EventInstance music = make(FADING); // 0.5
+    EventInstance shot = make(SHOT);    // 0.25, in the default group 0
+    ASSERT_EQ(OK, music.start());
+    ASSERT_EQ(OK, shot.start());
+    heard(DECLICK);
+
+    ASSERT_EQ(OK, system->setGroupVolume(MUSIC_GROUP, 0.25F));
+    const auto block = heard(DECLICK + 500);
+    for (int32_t frame = 1; frame < DECLICK; ++frame)
+        ASSERT_LE(std::fabs(block[2 * frame] - block[2 * (frame - 1)]), 0.375F / DECLICK + 1e-4F)
+            << "a glide, not a click, at frame " << frame;
+    EXPECT_NEAR(0.125F + 0.25F, block[2 * (DECLICK + 100)], 1e-3F);
+    float volume = 0.0F;
+    EXPECT_EQ(OK, system->getGroupVolume(MUSIC_GROUP, volume));
+    EXPECT_EQ(0.25F, volume);
+    EXPECT_EQ(OK, system->getGroupVolume(0, volume));
+    EXPECT_EQ(1.0F, volume) << "the other group is untouched";
+
+    EXPECT_EQ(ERR_INVALID_PARAM, system->setGroupVolume(System::MAX_GROUPS, 0.5F));
+    EXPECT_EQ(ERR_INVALID_PARAM, system->setGroupVolume(-1, 0.5F));
+    EXPECT_EQ(ERR_INVALID_PARAM, system->setGroupVolume(0, std::nanf("")));
+    EXPECT_EQ(ERR_INVALID_PARAM, system->setEventGroup(*Guid::parse(SHOT), System::MAX_GROUPS));
+    EXPECT_EQ(OK, system->setGroupVolume(0, 7.0F));
+    EXPECT_EQ(OK, system->getGroupVolume(0, volume));
+    EXPECT_EQ(1.0F, volume) << "clamped to 0 ... 1";
+}
 } // namespace
