@@ -18,7 +18,7 @@ class Gamepad;
 }
 
 // The dispatcher routes by these ranges: 0-2 keyboard, 3-6 mouse, 7-10 touch, 11-13 gamepad,
-// 14-16 window, 17-18 system, 19-23 UI. Anything above 23 is discarded.
+// 14-18 window, 19-20 system, 21-25 UI. Anything above 25 is discarded.
 enum EventType : int32_t
 {
     KEY_PRESSED = 0,
@@ -38,6 +38,8 @@ enum EventType : int32_t
     WINDOW_RESIZED,
     WINDOW_RETITLED,
     WINDOW_FULLSCREEN_TOGGLED,
+    WINDOW_FOCUS_LOST,
+    WINDOW_FOCUS_GAINED,
     MEMORY_WARNING,
     SYSTEM_OTHER,
     POINTER_ENTERED,
@@ -99,6 +101,7 @@ struct WindowEvent : Event
     Size2 size;
     std::string title;
     bool fullscreen = false;
+    bool focused = true;
 };
 
 struct SystemEvent : Event

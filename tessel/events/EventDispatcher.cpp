@@ -72,7 +72,7 @@ void EventDispatcher::deliver(const std::shared_ptr<Event>& event, const Sender&
         deliverToFamily<TouchEvent>(event, sender, &EventHandler::touchHandler);
     else if (type <= GAMEPAD_BUTTON)
         deliverToFamily<GamepadEvent>(event, sender, &EventHandler::gamepadHandler);
-    else if (type <= WINDOW_FULLSCREEN_TOGGLED)
+    else if (type <= WINDOW_FOCUS_GAINED)
         deliverToFamily<WindowEvent>(event, sender, &EventHandler::windowHandler);
     else if (type <= SYSTEM_OTHER)
         deliverToFamily<SystemEvent>(event, sender, &EventHandler::systemHandler);

@@ -50,6 +50,14 @@ void Window::setFullscreen(bool newFullscreen)
     postWindowEvent(WINDOW_FULLSCREEN_TOGGLED);
 }
 
+void Window::setFocused(bool newFocused)
+{
+    if (newFocused == focused)
+        return;
+    focused = newFocused;
+    postWindowEvent(focused ? WINDOW_FOCUS_GAINED : WINDOW_FOCUS_LOST);
+}
+
 void Window::setTitle(const std::string& newTitle)
 {
     if (newTitle == title)
@@ -68,6 +76,7 @@ void Window::postWindowEvent(EventType type)
     event->size = size;
     event->title = title;
     event->fullscreen = fullscreen;
+    event->focused = focused;
     dispatcher->dispatchEvent(event, theEngine().getRenderer());
 }
 } // namespace tessel

@@ -26,6 +26,10 @@ public:
     // F11 and Alt+Enter toggle full screen on every platform, once per press, auto-repeat aside.
     // True when the key belongs to that rule: its presses and releases never reach the game.
     bool handleFullscreenKey(KeyboardKey key, bool altHeld, bool pressed, bool repeated);
+    // Whether the window has the keyboard focus; platform classes report changes here, and each
+    // change is posted as WINDOW_FOCUS_LOST or WINDOW_FOCUS_GAINED.
+    void setFocused(bool newFocused);
+    bool isFocused() const { return focused; }
     virtual const std::string& getTitle() const { return title; }
     virtual void setTitle(const std::string& newTitle);
     virtual bool init();
@@ -36,6 +40,7 @@ protected:
     Size2 size;
     bool resizable = false;
     bool fullscreen = false;
+    bool focused = true;
     std::string title;
 };
 } // namespace tessel

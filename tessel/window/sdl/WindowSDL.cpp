@@ -96,6 +96,11 @@ void WindowSDL::setTitle(const std::string& newTitle)
 
 void WindowSDL::handleWindowEvent(const SDL_WindowEvent& event)
 {
+    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST || event.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+    {
+        setFocused(event.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        return;
+    }
     if (event.event != SDL_WINDOWEVENT_SIZE_CHANGED)
         return;
     if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED))

@@ -8,7 +8,7 @@
 namespace tessel
 {
 // The game's window on SDL with an OpenGL 3.3 core context. Size changes reported by SDL
-// reach the base setSize; minimising reports none.
+// reach the base setSize, focus changes the base setFocused; minimising reports no size.
 class WindowSDL : public Window
 {
 public:

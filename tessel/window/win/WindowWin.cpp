@@ -156,6 +156,10 @@ LRESULT WindowWin::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)
             Window::setSize(Size2(static_cast<float>(LOWORD(lParam)), static_cast<float>(HIWORD(lParam))));
         return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        setFocused(message == WM_SETFOCUS);
+        break;
     case WM_ERASEBKGND:
         return 1; // the renderer covers the client area
     case WM_SETCURSOR:

@@ -6,8 +6,9 @@
 
 namespace tessel
 {
-// The game's window on Win32. Its window procedure turns size changes into setSize, keyboard and
-// mouse messages into the input manager's operations, and its destruction into WM_QUIT.
+// The game's window on Win32. Its window procedure turns size changes into setSize, focus
+// changes into setFocused, keyboard and mouse messages into the input manager's operations, and
+// its destruction into WM_QUIT.
 class WindowWin : public Window
 {
 public:

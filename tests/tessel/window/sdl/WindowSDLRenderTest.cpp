@@ -166,6 +166,39 @@ TEST_F(WindowSDLTest, OnlyRealSizeChangesFromSDLReachTheRenderer)
     EXPECT_TRUE(deliver().empty());
 }
 
+TEST_F(WindowSDLTest, FocusChangesFromSDLArePostedOncePerChange)
+{
+    const struct
+    {
+        const char* what;
+        SDL_WindowEventID sdlEvent;
+        bool focused;
+        bool posted;
+    } changes[] = {
+        {"lost", SDL_WINDOWEVENT_FOCUS_LOST, false, true},
+        {"lost again", SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+        {"gained", SDL_WINDOWEVENT_FOCUS_GAINED, true, true},
+        {"gained again", SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+    };
+    ASSERT_TRUE(window().isFocused());
+    for (const auto& c : changes)
+    {
+        SDL_WindowEvent event{};
+        event.event = static_cast<Uint8>(c.sdlEvent);
+        window().handleWindowEvent(event);
+        EXPECT_EQ(window().isFocused(), c.focused) << c.what;
+        const auto events = deliver();
+        if (!c.posted)
+        {
+            EXPECT_TRUE(events.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(events.size(), 1U) << c.what;
+        EXPECT_EQ(events[0].type, c.focused ? WINDOW_FOCUS_GAINED : WINDOW_FOCUS_LOST) << c.what;
+        EXPECT_EQ(events[0].focused, c.focused) << c.what;
+    }
+}
+
 TEST_F(WindowSDLTest, F11AndAltEnterToggleFullScreenOncePerPressAndNeverReachTheGame)
 {
     const struct
