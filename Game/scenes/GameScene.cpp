@@ -26,11 +26,14 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Label.h"
+#include "tessel/harness/RunOptions.h"
 #include "tessel/input/Input.h"
 #include "tessel/math/AABB2.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"
+#include "tessel/scene/Sprite.h"
+#include "tessel/video/Renderer.h"
 
 #include <cstdio>
 #include <limits>
@@ -47,6 +50,12 @@ const tessel::audio::Guid DEATH_STING =
 const char* const TEXT_FONT = "font.fnt";
 // External push-button devices that join by themselves in the own-button and nonstop modes.
 const char* const BUTTON_DEVICE_PATHS[] = {"/dev/tty.controller1-DevB", "/dev/tty.controller2-DevB"};
+// The pause screen: a dark picture stretched over the whole window, half see-through, under its word.
+const char* const PAUSE_SHADE_PICTURE = "bg-tile-black.png";
+constexpr float PAUSE_SHADE_OPACITY = 0.6F;
+// In front of everything else on the UI layer (lower z draws later), the word in front of the shade.
+constexpr float PAUSE_SHADE_Z = -1.0F;
+constexpr float PAUSE_LABEL_Z = -2.0F;
 // The level menu opens levels only up to this one, so finishing it leads back there.
 constexpr int32_t LAST_LEVEL_IN_A_ROW = 4;
 
@@ -77,6 +86,13 @@ const char* stateName(PlayerState state)
     default:
         return "NONE";
     }
+}
+
+// Recorded and scripted runs must play the same whatever happens to the window around them.
+bool ignoresFocus()
+{
+    const auto& options = tessel::theEngine().getRunOptions();
+    return options.fixedStep || !options.replay.empty();
 }
 
 bool isFaceButton(tessel::GamepadButton button)
@@ -166,6 +182,8 @@ bool GameScene::init()
     { return handleTouch(*event); };
     eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
     { return handleGamepad(*event); };
+    eventHandler->windowHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleWindow(*event); };
     engine.getEventDispatcher()->addEventHandler(eventHandler);
 
     if (game->getMode() == GameMode::OWN_BUTTON || game->getMode() == GameMode::NONSTOP)
@@ -247,10 +265,18 @@ void GameScene::update(float delta)
 {
     // Held for the frame: leading on to another scene releases the last other reference.
     const auto self = weak_from_this().lock();
-    const uint32_t steps = stepClock.advance(delta);
-    for (uint32_t i = 0; i < steps; ++i)
-        fixedStep();
-    followCamera(delta);
+    if (paused)
+    {
+        // The frame time is dropped, not saved up: resuming must not bring a burst of steps.
+        fitPauseShade();
+    }
+    else
+    {
+        const uint32_t steps = stepClock.advance(delta);
+        for (uint32_t i = 0; i < steps; ++i)
+            fixedStep();
+        followCamera(delta);
+    }
     if (nextLevel)
         showNextLevel();
 }
@@ -523,6 +549,71 @@ void GameScene::showNextLevel()
         GameScene::create(std::make_shared<Game>(next->getId(), next->getFileName(), game->mode)));
 }
 
+void GameScene::pause(bool byFocusLoss)
+{
+    if (paused)
+        return;
+    paused = true;
+    pausedByFocusLoss = byFocusLoss;
+    if (!pauseShade)
+    {
+        // Made on the first pause only, so that runs that never pause draw exactly as before.
+        pauseShade = tessel::scene::Sprite::createFromFile(PAUSE_SHADE_PICTURE, false);
+        if (pauseShade)
+        {
+            pauseShade->setOpacity(PAUSE_SHADE_OPACITY);
+            pauseShade->setZ(PAUSE_SHADE_Z);
+            uiLayer->addChild(pauseShade);
+        }
+        else
+        {
+            tessel::log("Failed to load the pause shade %s", PAUSE_SHADE_PICTURE);
+        }
+    }
+    if (!pauseLabel)
+    {
+        pauseLabel = tessel::gui::Label::create(TEXT_FONT, "Paused", tessel::Vector2(0.5F, 0.5F));
+        if (pauseLabel)
+        {
+            pauseLabel->setZ(PAUSE_LABEL_Z);
+            uiLayer->addChild(pauseLabel);
+        }
+    }
+    if (pauseShade)
+        pauseShade->setVisible(true);
+    if (pauseLabel)
+        pauseLabel->setVisible(true);
+    fitPauseShade();
+}
+
+void GameScene::resume()
+{
+    paused = false;
+    pausedByFocusLoss = false;
+    if (pauseShade)
+        pauseShade->setVisible(false);
+    if (pauseLabel)
+        pauseLabel->setVisible(false);
+}
+
+void GameScene::fitPauseShade()
+{
+    const auto& renderer = tessel::theEngine().getRenderer();
+    if (!pauseShade || !renderer)
+        return;
+    const tessel::Size2 windowSize = renderer->getSize();
+    const tessel::Vector2 contentScale = uiLayer->getCamera()->getContentScale();
+    const tessel::Size2 pictureSize = pauseShade->getSize();
+    if (contentScale.x <= 0.0F || contentScale.y <= 0.0F || pictureSize.width <= 0.0F ||
+        pictureSize.height <= 0.0F)
+        return;
+    // The layer is centred on the window; a unit of bleed hides rounding at the edges.
+    const float width = windowSize.width / contentScale.x + 2.0F;
+    const float height = windowSize.height / contentScale.y + 2.0F;
+    pauseShade->setPosition(tessel::Vector2());
+    pauseShade->setScale(tessel::Vector2(width / pictureSize.width, height / pictureSize.height));
+}
+
 bool GameScene::restartOrAdvance()
 {
     if (!running)
@@ -558,6 +649,9 @@ bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
         showLevelMenu();
         return true;
     }
+    // A paused level takes no presses: nobody joins and no runner jumps on resume.
+    if (paused)
+        return false;
     if (restartOrAdvance())
         return true;
 
@@ -582,6 +676,8 @@ bool GameScene::handleMouse(const tessel::MouseEvent& event)
 {
     if (event.type != tessel::MOUSE_PRESSED)
         return true;
+    if (paused)
+        return false;
     const auto self = weak_from_this().lock();
     if (restartOrAdvance() || hasController(ControllerKind::MOUSE))
         return true;
@@ -593,6 +689,8 @@ bool GameScene::handleTouch(const tessel::TouchEvent& event)
 {
     if (event.type != tessel::TOUCH_STARTED)
         return true;
+    if (paused)
+        return false;
     const auto self = weak_from_this().lock();
     if (restartOrAdvance() || hasController(ControllerKind::TOUCH))
         return true;
@@ -605,6 +703,17 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
     if (event.type != tessel::GAMEPAD_BUTTON || !event.pressed)
         return true;
     const auto self = weak_from_this().lock();
+    // START pauses and resumes; it never joins. After the finish it still leads on.
+    if (event.button == tessel::GamepadButton::START && (paused || !finished))
+    {
+        if (paused)
+            resume();
+        else
+            pause(false);
+        return true;
+    }
+    if (paused)
+        return false;
     if (!running)
     {
         restart();
@@ -622,6 +731,17 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
     joinPlayer(GamepadController::create(
         event.gamepad, game->getMode() == GameMode::ANY_BUTTON ? tessel::GamepadButton::NONE : event.button,
         sharedScene()));
+    return true;
+}
+
+bool GameScene::handleWindow(const tessel::WindowEvent& event)
+{
+    if (ignoresFocus())
+        return true;
+    if (event.type == tessel::WINDOW_FOCUS_LOST)
+        pause(true);
+    else if (event.type == tessel::WINDOW_FOCUS_GAINED && paused && pausedByFocusLoss)
+        resume();
     return true;
 }
 

@@ -23,6 +23,7 @@ namespace tessel::scene
 {
 class Camera;
 class Layer;
+class Sprite;
 } // namespace tessel::scene
 
 namespace Grimvale
@@ -58,6 +59,10 @@ public:
     void getCameraBounds(tessel::Vector2& lowerLeft, tessel::Vector2& upperRight) const;
     void restart();
     void advance();
+    // A paused level runs no steps and its clock stands still; a dimmed screen says so.
+    void pause(bool byFocusLoss);
+    void resume();
+    bool isPaused() const { return paused; }
 
     // GameWorld.
     std::shared_ptr<Level> getLevel() const override { return level; }
@@ -87,6 +92,8 @@ public:
     const std::shared_ptr<LevelDefinition>& getNextLevel() const { return nextLevel; }
     const std::shared_ptr<tessel::gui::Label>& getStartLabel() const { return startLabel; }
     const std::shared_ptr<tessel::gui::Label>& getContinueLabel() const { return continueLabel; }
+    const std::shared_ptr<tessel::gui::Label>& getPauseLabel() const { return pauseLabel; }
+    const std::shared_ptr<tessel::scene::Sprite>& getPauseShade() const { return pauseShade; }
     const std::shared_ptr<tessel::scene::Layer>& getUILayer() const { return uiLayer; }
     float getElapsedTime() const { return elapsedTime; }
     float getStepAccumulator() const { return stepClock.getAccumulator(); }
@@ -105,6 +112,9 @@ private:
     bool handleMouse(const tessel::MouseEvent& event);
     bool handleTouch(const tessel::TouchEvent& event);
     bool handleGamepad(const tessel::GamepadEvent& event);
+    bool handleWindow(const tessel::WindowEvent& event);
+    // Stretches the shade over whatever the UI layer's camera shows at the window's size.
+    void fitPauseShade();
     // The common start of every input: restart a waiting level, or lead on after the finish.
     // True when the input has been used up.
     bool restartOrAdvance();
@@ -144,6 +154,10 @@ private:
     std::shared_ptr<Player> leader;
     std::shared_ptr<tessel::scene::Layer> uiLayer;
     std::shared_ptr<tessel::gui::Label> startLabel;
+    std::shared_ptr<tessel::scene::Sprite> pauseShade;
+    std::shared_ptr<tessel::gui::Label> pauseLabel;
+    bool paused = false;
+    bool pausedByFocusLoss = false;
     bool running = true;
     bool started = false;
     bool finished = false;

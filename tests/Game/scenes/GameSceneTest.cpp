@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 #include "app/Application.h"
+#include "controllers/GameController.h"
 #include "controllers/KeyboardController.h"
 #include "entities/CheckPoint.h"
 #include "entities/Entity.h"
@@ -17,13 +18,18 @@
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Label.h"
 #include "tessel/input/Gamepad.h"
+#include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"
+#include "tessel/scene/Sprite.h"
+#include "tessel/window/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 using namespace Grimvale;
 using tessel::KeyboardKey;
@@ -86,8 +92,46 @@ protected:
         ASSERT_EQ(scene.getPlayers().size(), 2U);
     }
 
+    // A fresh engine run with these switches (the fixture's runs are --fixed-step).
+    void restartEngine(const std::vector<std::string>& args)
+    {
+        tessel::setArgs(args);
+        tessel::theEngine().end();
+        ASSERT_TRUE(tessel::theEngine().init(settings));
+        testing_support::addGameResources();
+    }
+
+    // The window reports the change; the dispatcher hands it out as it does once a frame.
+    static void setFocused(bool focused)
+    {
+        tessel::theEngine().getWindow()->setFocused(focused);
+        tessel::theEngine().getEventDispatcher()->dispatchEvents();
+    }
+
     std::shared_ptr<tessel::input::Gamepad> gamepad = std::make_shared<tessel::input::Gamepad>(0);
 };
+
+// What a paused scene must keep still, read before and after.
+struct Clock
+{
+    float elapsed;
+    uint64_t physicsSteps;
+    float accumulator;
+
+    explicit Clock(const GameScene& scene)
+        : elapsed(scene.getElapsedTime()), physicsSteps(scene.getPhysicsStepCount()),
+          accumulator(scene.getStepAccumulator())
+    {
+    }
+};
+
+bool pauseScreenShown(const GameScene& scene)
+{
+    const auto& label = scene.getPauseLabel();
+    const auto& shade = scene.getPauseShade();
+    return label && shade && label->isVisible() && shade->isVisible() && label->getText() == "Paused" &&
+           label->getParent() == scene.getUILayer() && shade->getParent() == scene.getUILayer();
+}
 } // namespace
 
 TEST(FixedStepClockTest, WholeStepsRunAndTheRestWaits)
@@ -200,8 +244,12 @@ TEST_F(GameSceneTest, JoinersAlternateLooksAndEachKeepsItsButton)
     ASSERT_TRUE(second);
     EXPECT_EQ(second->getKey(), KeyboardKey::A);
 
-    // Only one gamepad runner, and only on a face button.
+    // Only one gamepad runner, and only on a face button; START pauses instead, and resumes.
     pad(gamepad, tessel::GamepadButton::START);
+    EXPECT_EQ(scene->getPlayers().size(), 2U);
+    EXPECT_TRUE(scene->isPaused());
+    pad(gamepad, tessel::GamepadButton::START);
+    EXPECT_FALSE(scene->isPaused());
     EXPECT_EQ(scene->getPlayers().size(), 2U);
     pad(gamepad, tessel::GamepadButton::BUTTON_X);
     pad(std::make_shared<tessel::input::Gamepad>(1), tessel::GamepadButton::BUTTON_A);
@@ -462,4 +510,130 @@ TEST_F(GameSceneTest, MissingLevelFileLeavesAnEmptySceneThatStillAnswers)
     key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
     scene->update(0.1F);
     EXPECT_TRUE(scene->getPlayers().empty());
+}
+
+TEST_F(GameSceneTest, FocusLossStopsTheClockAndThePhysicsUntilFocusReturns)
+{
+    restartEngine({"tests", "--renderer", "empty"});
+    ASSERT_TRUE(tessel::theEngine().getWindow());
+    const auto scene = start(scenesData("flow.lvl"));
+    key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+    key(tessel::KEY_RELEASED, KeyboardKey::SPACE);
+    for (int frame = 0; frame < 3; ++frame)
+        scene->update(STEP);
+    const Clock before(*scene);
+    EXPECT_EQ(before.physicsSteps, 3U);
+
+    setFocused(false);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_TRUE(pauseScreenShown(*scene));
+    for (int frame = 0; frame < 10; ++frame)
+        scene->update(0.05F); // three steps' worth each, were it running
+    const Clock paused(*scene);
+    EXPECT_EQ(paused.elapsed, before.elapsed);
+    EXPECT_EQ(paused.physicsSteps, before.physicsSteps);
+    EXPECT_EQ(paused.accumulator, before.accumulator);
+
+    setFocused(true);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_FALSE(scene->getPauseLabel()->isVisible());
+    EXPECT_FALSE(scene->getPauseShade()->isVisible());
+    // One frame, one step: nothing was saved up while paused.
+    scene->update(STEP);
+    EXPECT_NEAR(scene->getElapsedTime(), before.elapsed + STEP, 1e-6F);
+    EXPECT_EQ(scene->getPhysicsStepCount(), before.physicsSteps + 1);
+}
+
+TEST_F(GameSceneTest, RecordedRunsIgnoreFocusChanges)
+{
+    testing_support::TempDirectory folder;
+    const std::string replay = folder.writeFile("idle.replay", "900 quit\n");
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> args;
+    } cases[] = {{"fixed step", {"tests", "--renderer", "empty", "--fixed-step"}},
+                 {"replay", {"tests", "--renderer", "empty", "--replay", replay}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        restartEngine(c.args);
+        ASSERT_TRUE(tessel::theEngine().getWindow());
+        const auto scene = start(scenesData("flow.lvl"));
+        key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+        setFocused(false);
+        EXPECT_FALSE(scene->isPaused());
+        EXPECT_FALSE(scene->getPauseLabel());
+        for (int frame = 0; frame < 3; ++frame)
+            scene->update(STEP);
+        EXPECT_EQ(scene->getPhysicsStepCount(), 3U);
+        EXPECT_NEAR(scene->getElapsedTime(), 3.0F * STEP, 1e-6F);
+    }
+}
+
+TEST_F(GameSceneTest, StartPausesAndResumesAndOtherPressesWait)
+{
+    const auto scene = start(scenesData("flow.lvl"));
+    key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+    key(tessel::KEY_RELEASED, KeyboardKey::SPACE);
+    scene->update(STEP);
+    const auto runner = scene->getControllers().at(0);
+    const uint32_t presses = runner->pressCount;
+
+    pad(gamepad, tessel::GamepadButton::START);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_TRUE(pauseScreenShown(*scene));
+    const Clock before(*scene);
+    scene->update(0.1F);
+    const Clock paused(*scene);
+    EXPECT_EQ(paused.elapsed, before.elapsed);
+    EXPECT_EQ(paused.physicsSteps, before.physicsSteps);
+    EXPECT_EQ(paused.accumulator, before.accumulator);
+
+    // While paused nobody joins and no runner takes a press it would act on after the pause.
+    key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+    key(tessel::KEY_REPEATED, KeyboardKey::A);
+    pad(gamepad, tessel::GamepadButton::BUTTON_A);
+    EXPECT_EQ(scene->getPlayers().size(), 1U);
+    EXPECT_EQ(runner->pressCount, presses);
+    EXPECT_FALSE(runner->pressed);
+    key(tessel::KEY_RELEASED, KeyboardKey::SPACE);
+
+    pad(gamepad, tessel::GamepadButton::START);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_FALSE(scene->getPauseLabel()->isVisible());
+    EXPECT_FALSE(scene->getPauseShade()->isVisible());
+    EXPECT_EQ(scene->getPlayers().size(), 1U);
+    scene->update(STEP);
+    EXPECT_EQ(scene->getPhysicsStepCount(), before.physicsSteps + 1);
+
+    // Escape still leaves for the level menu, paused or not.
+    pad(gamepad, tessel::GamepadButton::START);
+    key(tessel::KEY_PRESSED, KeyboardKey::ESCAPE);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelMenu>(tessel::theEngine().getSceneManager()->getScene()));
+}
+
+TEST_F(GameSceneTest, PauseShadeCoversTheWholeWindowAtAnySize)
+{
+    const auto scene = start(scenesData("flow.lvl"));
+    pad(gamepad, tessel::GamepadButton::START);
+    const auto& shade = scene->getPauseShade();
+    ASSERT_TRUE(shade);
+    EXPECT_GT(shade->getOpacity(), 0.0F);
+    EXPECT_LT(shade->getOpacity(), 1.0F);
+    const tessel::Size2 sizes[] = {
+        {800.0F, 600.0F}, {1920.0F, 1080.0F}, {600.0F, 1000.0F}, {3440.0F, 1440.0F}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + "x" +
+                     std::to_string(static_cast<int>(size.height)));
+        tessel::theEngine().getWindow()->setSize(size);
+        scene->update(STEP);
+        // The shade's extent in window pixels, centred on the window like the layer.
+        const Vector2 contentScale = scene->getUILayer()->getCamera()->getContentScale();
+        EXPECT_EQ(shade->getPosition(), Vector2());
+        EXPECT_GE(shade->getSize().width * shade->getScale().x * contentScale.x, size.width);
+        EXPECT_GE(shade->getSize().height * shade->getScale().y * contentScale.y, size.height);
+        EXPECT_TRUE(pauseScreenShown(*scene));
+    }
 }
