@@ -27,6 +27,7 @@
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Label.h"
 #include "tessel/harness/RunOptions.h"
+#include "tessel/input/Gamepad.h"
 #include "tessel/input/Input.h"
 #include "tessel/math/AABB2.h"
 #include "tessel/scene/Camera.h"
@@ -35,6 +36,7 @@
 #include "tessel/scene/Sprite.h"
 #include "tessel/video/Renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -93,6 +95,21 @@ bool ignoresFocus()
 {
     const auto& options = tessel::theEngine().getRunOptions();
     return options.fixedStep || !options.replay.empty();
+}
+
+// One number per device input, for the presses taken while paused.
+enum class InputFamily : int64_t
+{
+    KEY = 1,
+    MOUSE = 2,
+    TOUCH = 3,
+    GAMEPAD = 4
+};
+
+template <typename Code> int64_t inputOf(InputFamily family, Code code)
+{
+    constexpr int64_t FAMILY_SPAN = int64_t(1) << 56;
+    return static_cast<int64_t>(family) * FAMILY_SPAN + (static_cast<int64_t>(code) & (FAMILY_SPAN - 1));
 }
 
 bool isFaceButton(tessel::GamepadButton button)
@@ -614,6 +631,25 @@ void GameScene::fitPauseShade()
     pauseShade->setScale(tessel::Vector2(width / pictureSize.width, height / pictureSize.height));
 }
 
+bool GameScene::takePausedPress(int64_t input)
+{
+    if (!paused)
+        return false;
+    if (std::find(pressesTakenWhilePaused.begin(), pressesTakenWhilePaused.end(), input) ==
+        pressesTakenWhilePaused.end())
+        pressesTakenWhilePaused.push_back(input);
+    return true;
+}
+
+bool GameScene::takeReleaseOfPausedPress(int64_t input)
+{
+    const auto found = std::find(pressesTakenWhilePaused.begin(), pressesTakenWhilePaused.end(), input);
+    if (found == pressesTakenWhilePaused.end())
+        return false;
+    pressesTakenWhilePaused.erase(found);
+    return true;
+}
+
 bool GameScene::restartOrAdvance()
 {
     if (!running)
@@ -641,6 +677,9 @@ bool GameScene::hasController(ControllerKind kind) const
 
 bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
 {
+    const int64_t input = inputOf(InputFamily::KEY, event.key);
+    if (event.type == tessel::KEY_RELEASED)
+        return !takeReleaseOfPausedPress(input);
     if (event.type != tessel::KEY_PRESSED && event.type != tessel::KEY_REPEATED)
         return true;
     const auto self = weak_from_this().lock();
@@ -649,8 +688,8 @@ bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
         showLevelMenu();
         return true;
     }
-    // A paused level takes no presses: nobody joins and no runner jumps on resume.
-    if (paused)
+    // A paused level takes every other press: nobody joins and no runner jumps on resume.
+    if (takePausedPress(input))
         return false;
     if (restartOrAdvance())
         return true;
@@ -674,9 +713,12 @@ bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
 
 bool GameScene::handleMouse(const tessel::MouseEvent& event)
 {
+    const int64_t input = inputOf(InputFamily::MOUSE, event.button);
+    if (event.type == tessel::MOUSE_RELEASED)
+        return !takeReleaseOfPausedPress(input);
     if (event.type != tessel::MOUSE_PRESSED)
         return true;
-    if (paused)
+    if (takePausedPress(input))
         return false;
     const auto self = weak_from_this().lock();
     if (restartOrAdvance() || hasController(ControllerKind::MOUSE))
@@ -687,9 +729,12 @@ bool GameScene::handleMouse(const tessel::MouseEvent& event)
 
 bool GameScene::handleTouch(const tessel::TouchEvent& event)
 {
+    const int64_t input = inputOf(InputFamily::TOUCH, event.touchId);
+    if (event.type == tessel::TOUCH_ENDED || event.type == tessel::TOUCH_CANCELLED)
+        return !takeReleaseOfPausedPress(input);
     if (event.type != tessel::TOUCH_STARTED)
         return true;
-    if (paused)
+    if (takePausedPress(input))
         return false;
     const auto self = weak_from_this().lock();
     if (restartOrAdvance() || hasController(ControllerKind::TOUCH))
@@ -700,8 +745,15 @@ bool GameScene::handleTouch(const tessel::TouchEvent& event)
 
 bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
 {
-    if (event.type != tessel::GAMEPAD_BUTTON || !event.pressed)
+    if (event.type != tessel::GAMEPAD_BUTTON)
         return true;
+    // Each pad's buttons apart: a pad's index times the number of buttons, plus the button.
+    const int64_t pad = event.gamepad ? event.gamepad->getPlayerIndex() : -1;
+    const int64_t input =
+        inputOf(InputFamily::GAMEPAD, (pad + 1) * static_cast<int64_t>(tessel::GamepadButton::COUNT) +
+                                          static_cast<int64_t>(event.button));
+    if (!event.pressed)
+        return !takeReleaseOfPausedPress(input);
     const auto self = weak_from_this().lock();
     // START pauses and resumes; it never joins. After the finish it still leads on.
     if (event.button == tessel::GamepadButton::START && (paused || !finished))
@@ -712,7 +764,7 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
             pause(false);
         return true;
     }
-    if (paused)
+    if (takePausedPress(input))
         return false;
     if (!running)
     {

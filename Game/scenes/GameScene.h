@@ -115,6 +115,11 @@ private:
     bool handleWindow(const tessel::WindowEvent& event);
     // Stretches the shade over whatever the UI layer's camera shows at the window's size.
     void fitPauseShade();
+    // A press taken while paused takes its release with it, whenever that comes: the runners never
+    // saw the press, so the release must not reach them either. Both answer whether the event is
+    // taken (the handler then returns false).
+    bool takePausedPress(int64_t input);
+    bool takeReleaseOfPausedPress(int64_t input);
     // The common start of every input: restart a waiting level, or lead on after the finish.
     // True when the input has been used up.
     bool restartOrAdvance();
@@ -158,6 +163,7 @@ private:
     std::shared_ptr<tessel::gui::Label> pauseLabel;
     bool paused = false;
     bool pausedByFocusLoss = false;
+    std::vector<int64_t> pressesTakenWhilePaused;
     bool running = true;
     bool started = false;
     bool finished = false;

@@ -358,6 +358,30 @@ def check_progress(case):
     expect_all(case.run_game("--frames", 3), {"scene": "MainMenu", "maxLevel": 1})
 
 
+def check_pause(case):
+    """Level 1's committed replay with a pause of 60 frames by a gamepad's START, everything after it
+    moved on by those frames: a paused level stands still, so it finishes exactly as without the
+    pause, in the same time and steps. A key pressed while paused is dropped."""
+    pause_at, pause_frames = 100, 60
+    moved = ["90 gamepad-connect 0", f"{pause_at} gamepad-button 0 START 1", f"{pause_at + 1} gamepad-button 0 START 0",
+             f"{pause_at + 30} key-down SPACE", f"{pause_at + 31} key-up SPACE",
+             f"{pause_at + pause_frames} gamepad-button 0 START 1",
+             f"{pause_at + pause_frames + 1} gamepad-button 0 START 0"]
+    for line in (REPLAYS / "001.replay").read_text().splitlines():
+        matched = re.match(r"^[ \t]*([0-9]+)[ \t]+(.*)$", re.sub("#.*", "", line))
+        if matched:
+            frame = int(matched[1])
+            if pause_at <= frame < pause_at + 2:
+                raise CheckFailed(f"001.replay acts in frame {frame}, where the pause begins")
+            moved.append(f"{frame + pause_frames if frame >= pause_at else frame} {matched[2]}")
+    (case.work / "paused.replay").write_text("\n".join(moved) + "\n")
+    plain = case.play_level("001", case.work / "plain", "--renderer", "empty")
+    paused = case.run_game("-test", "001.lvl", "--replay", case.work / "paused.replay")
+    expect_all(paused, {"level.finished": True, "level.deaths": 0,
+                        "level.elapsedTime": value_at(plain, "level.elapsedTime"),
+                        "level.physicsSteps": value_at(plain, "level.physicsSteps")})
+
+
 def check_no_sound_banks(case):
     """A copy of the game beside all its resources but the sound banks: runners cannot be made
     (their sounds are missing), so a press is logged and dropped and the game goes on."""
@@ -463,6 +487,7 @@ def cases():
     table["flow_two-runners"] = check_two_runners
     table["flow_progress"] = check_progress
     table["flow_no-sound-banks"] = check_no_sound_banks
+    table["flow_pause"] = check_pause
     return table
 
 

@@ -597,13 +597,21 @@ TEST_F(GameSceneTest, StartPausesAndResumesAndOtherPressesWait)
     EXPECT_EQ(scene->getPlayers().size(), 1U);
     EXPECT_EQ(runner->pressCount, presses);
     EXPECT_FALSE(runner->pressed);
+    // Nor the release of such a press: it would end a press the runner never saw.
+    runner->releaseTime = 0.25F;
     key(tessel::KEY_RELEASED, KeyboardKey::SPACE);
+    EXPECT_EQ(runner->releaseTime, 0.25F);
 
     pad(gamepad, tessel::GamepadButton::START);
     EXPECT_FALSE(scene->isPaused());
     EXPECT_FALSE(scene->getPauseLabel()->isVisible());
     EXPECT_FALSE(scene->getPauseShade()->isVisible());
     EXPECT_EQ(scene->getPlayers().size(), 1U);
+    // After the pause the runner's key presses and releases as ever.
+    key(tessel::KEY_PRESSED, KeyboardKey::SPACE);
+    EXPECT_TRUE(runner->pressed);
+    key(tessel::KEY_RELEASED, KeyboardKey::SPACE);
+    EXPECT_FALSE(runner->pressed);
     scene->update(STEP);
     EXPECT_EQ(scene->getPhysicsStepCount(), before.physicsSteps + 1);
 
