@@ -28,7 +28,9 @@ void put32(std::vector<uint8_t>& bytes, uint32_t value)
 
 void putTag(std::vector<uint8_t>& bytes, const char* tag)
 {
-    bytes.insert(bytes.end(), tag, tag + 4);
+    // Byte by byte: a range insert here trips a false overflow warning in GCC 12.
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 uint32_t get16(const uint8_t* at)
