@@ -3,6 +3,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
 #include "tessel/core/Args.h"
+#include "tessel/core/FileSystem.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/platform/Settings.h"
 
@@ -60,7 +61,7 @@ protected:
     {
         temporary = std::make_unique<testing_support::TempDirectory>();
         folder = temporary->path();
-        path = folder + "/records.json";
+        path = folder + tessel::DIRECTORY_SEPARATOR + "records.json";
     }
     void TearDown() override
     {

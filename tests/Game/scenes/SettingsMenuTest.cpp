@@ -6,6 +6,7 @@
 #include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 #include "tessel/core/Args.h"
+#include "tessel/core/FileSystem.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
@@ -30,7 +31,8 @@ protected:
         tessel::setArgs({"grimvale", "--renderer", "empty", "--fixed-step", "--save-dir", saveFolder.path()});
         settings.size = tessel::Size2(800.0F, 600.0F);
         ASSERT_TRUE(tessel::theEngine().init(settings));
-        ASSERT_EQ(Application::getSettingsPath(), saveFolder.path() + "/settings.json");
+        ASSERT_EQ(Application::getSettingsPath(),
+                  saveFolder.path() + tessel::DIRECTORY_SEPARATOR + "settings.json");
         testing_support::addGameResources();
         application = std::make_unique<Application>();
         application->begin();
