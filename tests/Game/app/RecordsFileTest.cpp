@@ -41,6 +41,8 @@ void writeText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Only the kill test compares whole tables, and it needs fork.
+#ifndef _WIN32
 bool same(const RecordsFile::Table& a, const RecordsFile::Table& b)
 {
     if (a.size() != b.size())
@@ -53,6 +55,7 @@ bool same(const RecordsFile::Table& a, const RecordsFile::Table& b)
     }
     return true;
 }
+#endif
 
 class RecordsFileTest : public ::testing::Test
 {
