@@ -106,8 +106,23 @@ void Application::writeReport(tessel::ReportWriter& writer) const
         gameScene->writeReport(writer);
     else
         writer.Null();
+    writer.Key("menu");
+    writeMenuReport(writer, sceneManager ? sceneManager->getScene() : nullptr);
     writer.Key("maxLevel");
     writer.Uint(maxLevel);
+}
+
+void Application::writeMenuReport(tessel::ReportWriter& writer,
+                                  const std::shared_ptr<tessel::scene::Scene>& scene)
+{
+    if (const auto mainMenu = std::dynamic_pointer_cast<MainMenu>(scene))
+        mainMenu->writeReport(writer);
+    else if (const auto levelMenu = std::dynamic_pointer_cast<LevelMenu>(scene))
+        levelMenu->writeReport(writer);
+    else if (const auto settingsMenu = std::dynamic_pointer_cast<SettingsMenu>(scene))
+        settingsMenu->writeReport(writer);
+    else
+        writer.Null();
 }
 
 void Application::setMaxLevel(uint32_t level)

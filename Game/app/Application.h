@@ -52,9 +52,12 @@ public:
 
     // The main menu, or with "-test FILE" a game scene for that file; empty when it fails.
     static std::shared_ptr<tessel::scene::Scene> createFirstScene();
-    // The run report's scene name and its game keys ("level", "maxLevel").
+    // The run report's scene name and its game keys ("level", "menu", "maxLevel").
     static std::string currentSceneName();
     void writeReport(tessel::ReportWriter& writer) const;
+    // A menu's focus and what it shows; null in a level.
+    static void writeMenuReport(tessel::ReportWriter& writer,
+                                const std::shared_ptr<tessel::scene::Scene>& scene);
 
     // The argument after the first "-test", or "" when there is none.
     static std::string getTestLevel();

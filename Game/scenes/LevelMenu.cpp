@@ -6,6 +6,7 @@
 #include "scenes/LevelKeys.h"
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
+#include "scenes/MenuFocus.h"
 #include "scenes/MenuLayer.h"
 #include "scenes/Progress.h"
 #include "scenes/Records.h"
@@ -36,6 +37,16 @@ constexpr float RECORD_SCALE = 0.6F;
 const tessel::Vector2 STAR_OFFSET(80.0F, 55.0F);
 const tessel::Vector2 TIME_OFFSET(0.0F, -55.0F);
 const tessel::Color STAR_COLOR(253, 177, 70, 255);
+// Over the grid, in the band the first row leaves free.
+const tessel::Vector2 LOCKED_HINT_POSITION(0.0F, 325.0F);
+const tessel::Color LOCKED_HINT_COLOR(253, 177, 70, 255);
+// The keys that start levels on their own (1 to 7).
+constexpr int32_t LAST_LEVEL_KEY = 7;
+
+void backToMainMenu()
+{
+    tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
+}
 } // namespace
 
 std::shared_ptr<LevelMenu> LevelMenu::create()
@@ -74,6 +85,15 @@ tessel::Vector2 LevelMenu::getButtonPosition(std::size_t index)
                            200.0F - 200.0F * static_cast<float>(index / 3));
 }
 
+std::string LevelMenu::getLockedReason(int32_t levelId)
+{
+    if (levelId >= 2 && levelId <= static_cast<int32_t>(LAST_UNLOCKABLE_LEVEL))
+        return "Finish level " + std::to_string(levelId - 1) + " to open";
+    if (levelId > static_cast<int32_t>(LAST_UNLOCKABLE_LEVEL) && levelId <= LAST_LEVEL_KEY)
+        return "Press " + std::to_string(levelId) + " on the keyboard to play it";
+    return "This level is locked";
+}
+
 bool LevelMenu::init()
 {
     return build(LevelManager::getInstance()->getLevelDefinitions());
@@ -96,12 +116,19 @@ bool LevelMenu::build(const LevelDefinitions& definitions)
                                              "AmericanPatriot.fnt");
     backButton->setPosition(tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
     menu->addChild(backButton);
+    buttonsInOrder.push_back(backButton);
+    // The focus glow goes in first, to be drawn behind the buttons.
+    if (!addFocus(layer))
+        return false;
     layer->addChild(menu);
     for (std::size_t i = 0; i < definitions.size(); ++i)
         addRecordLabels(definitions[i], i, layer);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = onLevelKey;
+    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender& sender)
+    { return handleKey(event, sender); };
+    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleGamepad(event); };
     eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
     { return handleUI(event, sender); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
@@ -117,6 +144,7 @@ void LevelMenu::addLevelButton(const std::shared_ptr<LevelDefinition>& definitio
         tessel::gui::Button::create(definition->getIcon(), definition->getIcon(), "",
                                     definition->getDisabledIcon(), "", tessel::Color::WHITE, "");
     levelButtons[button] = definition;
+    buttonsInOrder.push_back(button);
 
     const bool unlocked = isUnlocked(definition->getId(), progress);
     button->setEnabled(unlocked);
@@ -161,23 +189,126 @@ void LevelMenu::addRecordLabels(const std::shared_ptr<LevelDefinition>& definiti
     }
 }
 
+bool LevelMenu::addFocus(const std::shared_ptr<tessel::scene::Layer>& layer)
+{
+    focus = MenuFocus::create(
+        buttonsInOrder, layer,
+        {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::BUTTON_A, tessel::GamepadButton::START}},
+        [this](const auto& button) { activate(button); });
+    if (!focus)
+        return false;
+    lockedHint = tessel::gui::Label::create(RECORD_FONT, "");
+    if (lockedHint)
+    {
+        lockedHint->setPosition(LOCKED_HINT_POSITION);
+        lockedHint->setColor(LOCKED_HINT_COLOR);
+        lockedHint->setVisible(false);
+        layer->addChild(lockedHint);
+    }
+    focus->setFocusListener([this](const auto& button) { showLockedReason(button); });
+    // The newest open level: where a returning player goes on.
+    std::shared_ptr<tessel::gui::Button> newest;
+    for (const auto& button : buttonsInOrder)
+        if (button != backButton && button->isEnabled())
+            newest = button;
+    focus->focus(newest ? newest : buttonsInOrder.front());
+    return true;
+}
+
+void LevelMenu::showLockedReason(const std::shared_ptr<tessel::gui::Button>& button)
+{
+    if (!lockedHint)
+        return;
+    const auto level = levelButtons.find(button);
+    const bool locked = level != levelButtons.end() && !button->isEnabled();
+    if (locked)
+        lockedHint->setText(getLockedReason(level->second->getId()));
+    lockedHint->setVisible(locked);
+}
+
+std::string LevelMenu::getFocusName() const
+{
+    const auto level = levelButtons.find(focus->getFocused());
+    return level == levelButtons.end() ? "Back" : "level " + std::to_string(level->second->getId());
+}
+
+void LevelMenu::writeReport(tessel::ReportWriter& writer) const
+{
+    writer.StartObject();
+    writer.Key("focus");
+    writer.String(getFocusName().c_str());
+    writer.Key("lockedHint");
+    if (lockedHint && lockedHint->isVisible())
+        writer.String(lockedHint->getText().c_str());
+    else
+        writer.Null();
+    writer.Key("records");
+    writer.StartArray();
+    for (const auto& [id, labels] : recordLabels)
+    {
+        writer.StartObject();
+        writer.Key("level");
+        writer.Int(id);
+        for (const auto& label : labels)
+        {
+            writer.Key(label->getText() == "*" ? "mark" : "time");
+            writer.String(label->getText().c_str());
+        }
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+}
+
 bool LevelMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)
 {
     if (event->type != tessel::NODE_CLICKED)
         return true;
-    auto& sceneManager = *tessel::theEngine().getSceneManager();
-    if (isSender(sender, backButton))
+    for (const auto& button : buttonsInOrder)
+        if (isSender(sender, button))
+        {
+            activate(button);
+            break;
+        }
+    return true;
+}
+
+bool LevelMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event, const tessel::Sender& sender)
+{
+    if (event->type == tessel::KEY_PRESSED && event->key == tessel::KeyboardKey::ESCAPE)
     {
-        sceneManager.setScene(MainMenu::create());
+        backToMainMenu();
         return true;
     }
-    std::shared_ptr<Game> game;
-    for (const auto& [button, definition] : levelButtons)
-        if (isSender(sender, button))
-            game = std::make_shared<Game>(definition->getId(), definition->getFileName(), Game::MENU_MODE);
-    // Last: replacing the scene releases this menu and its buttons.
-    if (game)
-        sceneManager.setScene(LoadingMenu::create(game));
+    return onLevelKey(event, sender);
+}
+
+bool LevelMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
+{
+    if (event->type == tessel::GAMEPAD_BUTTON && event->pressed &&
+        (event->button == tessel::GamepadButton::BUTTON_B || event->button == tessel::GamepadButton::BACK))
+        backToMainMenu();
     return true;
+}
+
+void LevelMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
+{
+    if (button == backButton)
+    {
+        backToMainMenu();
+        return;
+    }
+    const auto level = levelButtons.find(button);
+    if (level == levelButtons.end())
+        return;
+    // A locked level only says again what opens it.
+    if (!button->isEnabled())
+    {
+        showLockedReason(button);
+        return;
+    }
+    const auto& definition = level->second;
+    tessel::theEngine().getSceneManager()->setScene(LoadingMenu::create(
+        std::make_shared<Game>(definition->getId(), definition->getFileName(), Game::MENU_MODE)));
 }
 } // namespace Grimvale

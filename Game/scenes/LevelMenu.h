@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/events/EventHandler.h"
+#include "tessel/harness/Harness.h"
 #include "tessel/math/Vector2.h"
 #include "tessel/scene/Scene.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tessel::gui
@@ -23,10 +25,13 @@ class Layer;
 namespace Grimvale
 {
 class LevelDefinition;
+class MenuFocus;
 
 // One button per level of the level list, opened one after the other by the saved progress up
 // to the fourth level, and a Back button to the main menu. A finished level's button carries a
-// star and its best time.
+// star and its best time. The focus starts on the newest open level; Enter, the pad's A and START
+// activate it, Escape, B and BACK return to the main menu. A locked level, when focused, says what
+// opens it.
 class LevelMenu : public tessel::scene::Scene
 {
 public:
@@ -58,17 +63,36 @@ public:
 
     // Three columns, a row every 200 units downwards.
     static tessel::Vector2 getButtonPosition(std::size_t index);
+    // What opens a locked level, e.g. "Finish level 2 to open".
+    static std::string getLockedReason(int32_t levelId);
+
+    MenuFocus& getFocus() const { return *focus; }
+    // "level 3" or "Back".
+    std::string getFocusName() const;
+    // The focus, the locked hint and the finished levels' times, for the run report.
+    void writeReport(tessel::ReportWriter& writer) const;
+    // The line over the grid saying why the focused level is locked; hidden on an open level.
+    const std::shared_ptr<tessel::gui::Label>& getLockedHint() const { return lockedHint; }
 
 private:
     void addLevelButton(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
                         const std::shared_ptr<tessel::scene::Node>& menu, uint32_t progress);
     void addRecordLabels(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
                          const std::shared_ptr<tessel::scene::Layer>& layer);
+    bool addFocus(const std::shared_ptr<tessel::scene::Layer>& layer);
     bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
+    bool handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event, const tessel::Sender& sender);
+    bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
+    void activate(const std::shared_ptr<tessel::gui::Button>& button);
+    void showLockedReason(const std::shared_ptr<tessel::gui::Button>& button);
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::gui::Button> backButton;
     std::map<std::shared_ptr<tessel::gui::Button>, std::shared_ptr<LevelDefinition>> levelButtons;
     std::map<int32_t, std::vector<std::shared_ptr<tessel::gui::Label>>> recordLabels;
+    // The focus walks the buttons in list order, Back last.
+    std::vector<std::shared_ptr<tessel::gui::Button>> buttonsInOrder;
+    std::unique_ptr<MenuFocus> focus;
+    std::shared_ptr<tessel::gui::Label> lockedHint;
 };
 } // namespace Grimvale

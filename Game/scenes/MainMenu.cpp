@@ -4,6 +4,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/LevelKeys.h"
 #include "scenes/LevelMenu.h"
+#include "scenes/MenuFocus.h"
 #include "scenes/MenuLayer.h"
 #include "scenes/SettingsMenu.h"
 #include "sound/MusicTheme.h"
@@ -11,6 +12,7 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
+#include "tessel/gui/Label.h"
 #include "tessel/gui/Menu.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"
@@ -83,6 +85,13 @@ bool MainMenu::init()
     menu->addChild(fullscreenButton);
     menu->addChild(exitButton);
     menu->addChild(settingsButton);
+    // The focus glow goes in first, to be drawn behind the buttons.
+    focus = MenuFocus::create({fullscreenButton, playButton, settingsButton, exitButton}, layer,
+                              {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START}},
+                              [this](const auto& button) { activate(button); });
+    if (!focus)
+        return false;
+    focus->focus(playButton);
     layer->addChild(menu);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
@@ -93,6 +102,15 @@ bool MainMenu::init()
     { return handleUI(event, sender); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
     return true;
+}
+
+void MainMenu::writeReport(tessel::ReportWriter& writer) const
+{
+    writer.StartObject();
+    writer.Key("focus");
+    const auto& label = focus->getFocused()->getLabel();
+    writer.String(label ? label->getText().c_str() : "");
+    writer.EndObject();
 }
 
 bool MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
@@ -109,15 +127,22 @@ bool MainMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tes
 {
     if (event->type != tessel::NODE_CLICKED)
         return true;
-    auto& engine = tessel::theEngine();
-    if (isSender(sender, playButton))
-        engine.getSceneManager()->setScene(LevelMenu::create());
-    else if (isSender(sender, fullscreenButton))
-        engine.getWindow()->setFullscreen(!engine.getWindow()->isFullscreen());
-    else if (isSender(sender, settingsButton))
-        engine.getSceneManager()->setScene(SettingsMenu::create());
-    else if (isSender(sender, exitButton))
-        engine.exit();
+    for (const auto& button : {playButton, fullscreenButton, settingsButton, exitButton})
+        if (isSender(sender, button))
+            activate(button);
     return true;
+}
+
+void MainMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
+{
+    auto& engine = tessel::theEngine();
+    if (button == playButton)
+        engine.getSceneManager()->setScene(LevelMenu::create());
+    else if (button == fullscreenButton)
+        engine.getWindow()->setFullscreen(!engine.getWindow()->isFullscreen());
+    else if (button == settingsButton)
+        engine.getSceneManager()->setScene(SettingsMenu::create());
+    else if (button == exitButton)
+        engine.exit();
 }
 } // namespace Grimvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessel/events/EventHandler.h"
+#include "tessel/harness/Harness.h"
 #include "tessel/scene/Scene.h"
 
 #include <memory>
@@ -14,8 +15,11 @@ class Button;
 
 namespace Grimvale
 {
+class MenuFocus;
+
 // The first screen: Play (to the level menu), Settings, Fullscreen and Exit; the digit keys and the pad's
-// A button start a level at once.
+// A button start a level at once. The focus starts on Play; Enter and the pad's START activate the
+// focused button, as Space and A already start the first level.
 class MainMenu : public tessel::scene::Scene
 {
 public:
@@ -27,6 +31,9 @@ public:
     const std::shared_ptr<tessel::gui::Button>& getFullscreenButton() const { return fullscreenButton; }
     const std::shared_ptr<tessel::gui::Button>& getExitButton() const { return exitButton; }
     const std::shared_ptr<tessel::gui::Button>& getSettingsButton() const { return settingsButton; }
+    MenuFocus& getFocus() const { return *focus; }
+    // The focused button's caption, for the run report.
+    void writeReport(tessel::ReportWriter& writer) const;
 
     static std::shared_ptr<MainMenu> create();
     // The pictures the menu shows, for loading ahead.
@@ -35,11 +42,13 @@ public:
 private:
     bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
     bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
+    void activate(const std::shared_ptr<tessel::gui::Button>& button);
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::gui::Button> playButton;
     std::shared_ptr<tessel::gui::Button> fullscreenButton;
     std::shared_ptr<tessel::gui::Button> exitButton;
     std::shared_ptr<tessel::gui::Button> settingsButton;
+    std::unique_ptr<MenuFocus> focus;
 };
 } // namespace Grimvale

@@ -152,6 +152,14 @@ std::string SettingsMenu::getRowText(std::size_t row) const
     }
 }
 
+void SettingsMenu::writeReport(tessel::ReportWriter& writer) const
+{
+    writer.StartObject();
+    writer.Key("chosenRow");
+    writer.String(getRowText(chosenRow).c_str());
+    writer.EndObject();
+}
+
 void SettingsMenu::showValues()
 {
     for (std::size_t row = 0; row < ROW_COUNT; ++row)

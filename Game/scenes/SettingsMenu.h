@@ -2,6 +2,7 @@
 
 #include "scenes/Settings.h"
 #include "tessel/events/EventHandler.h"
+#include "tessel/harness/Harness.h"
 #include "tessel/scene/Scene.h"
 
 #include <array>
@@ -50,6 +51,8 @@ public:
         return rows[row].raise;
     }
     const std::shared_ptr<tessel::gui::Button>& getBackButton() const { return backButton; }
+    // The chosen row's text, for the run report.
+    void writeReport(tessel::ReportWriter& writer) const;
 
     static std::shared_ptr<SettingsMenu> create();
 

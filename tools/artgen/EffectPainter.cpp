@@ -118,6 +118,17 @@ Canvas EffectPainter::flame(int frame)
     return c.scaled(P);
 }
 
+// The warm light behind a menu's focused button: smooth rather than pixelated, because it is
+// stretched over buttons of every size.
+Canvas EffectPainter::focusGlow()
+{
+    constexpr int GLOW_SIZE = 64;
+    Canvas c(GLOW_SIZE, GLOW_SIZE);
+    c.glow(GLOW_SIZE / 2.0f, GLOW_SIZE / 2.0f, GLOW_SIZE / 2.0f, Palette::withAlpha(Palette::GOLD[2], 200),
+           1.2f);
+    return c;
+}
+
 void EffectPainter::paint(AssetSet& assets)
 {
     assets.addPicture("sparkles.png", star(4, 1.5f, true));
@@ -130,6 +141,7 @@ void EffectPainter::paint(AssetSet& assets)
     assets.addPicture("land_dust.png", puff(1101, 0.5f));
     assets.addPicture("bouncepad_particles.png", ring());
     assets.addPicture("bouncepad_trigger.png", streak());
+    assets.addPicture("menu_focus_glow.png", focusGlow());
     std::vector<Canvas> fire;
     for (int i = 0; i < 8; ++i)
         fire.push_back(flame(i));

@@ -19,5 +19,6 @@ private:
     static Canvas ring();
     static Canvas ember();
     static Canvas streak();
+    static Canvas focusGlow();
 };
 } // namespace artgen

@@ -5,6 +5,7 @@
 #include "scenes/LevelMenu.h"
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
+#include "scenes/MenuFocus.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
 #include "support/EngineFixture.h"
@@ -143,7 +144,9 @@ TEST_F(MenuTest, SevenLevelsFillTwoRowsAndStartTheThird)
     {
         EXPECT_EQ(button->getPosition(), expected[definition->getId() - 1])
             << "level " << definition->getId();
-        EXPECT_EQ(button->getScale(), Vector2(0.5F, 0.5F));
+        // The focused one a little larger.
+        const float scale = menu->getFocus().isHighlighted(button) ? 0.5F * MenuFocus::FOCUS_SCALE : 0.5F;
+        EXPECT_EQ(button->getScale(), Vector2(scale, scale));
     }
     EXPECT_EQ(menu->getBackButton()->getPosition(), Vector2(0.0F, -344.0F));
 }

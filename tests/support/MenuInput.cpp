@@ -1,0 +1,63 @@
+#include "support/MenuInput.h"
+
+#include "tessel/engine/Engine.h"
+#include "tessel/events/EventDispatcher.h"
+#include "tessel/input/Gamepad.h"
+#include "tessel/math/Vector3.h"
+#include "tessel/math/Vector4.h"
+#include "tessel/scene/Camera.h"
+#include "tessel/scene/Layer.h"
+#include "tessel/scene/Node.h"
+#include "tessel/scene/SceneManager.h"
+
+namespace testing_support
+{
+void deliverEvent(const std::shared_ptr<tessel::Event>& event, const tessel::Sender& sender)
+{
+    tessel::theEngine().getEventDispatcher()->dispatchEvent(event, sender);
+    tessel::theEngine().getEventDispatcher()->dispatchEvents();
+}
+
+void pressKey(tessel::KeyboardKey key, uint32_t modifiers)
+{
+    auto event = std::make_shared<tessel::KeyboardEvent>();
+    event->type = tessel::KEY_PRESSED;
+    event->key = key;
+    event->modifiers = modifiers;
+    deliverEvent(event);
+}
+
+void pressPad(tessel::GamepadButton button)
+{
+    auto event = std::make_shared<tessel::GamepadEvent>();
+    event->type = tessel::GAMEPAD_BUTTON;
+    event->gamepad = std::make_shared<tessel::input::Gamepad>(0);
+    event->button = button;
+    event->pressed = true;
+    deliverEvent(event);
+}
+
+void movePointerTo(const tessel::Vector2& normalisedPosition)
+{
+    auto event = std::make_shared<tessel::MouseEvent>();
+    event->type = tessel::MOUSE_MOVED;
+    event->position = normalisedPosition;
+    deliverEvent(event);
+}
+
+void movePointerOver(const std::shared_ptr<tessel::scene::Node>& node)
+{
+    const auto& box = node->getBoundingBox();
+    const tessel::Vector2 world = node->convertLocalToWorld(
+        tessel::Vector2((box.min.x + box.max.x) / 2.0F, (box.min.y + box.max.y) / 2.0F));
+    // Normalised window coordinates are the camera's clip space.
+    const auto clip = node->getLayer()->getCamera()->getViewProjection().transformPoint(
+        tessel::Vector3(world.x, world.y, 0.0F));
+    movePointerTo(tessel::Vector2(clip.x / clip.w, clip.y / clip.w));
+}
+
+std::shared_ptr<tessel::scene::Scene> currentScene()
+{
+    return tessel::theEngine().getSceneManager()->getScene();
+}
+} // namespace testing_support
