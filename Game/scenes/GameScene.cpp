@@ -484,14 +484,8 @@ void GameScene::finish()
 
     char timeText[64];
     std::snprintf(timeText, sizeof(timeText), "Time: %.2f seconds", static_cast<double>(elapsedTime));
-    if (const auto timeLabel = tessel::gui::Label::create(TEXT_FONT, timeText, tessel::Vector2(0.5F, 0.5F)))
-        uiLayer->addChild(timeLabel);
-    const std::string deathText = "Death count: " + std::to_string(getDeathCount());
-    if (const auto deathLabel = tessel::gui::Label::create(TEXT_FONT, deathText, tessel::Vector2(0.5F, 0.5F)))
-    {
-        deathLabel->setPosition(tessel::Vector2(0.0F, -50.0F));
-        uiLayer->addChild(deathLabel);
-    }
+    addFinishLine(timeText, 0.0F);
+    addFinishLine("Death count: " + std::to_string(getDeathCount()), -50.0F);
     showRecord();
     continueLabel = addFinishLine("Press to continue", -150.0F);
     if (continueLabel)
@@ -523,6 +517,7 @@ std::shared_ptr<tessel::gui::Label> GameScene::addFinishLine(const std::string& 
     {
         label->setPosition(tessel::Vector2(0.0F, y));
         uiLayer->addChild(label);
+        finishLines.push_back(label);
     }
     return label;
 }
@@ -812,6 +807,15 @@ void GameScene::writeReport(tessel::ReportWriter& writer) const
     writer.Int(getDeathCount());
     writer.Key("physicsSteps");
     writer.Uint64(physicsStepCount);
+    writer.Key("paused");
+    writer.Bool(paused);
+    // What the finish screen shows, top to bottom.
+    writer.Key("finishLines");
+    writer.StartArray();
+    for (const auto& line : finishLines)
+        if (line->isVisible())
+            writer.String(line->getText().c_str());
+    writer.EndArray();
     // Where the fallen come back: the last checkpoint reached, or null before the first.
     writer.Key("checkPoint");
     if (checkPoint)

@@ -169,6 +169,7 @@ private:
     bool finished = false;
     uint32_t stepsSinceFinish = 0;
     std::shared_ptr<tessel::gui::Label> continueLabel;
+    std::vector<std::shared_ptr<tessel::gui::Label>> finishLines;
     int32_t nextPlayerIndex = 0;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     std::shared_ptr<LevelDefinition> nextLevel;

@@ -329,15 +329,32 @@ def check_two_runners(case):
         raise CheckFailed("finishing the -test level wrote a save file")
 
 
+def replay_actions(name):
+    """The (frame, action) lines of tests/replays/<name>.replay, comments left out."""
+    for line in (REPLAYS / f"{name}.replay").read_text().splitlines():
+        matched = re.match(r"^[ \t]*([0-9]+)[ \t]+(.*)$", re.sub("#.*", "", line))
+        if matched:
+            yield int(matched[1]), matched[2]
+
+
+def paused_replay(name, offset, pause_at, pause_frames, action=lambda text: text):
+    """The replay's lines moved on by `offset` frames, and those from `pause_at` (a level frame) on
+    by `pause_frames` more, each action passed through `action`. The pause itself is left to the
+    caller, in frames `offset + pause_at` and `offset + pause_at + pause_frames`."""
+    moved = []
+    for frame, text in replay_actions(name):
+        if pause_at <= frame < pause_at + 2:
+            raise CheckFailed(f"{name}.replay acts in frame {frame}, where the pause begins")
+        moved.append(f"{offset + frame + (pause_frames if frame >= pause_at else 0)} {action(text)}")
+    return moved
+
+
 def check_progress(case):
     """Level 1 started from the main menu by its key, played with its committed replay moved on by
     the frames the loading screen takes (the key in frame 5, the game scene's first step in frame
     115 instead of 1). Finishing it is progress: saved, and read again by the next start."""
     shifted = ["5 key-down KEY_1", "6 key-up KEY_1"]
-    for line in (REPLAYS / "001.replay").read_text().splitlines():
-        matched = re.match(r"^[ \t]*([0-9]+)[ \t]+(.*)$", re.sub("#.*", "", line))
-        if matched:
-            shifted.append(f"{int(matched[1]) + 114} {matched[2]}")
+    shifted += [f"{frame + 114} {action}" for frame, action in replay_actions("001")]
     (case.work / "level1.replay").write_text("\n".join(shifted) + "\n")
     report = case.run_game("--frames", 3000, "--replay", case.work / "level1.replay")
     expect_all(report, {"level.id": 1, "level.finished": True, "maxLevel": 1})
@@ -367,19 +384,119 @@ def check_pause(case):
              f"{pause_at + 30} key-down SPACE", f"{pause_at + 31} key-up SPACE",
              f"{pause_at + pause_frames} gamepad-button 0 START 1",
              f"{pause_at + pause_frames + 1} gamepad-button 0 START 0"]
-    for line in (REPLAYS / "001.replay").read_text().splitlines():
-        matched = re.match(r"^[ \t]*([0-9]+)[ \t]+(.*)$", re.sub("#.*", "", line))
-        if matched:
-            frame = int(matched[1])
-            if pause_at <= frame < pause_at + 2:
-                raise CheckFailed(f"001.replay acts in frame {frame}, where the pause begins")
-            moved.append(f"{frame + pause_frames if frame >= pause_at else frame} {matched[2]}")
+    moved += paused_replay("001", 0, pause_at, pause_frames)
     (case.work / "paused.replay").write_text("\n".join(moved) + "\n")
     plain = case.play_level("001", case.work / "plain", "--renderer", "empty")
     paused = case.run_game("-test", "001.lvl", "--replay", case.work / "paused.replay")
     expect_all(paused, {"level.finished": True, "level.deaths": 0,
                         "level.elapsedTime": value_at(plain, "level.elapsedTime"),
                         "level.physicsSteps": value_at(plain, "level.physicsSteps")})
+
+
+# A whole visit without the mouse: from the main menu into level 1 through the focus (right, left,
+# left in the level menu: level 1 whether the focus starts there or, on a second visit, on level 2), level 1 played
+# with its committed replay (moved on by the menus and the loading screen: the level's first step
+# comes 119 frames after the press in frame 10, which is frame 1 of the replay, in frame 120),
+# finished, back to the main menu, the music turned down, and the level menu showing the record.
+LEVEL_OFFSET = 119
+JOURNEYS = {
+    # Gamepad only: START on the focused Play, the d-pad in the level menu, A opens level 1, A jumps,
+    # START pauses for 60 frames and resumes, B leaves the finish and the level menu.
+    "pad": {
+        "before": ["2 gamepad-connect 0", "5 gamepad-button 0 START 1", "6 gamepad-button 0 START 0",
+                   "7 gamepad-button 0 DPAD_RIGHT 1", "7 gamepad-button 0 DPAD_RIGHT 0",
+                   "8 gamepad-button 0 DPAD_LEFT 1", "8 gamepad-button 0 DPAD_LEFT 0",
+                   "9 gamepad-button 0 DPAD_LEFT 1", "9 gamepad-button 0 DPAD_LEFT 0",
+                   "10 gamepad-button 0 BUTTON_A 1", "11 gamepad-button 0 BUTTON_A 0"],
+        "jump": lambda text: text.replace("key-down SPACE", "gamepad-button 0 BUTTON_A 1")
+                                 .replace("key-up SPACE", "gamepad-button 0 BUTTON_A 0"),
+        "pause": ("gamepad-button 0 START 1", "gamepad-button 0 START 0"),
+        "after": ["gamepad-button 0 BUTTON_B 1", "gamepad-button 0 BUTTON_B 0",   # finish: level menu
+                  "gamepad-button 0 BUTTON_B 1", "gamepad-button 0 BUTTON_B 0",   # main menu
+                  "gamepad-button 0 DPAD_RIGHT 1", "gamepad-button 0 DPAD_RIGHT 0",  # Exit
+                  "gamepad-button 0 DPAD_UP 1", "gamepad-button 0 DPAD_UP 0",        # Settings
+                  "gamepad-button 0 START 1", "gamepad-button 0 START 0",            # open it
+                  "gamepad-button 0 DPAD_LEFT 1", "gamepad-button 0 DPAD_LEFT 0",    # music 90 %
+                  "gamepad-button 0 BUTTON_B 1", "gamepad-button 0 BUTTON_B 0",      # main menu
+                  "gamepad-button 0 START 1", "gamepad-button 0 START 0"],           # Play
+    },
+    # Keyboard only: Enter on Play, the arrows in the level menu, Enter opens level 1, Space jumps,
+    # Escape leaves the finish and the level menu. (The keyboard pauses by the window losing focus,
+    # which replays ignore on purpose.)
+    "keys": {
+        "before": ["5 key-down RETURN", "6 key-up RETURN", "7 key-down RIGHT", "7 key-up RIGHT",
+                   "8 key-down LEFT", "8 key-up LEFT", "9 key-down LEFT", "9 key-up LEFT",
+                   "10 key-down RETURN", "11 key-up RETURN"],
+        "jump": lambda text: text,
+        "pause": None,
+        "after": ["key-down ESCAPE", "key-up ESCAPE", "key-down ESCAPE", "key-up ESCAPE",
+                  "key-down RIGHT", "key-up RIGHT", "key-down UP", "key-up UP",
+                  "key-down RETURN", "key-up RETURN", "key-down LEFT", "key-up LEFT",
+                  "key-down ESCAPE", "key-up ESCAPE", "key-down RETURN", "key-up RETURN"],
+    },
+}
+PAUSE_AT, PAUSE_FRAMES = 100, 60  # level frames
+
+
+def journey_script(way):
+    """The replay of one journey and the frames to stop it at: mid-pause, on the finish screen
+    with its last line shown, and at the end."""
+    journey = JOURNEYS[way]
+    script = list(journey["before"])
+    pause_frames = PAUSE_FRAMES if journey["pause"] else 0
+    if journey["pause"]:
+        pause_frame = LEVEL_OFFSET + PAUSE_AT
+        script += [f"{pause_frame} {journey['pause'][0]}", f"{pause_frame + 1} {journey['pause'][1]}",
+                   f"{pause_frame + PAUSE_FRAMES} {journey['pause'][0]}",
+                   f"{pause_frame + PAUSE_FRAMES + 1} {journey['pause'][1]}"]
+    level = paused_replay("001", LEVEL_OFFSET, PAUSE_AT, pause_frames, journey["jump"])
+    # The replay's last line quits once the level is finished; the journey goes on instead.
+    end_of_level = int(level.pop().split()[0])
+    script += level
+    finish_screen = end_of_level + 70  # "Press to continue" shows 60 steps after the finish
+    after = finish_screen + 10
+    for index in range(0, len(journey["after"]), 2):
+        frame = after + 5 * index
+        script += [f"{frame} {journey['after'][index]}", f"{frame + 1} {journey['after'][index + 1]}"]
+    end = after + 5 * len(journey["after"]) + 5
+    script.append(f"{end} quit")
+    stops = {"finish": finish_screen, "end": end}
+    if journey["pause"]:
+        stops["paused"] = LEVEL_OFFSET + PAUSE_AT + PAUSE_FRAMES // 2
+    return sorted(script, key=lambda line: int(line.split()[0])), stops
+
+
+def journey(way):
+    def check(case):
+        script, stops = journey_script(way)
+        (case.work / "journey.replay").write_text("\n".join(script) + "\n")
+        plain = case.play_level("001", case.work / "plain", "--renderer", "empty")
+
+        def visit(stop, fresh=True):
+            if fresh:
+                shutil.rmtree(case.work / "save", ignore_errors=True)
+            return case.run_game("--frames", stops[stop], "--replay", case.work / "journey.replay")
+
+        if "paused" in stops:
+            expect_all(visit("paused"), {"scene": "GameScene", "level.id": 1, "level.paused": True})
+        # The level's time as the plain run's finish screen shows it (its report's elapsedTime runs on).
+        time_line = value_at(plain, "level.finishLines")[0]
+        time = float(re.match(r"Time: ([0-9.]+) seconds$", time_line)[1])
+        expect_all(visit("finish"), {
+            # The finish screen's time is the plain run's: the menus, the pause and the other
+            # device changed nothing in the level.
+            "scene": "GameScene", "level.id": 1, "level.finished": True, "level.deaths": 0,
+            "level.finishLines": [time_line, "Death count: 0", "New best!", "Press to continue"]})
+        end = visit("end")
+        expect_all(end, {"scene": "LevelMenu", "maxLevel": 1, "menu.focus": "level 2",
+                         "menu.records": [{"level": 1, "mark": "*", "time": f"{time:.2f} s"}]})
+        settings = json.loads((case.work / "save" / "settings.json").read_text())
+        if settings.get("music") != 90:
+            raise CheckFailed(f"settings.json holds {settings}, expected the music at 90")
+        # The same visit again: the level's best stands, so the finish says so.
+        expect(visit("finish", fresh=False), "level.finishLines",
+               [time_line, "Death count: 0", f"Best: {time:.2f} seconds", "Press to continue"])
+    return check
 
 
 def check_no_sound_banks(case):
@@ -488,6 +605,8 @@ def cases():
     table["flow_progress"] = check_progress
     table["flow_no-sound-banks"] = check_no_sound_banks
     table["flow_pause"] = check_pause
+    for way in JOURNEYS:
+        table[f"journey_{way}"] = journey(way)
     return table
 
 
