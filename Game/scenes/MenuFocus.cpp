@@ -1,11 +1,10 @@
 #include "scenes/MenuFocus.h"
 
+#include "scenes/MenuLayer.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Label.h"
-#include "tessel/scene/Camera.h"
-#include "tessel/scene/Layer.h"
 #include "tessel/scene/Sprite.h"
 
 #include <algorithm>
@@ -261,10 +260,7 @@ void MenuFocus::followPointer(const tessel::Vector2& screenPosition)
     // Hit-tested here rather than through the buttons' pointer events, which locked buttons never get.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
     {
-        const auto layer = entry->button->getLayer();
-        if (!layer || !layer->getCamera())
-            continue;
-        if (entry->button->containsWorldPoint(layer->getCamera()->convertScreenToWorld(screenPosition)))
+        if (isPointerOver(entry->button, screenPosition))
         {
             if (entry->button != getFocused())
                 focus(entry->button);

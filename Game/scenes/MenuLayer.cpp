@@ -2,6 +2,7 @@
 
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
+#include "tessel/scene/Node.h"
 #include "tessel/scene/Scene.h"
 
 namespace Grimvale
@@ -13,6 +14,14 @@ std::shared_ptr<tessel::scene::Layer> addMenuLayer(tessel::scene::Scene& scene)
     layer->getCamera()->setScaleMode(tessel::scene::ScaleMode::SHOW_ALL);
     scene.addLayer(layer);
     return layer;
+}
+
+bool isPointerOver(const std::shared_ptr<tessel::scene::Node>& node, const tessel::Vector2& screenPosition)
+{
+    const auto layer = node ? node->getLayer() : nullptr;
+    if (!layer || !layer->getCamera())
+        return false;
+    return node->containsWorldPoint(layer->getCamera()->convertScreenToWorld(screenPosition));
 }
 
 bool isSender(const tessel::Sender& sender, const std::shared_ptr<tessel::scene::Node>& node)

@@ -2,6 +2,7 @@
 
 #include "tessel/events/EventHandler.h"
 #include "tessel/math/Size2.h"
+#include "tessel/math/Vector2.h"
 
 #include <memory>
 
@@ -22,4 +23,8 @@ std::shared_ptr<tessel::scene::Layer> addMenuLayer(tessel::scene::Scene& scene);
 
 // Whether a UI event came from this node (UI events are sent by the node itself).
 bool isSender(const tessel::Sender& sender, const std::shared_ptr<tessel::scene::Node>& node);
+
+// Whether a pointer at this place (normalised window coordinates) is over the node's box, whether
+// or not the node takes input.
+bool isPointerOver(const std::shared_ptr<tessel::scene::Node>& node, const tessel::Vector2& screenPosition);
 } // namespace Grimvale

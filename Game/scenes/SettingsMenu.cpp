@@ -130,6 +130,8 @@ bool SettingsMenu::init()
     { return handleGamepad(event); };
     eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
     { return handleUI(event, sender); };
+    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleMouse(event); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
     return true;
 }
@@ -269,6 +271,24 @@ bool SettingsMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& ev
     default:
         break;
     }
+    return true;
+}
+
+bool SettingsMenu::handleMouse(const std::shared_ptr<tessel::MouseEvent>& event)
+{
+    // The pointer over a row's name or its buttons chooses the row, as the arrows do.
+    if (event->type != tessel::MOUSE_MOVED)
+        return true;
+    for (std::size_t row = 0; row < ROW_COUNT; ++row)
+        for (const auto& node : {std::static_pointer_cast<tessel::scene::Node>(rows[row].label),
+                                 std::static_pointer_cast<tessel::scene::Node>(rows[row].lower),
+                                 std::static_pointer_cast<tessel::scene::Node>(rows[row].raise)})
+            if (isPointerOver(node, event->position))
+            {
+                if (row != chosenRow)
+                    choose(row);
+                return true;
+            }
     return true;
 }
 

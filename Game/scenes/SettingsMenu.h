@@ -67,6 +67,7 @@ private:
     bool handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event);
     bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
     bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
+    bool handleMouse(const std::shared_ptr<tessel::MouseEvent>& event);
     void choose(std::size_t row);
     // Steps a volume by `direction` steps, or flips an on/off row.
     void change(std::size_t row, int32_t direction);

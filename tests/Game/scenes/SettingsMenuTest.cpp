@@ -3,6 +3,7 @@
 #include "app/SettingsFile.h"
 #include "scenes/MainMenu.h"
 #include "support/EngineFixture.h"
+#include "support/MenuInput.h"
 #include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 #include "tessel/core/Args.h"
@@ -19,6 +20,10 @@
 #include <gtest/gtest.h>
 
 using namespace Grimvale;
+
+using testing_support::currentScene;
+using testing_support::pressKey;
+using testing_support::pressPad;
 
 namespace
 {
@@ -45,40 +50,11 @@ protected:
         EngineFixture::TearDown();
     }
 
-    static std::shared_ptr<tessel::scene::Scene> currentScene()
-    {
-        return tessel::theEngine().getSceneManager()->getScene();
-    }
-
-    static void deliver(const std::shared_ptr<tessel::Event>& event, const tessel::Sender& sender = nullptr)
-    {
-        tessel::theEngine().getEventDispatcher()->dispatchEvent(event, sender);
-        tessel::theEngine().getEventDispatcher()->dispatchEvents();
-    }
-
-    static void press(tessel::KeyboardKey key)
-    {
-        auto event = std::make_shared<tessel::KeyboardEvent>();
-        event->type = tessel::KEY_PRESSED;
-        event->key = key;
-        deliver(event);
-    }
-
-    static void padPress(tessel::GamepadButton button)
-    {
-        auto event = std::make_shared<tessel::GamepadEvent>();
-        event->type = tessel::GAMEPAD_BUTTON;
-        event->gamepad = std::make_shared<tessel::input::Gamepad>(0);
-        event->button = button;
-        event->pressed = true;
-        deliver(event);
-    }
-
     static void click(const std::shared_ptr<tessel::gui::Button>& button)
     {
         auto event = std::make_shared<tessel::UIEvent>();
         event->type = tessel::NODE_CLICKED;
-        deliver(event, button);
+        testing_support::deliverEvent(event, button);
     }
 
     // The settings menu, opened from the main menu's button.
@@ -105,32 +81,32 @@ TEST_F(SettingsMenuTest, KeysChooseRowsChangeValuesAndSaveEachChange)
     EXPECT_EQ(menu->getChosenRow(), SettingsMenu::MUSIC_ROW);
     EXPECT_EQ(menu->getRowLabel(SettingsMenu::MUSIC_ROW)->getText(), "Music 100 %");
 
-    press(tessel::KeyboardKey::LEFT);
-    press(tessel::KeyboardKey::LEFT);
+    pressKey(tessel::KeyboardKey::LEFT);
+    pressKey(tessel::KeyboardKey::LEFT);
     EXPECT_EQ(menu->getRowLabel(SettingsMenu::MUSIC_ROW)->getText(), "Music 80 %");
     EXPECT_EQ(stored().musicVolume, 80) << "saved at once";
 
-    press(tessel::KeyboardKey::DOWN);
+    pressKey(tessel::KeyboardKey::DOWN);
     EXPECT_EQ(menu->getChosenRow(), SettingsMenu::EFFECTS_ROW);
     EXPECT_NE(menu->getRowLabel(SettingsMenu::EFFECTS_ROW)->getColor(),
               menu->getRowLabel(SettingsMenu::MUSIC_ROW)->getColor())
         << "the chosen row stands out";
-    press(tessel::KeyboardKey::RIGHT); // already at the top
-    press(tessel::KeyboardKey::LEFT);
+    pressKey(tessel::KeyboardKey::RIGHT); // already at the top
+    pressKey(tessel::KeyboardKey::LEFT);
     EXPECT_EQ(menu->getRowLabel(SettingsMenu::EFFECTS_ROW)->getText(), "Effects 90 %");
 
-    press(tessel::KeyboardKey::DOWN);
-    press(tessel::KeyboardKey::RETURN);
+    pressKey(tessel::KeyboardKey::DOWN);
+    pressKey(tessel::KeyboardKey::RETURN);
     EXPECT_EQ(menu->getRowLabel(SettingsMenu::FULLSCREEN_ROW)->getText(), "Full screen: on");
     if (const auto& window = tessel::theEngine().getWindow())
     {
         EXPECT_TRUE(window->isFullscreen());
     }
 
-    press(tessel::KeyboardKey::DOWN);
-    press(tessel::KeyboardKey::DOWN); // stays on the last row
+    pressKey(tessel::KeyboardKey::DOWN);
+    pressKey(tessel::KeyboardKey::DOWN); // stays on the last row
     EXPECT_EQ(menu->getChosenRow(), SettingsMenu::VSYNC_ROW);
-    press(tessel::KeyboardKey::RIGHT);
+    pressKey(tessel::KeyboardKey::RIGHT);
     EXPECT_EQ(menu->getRowLabel(SettingsMenu::VSYNC_ROW)->getText(), "Vsync: off");
 
     Settings expected;
@@ -141,7 +117,7 @@ TEST_F(SettingsMenuTest, KeysChooseRowsChangeValuesAndSaveEachChange)
     EXPECT_EQ(stored(), expected);
     EXPECT_EQ(application->getSettings(), expected);
 
-    press(tessel::KeyboardKey::ESCAPE);
+    pressKey(tessel::KeyboardKey::ESCAPE);
     EXPECT_TRUE(std::dynamic_pointer_cast<MainMenu>(currentScene()));
 }
 
@@ -149,8 +125,8 @@ TEST_F(SettingsMenuTest, PadAndMouseWorkLikeTheKeys)
 {
     const auto menu = openFromMainMenu();
     ASSERT_TRUE(menu);
-    padPress(tessel::GamepadButton::DPAD_DOWN);
-    padPress(tessel::GamepadButton::DPAD_LEFT);
+    pressPad(tessel::GamepadButton::DPAD_DOWN);
+    pressPad(tessel::GamepadButton::DPAD_LEFT);
     EXPECT_EQ(stored().effectsVolume, 90);
 
     click(menu->getLowerButton(SettingsMenu::MUSIC_ROW));
@@ -161,7 +137,15 @@ TEST_F(SettingsMenuTest, PadAndMouseWorkLikeTheKeys)
     click(menu->getLowerButton(SettingsMenu::VSYNC_ROW));
     EXPECT_FALSE(stored().vsync);
 
-    padPress(tessel::GamepadButton::BUTTON_B);
+    // Hovering a row's name or its button chooses it, as the arrows would.
+    menu->draw();
+    testing_support::movePointerOver(menu->getRowLabel(SettingsMenu::FULLSCREEN_ROW));
+    EXPECT_EQ(menu->getChosenRow(), SettingsMenu::FULLSCREEN_ROW);
+    testing_support::movePointerOver(menu->getRaiseButton(SettingsMenu::EFFECTS_ROW));
+    EXPECT_EQ(menu->getChosenRow(), SettingsMenu::EFFECTS_ROW);
+    EXPECT_EQ(stored().effectsVolume, 90) << "hovering changes nothing";
+
+    pressPad(tessel::GamepadButton::BUTTON_B);
     EXPECT_TRUE(std::dynamic_pointer_cast<MainMenu>(currentScene()));
 }
 
