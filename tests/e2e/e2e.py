@@ -499,6 +499,79 @@ def journey(way):
     return check
 
 
+# The soak: four players (two keys, a gamepad and the mouse; the game takes one runner per gamepad
+# and mouse) pressing at random through every level in turn, nothing drawn, a level every 40 seconds
+# of play, leaving each by Escape and starting the next by its digit key. While a runner is alive a
+# newcomer joins by holding a key until the keyboard repeats it, so the key players sometimes hold
+# that long. Run with --soak-minutes 60 for an hour.
+SOAK = {"minutes": 10.0, "seed": 20261217, "level_frames": 2400}
+SOAK_PLAYERS = [("key", "Q"), ("key", "P"), ("pad", 0), ("mouse", "LEFT")]
+KEY_REPEAT_DELAY, KEY_REPEAT_EVERY = 30, 3  # frames, as a desktop keyboard repeats
+
+
+def soak_presses(rng, player, start, end):
+    """One player's presses between two frames: waits, taps, holds and double taps."""
+    kind, which = player
+    down, up = {"key": (f"key-down {which}", f"key-up {which}"),
+                "pad": (f"gamepad-button {which} BUTTON_A 1", f"gamepad-button {which} BUTTON_A 0"),
+                "mouse": (f"mouse-down {which} 400 300", f"mouse-up {which} 400 300")}[kind]
+    lines, frame = [], start + rng.randint(0, 60)
+    while frame < end:
+        if rng.random() < 0.2:  # a double tap: turn round
+            taps = [(frame, frame + 3), (frame + 8, frame + 11)]
+        elif rng.random() < 0.15:  # held long: the keyboard repeats it
+            taps = [(frame, frame + rng.randint(KEY_REPEAT_DELAY + 5, 60))]
+        else:
+            taps = [(frame, frame + rng.randint(1, 25))]
+        for pressed, released in taps:
+            if released >= end:
+                continue
+            lines += [f"{pressed} {down}", f"{released} {up}"]
+            if kind == "key":
+                lines += [f"{repeat} {down}" for repeat in range(pressed + KEY_REPEAT_DELAY, released, KEY_REPEAT_EVERY)]
+        frame = taps[-1][1] + rng.randint(20, 120)
+    return lines
+
+
+def soak_script(minutes, seed, level_frames):
+    """The soak's replay, and the frame at which each visit to a level ends."""
+    import random
+    rng = random.Random(seed)
+    script = ["1 gamepad-connect 0"]
+    visits, frame, ends = int(minutes * 3600) // level_frames, 5, []
+    for visit in range(visits):
+        level = visit % 7 + 1
+        script += [f"{frame} key-down KEY_{level}", f"{frame + 1} key-up KEY_{level}"]
+        # Nobody presses while the menus and the loading screen are up.
+        for player in SOAK_PLAYERS:
+            script += soak_presses(rng, player, frame + 130, frame + level_frames - 40)
+        leave = frame + level_frames - 20
+        script += [f"{leave} key-down ESCAPE", f"{leave + 1} key-up ESCAPE"]
+        ends.append(leave + 10)
+        frame += level_frames
+    return sorted(script, key=lambda line: int(line.split()[0])), ends
+
+
+def check_soak(case):
+    """No crash, the last level reached, and the memory flat: the peak after a second round of the
+    levels within 5 % of the peak after the first, when every level's pictures and sounds have
+    been loaded once."""
+    script, ends = soak_script(SOAK["minutes"], SOAK["seed"], SOAK["level_frames"])
+    if len(ends) < 14:
+        raise CheckFailed(f"{SOAK['minutes']} minutes make {len(ends)} visits; two rounds of the levels need 14")
+    (case.work / "soak.replay").write_text("\n".join(script) + "\n")
+    first_round = case.run_game("--frames", ends[6], "--replay", case.work / "soak.replay")
+    whole = case.run_game("--frames", ends[-1], "--replay", case.work / "soak.replay")
+    expect_all(first_round, {"scene": "LevelMenu"})
+    expect_all(whole, {"scene": "LevelMenu"})
+    before, after = value_at(first_round, "peakRssKb"), value_at(whole, "peakRssKb")
+    print(f"soak: {len(ends)} levels in {ends[-1]} frames ({ends[-1] / 3600:.1f} minutes of play); "
+          f"peak memory {before} KiB after the first round of the levels, {after} KiB at the end "
+          f"({100.0 * (after - before) / before:+.1f} %); frame time {value_at(whole, 'frameMs')}")
+    if after > before * 1.05:
+        raise CheckFailed(f"the peak memory grew from {before} KiB to {after} KiB over the soak")
+
+
 def check_no_sound_banks(case):
     """A copy of the game beside all its resources but the sound banks: runners cannot be made
     (their sounds are missing), so a press is logged and dropped and the game goes on."""
@@ -607,6 +680,7 @@ def cases():
     table["flow_pause"] = check_pause
     for way in JOURNEYS:
         table[f"journey_{way}"] = journey(way)
+    table["soak"] = check_soak
     return table
 
 
@@ -639,6 +713,8 @@ def main():
     parser.add_argument("--work", type=Path, default=Path("e2e"), metavar="FOLDER",
                         help="each case writes its files to FOLDER/CASE, emptied first (default: ./e2e)")
     parser.add_argument("--list", action="store_true", help="print the case names and stop")
+    parser.add_argument("--soak-minutes", type=float, default=SOAK["minutes"], metavar="MINUTES",
+                        help=f"minutes of play in the soak case (default {SOAK['minutes']:g})")
     parser.add_argument("case", nargs="*", metavar="CASE", help="cases to run, in this order")
     arguments = parser.parse_args()
     if arguments.list:
@@ -649,6 +725,7 @@ def main():
     unknown = [name for name in arguments.case if name not in table]
     if unknown:
         parser.error(f"no case {', '.join(unknown)} (--list shows them)")
+    SOAK["minutes"] = arguments.soak_minutes
     program = arguments.grimvale.resolve()
     if not program.is_file():
         parser.error(f"{program} does not exist: build it, or say where it is with --grimvale")
