@@ -23,7 +23,6 @@ namespace
 {
 const std::string RESOURCES = GRIMVALE_RESOURCES;
 
-
 // Names the code itself asks for: the runners, checkpoints, finish, debris, menus, fonts and data files.
 const char* const NAMED_BY_CODE[] = {"run.json",
                                      "run_green.json",
@@ -35,6 +34,8 @@ const char* const NAMED_BY_CODE[] = {"run.json",
                                      "rock_green.png",
                                      "stand.png",
                                      "stand_green.png",
+                                     "idle.json",
+                                     "idle_green.json",
                                      "fire.json",
                                      "debris1.png",
                                      "debris2.png",
@@ -49,6 +50,8 @@ const char* const NAMED_BY_CODE[] = {"run.json",
                                      "finish_sparkles.json",
                                      "lever_sparkles.json",
                                      "trigger_sparkles.json",
+                                     "torch_flame.json",
+                                     "candle_flame.json",
                                      "main_menu.png",
                                      "level_menu.png",
                                      "level_outline.png",

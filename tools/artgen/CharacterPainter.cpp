@@ -96,6 +96,16 @@ void CharacterPainter::paintRunner(AssetSet& assets, const Look& look)
     std::string s = look.suffix;
     Pose stand;
     assets.addPicture("stand" + s + ".png", runner(look, stand).scaled(P));
+    // Idling where the menus show them: the upper body sinks a pixel and rises again, the feet stay.
+    std::vector<Canvas> idle;
+    for (float bodyY : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f})
+    {
+        Pose breath;
+        breath.bodyY = bodyY;
+        breath.handY = stand.handY + bodyY;
+        idle.push_back(runner(look, breath).scaled(P));
+    }
+    assets.addSheet("idle" + s, idle);
 
     // Eight frames of a run: pass, push, contact, down for each leg. The body dips on contact and rises as
     // the legs pass under it.

@@ -96,6 +96,15 @@ Canvas EffectPainter::streak()
     return c.scaled(P);
 }
 
+Canvas EffectPainter::tongue()
+{
+    // A soft blob with a solid heart: many of them rising and shrinking read as one flame.
+    Canvas c(8, 8);
+    c.glow(4, 4, 4, grey(1, 0.7f), 1.2f);
+    c.fillCircle(4, 4, 2.2f, grey(1, 1));
+    return c.scaled(P);
+}
+
 Canvas EffectPainter::flame(int frame)
 {
     // Tongues of fire flickering upward: noise scrolled up over the frames, trimmed to a teardrop.
@@ -142,6 +151,7 @@ void EffectPainter::paint(AssetSet& assets)
     assets.addPicture("bouncepad_particles.png", ring());
     assets.addPicture("bouncepad_trigger.png", streak());
     assets.addPicture("menu_focus_glow.png", focusGlow());
+    assets.addPicture("torch_flame.png", tongue());
     std::vector<Canvas> fire;
     for (int i = 0; i < 8; ++i)
         fire.push_back(flame(i));

@@ -20,5 +20,6 @@ private:
     static Canvas ember();
     static Canvas streak();
     static Canvas focusGlow();
+    static Canvas tongue();
 };
 } // namespace artgen
