@@ -8,6 +8,7 @@
 #include "scenes/MainMenu.h"
 #include "scenes/MenuFocus.h"
 #include "scenes/MenuLayer.h"
+#include "scenes/MenuLife.h"
 #include "scenes/Progress.h"
 #include "scenes/Records.h"
 #include "sound/MusicTheme.h"
@@ -106,6 +107,7 @@ bool LevelMenu::build(const LevelDefinitions& definitions)
     const auto layer = addMenuLayer(*this);
     if (const auto background = tessel::scene::Sprite::createFromFile("level_menu.png"))
         layer->addChild(background);
+    MenuLife::addToLevelMenu(layer);
 
     const uint32_t progress = theProgress ? theProgress->getMaxLevel() : 0;
     const auto menu = std::make_shared<tessel::gui::Menu>();

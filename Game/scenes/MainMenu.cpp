@@ -6,6 +6,7 @@
 #include "scenes/LevelMenu.h"
 #include "scenes/MenuFocus.h"
 #include "scenes/MenuLayer.h"
+#include "scenes/MenuLife.h"
 #include "scenes/SettingsMenu.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
@@ -68,6 +69,7 @@ bool MainMenu::init()
         background->setScale(tessel::Vector2(0.5F, 0.5F));
         layer->addChild(background);
     }
+    MenuLife::addToMainMenu(layer);
 
     // Along the bottom edge: Play in the middle, the others 200 units in from the sides.
     const float row = 60.0F - DESIGN_SIZE.height / 2.0F;

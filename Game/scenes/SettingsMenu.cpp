@@ -2,6 +2,7 @@
 
 #include "scenes/MainMenu.h"
 #include "scenes/MenuLayer.h"
+#include "scenes/MenuLife.h"
 #include "scenes/SettingsKeeper.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
@@ -85,6 +86,7 @@ bool SettingsMenu::init()
     const auto layer = addMenuLayer(*this);
     if (const auto background = tessel::scene::Sprite::createFromFile(BACKGROUND))
         layer->addChild(background);
+    MenuLife::addToLevelMenu(layer);
 
     if (const auto title = tessel::gui::Label::create(CAPTION_FONT, "Settings"))
     {

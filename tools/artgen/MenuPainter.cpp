@@ -166,7 +166,7 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
                 c.blend(x, y, Palette::withAlpha(Palette::NIGHT[4], 50));
     ridge(c, n, 312, 34, 0.02f, Palette::mix(Palette::NIGHT[1], Palette::NIGHT[2], 0.5f), Palette::NIGHT[3]);
 
-    // The ritual stones on the near hill, lit by two fires.
+    // The ritual stones on the near hill, lit by two fires (the game gives them flames of particles).
     Canvas stones = logical(SceneryPainter::standingStone(96, 192, 2001, true));
     Canvas side = logical(SceneryPainter::standingStone(80, 160, 2002, false));
     c.draw(side, 300, 262);
@@ -175,8 +175,9 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
     for (float fx : {318.0f, 355.0f})
     {
         c.glow(fx, 292, 22, Palette::withAlpha(Palette::FIRE[3], 80), 1.5f);
-        Canvas f = logical(EffectPainter::flame(3)).shrunk(10, 15);
-        c.draw(f, static_cast<int>(fx) - 5, 280);
+        // Embers at the foot of the fire; the flame itself is the game's.
+        c.fillRect(static_cast<int>(fx) - 3, 294, 6, 1, Palette::FIRE[1]);
+        c.fillRect(static_cast<int>(fx) - 2, 293, 4, 1, Palette::FIRE[2]);
     }
     treeLine(c, n, 330, 26, Palette::mix(Palette::NIGHT[1], Palette::INK, 0.5f));
     // Eyes watching from the trees, and bats crossing the moon.
@@ -188,7 +189,7 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
     Canvas deadTree = logical(SceneryPainter::deadTree(360, 1000, 2004, 0.5f));
     c.draw(deadTree, 420, 384 - deadTree.height());
 
-    // Foreground: a cliff on the left where the two runners look out over the valley.
+    // Foreground: a cliff on the left where the two runners (sprites of the game) look out over the valley.
     Canvas cliff(190, 140);
     cliff.fillPolygon({{0, 36}, {60, 32}, {118, 36}, {146, 48}, {164, 88}, {186, 140}, {0, 140}},
                       Palette::STONE[2]);
@@ -203,10 +204,6 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
             }
     cliff.outline(Palette::INK);
     c.draw(cliff, 0, 262);
-    Canvas red = CharacterPainter::runner(CharacterPainter::RED, {});
-    Canvas green = CharacterPainter::runner(CharacterPainter::GREEN, {});
-    c.draw(red, 72, 265);
-    c.draw(green.mirrored(), 46, 266);
 
     // Bottom band: the ground where the buttons sit, and an altar slab under "Play" so its dark red reads.
     ridge(c, n, 356, 6, 0.05f, Palette::INK, Palette::CLEAR);
@@ -221,9 +218,8 @@ Canvas MenuPainter::mainMenu(const TextPainter& text)
     for (float x : {182.0f, 330.0f})
     {
         c.fillRect(static_cast<int>(x), 322, 2, 7, Palette::BONE[1]);
+        // Candles: the game lights them.
         c.glow(x + 1, 320, 6, Palette::withAlpha(Palette::FIRE[3], 140), 1.5f);
-        c.set(static_cast<int>(x), 320, Palette::FIRE[4]);
-        c.set(static_cast<int>(x) + 1, 321, Palette::FIRE[3]);
     }
 
     Canvas name = title(text, "GRIMVALE", 84);
@@ -248,11 +244,11 @@ Canvas MenuPainter::levelMenu()
     c.draw(rightTree, 256 - rightTree.width() + 12, 192 - rightTree.height());
     Canvas floor = logical(TerrainPainter::rockBlock(13, 1, 2103));
     c.draw(floor, 0, 180);
-    // Torches at the edges, clear of the three columns of level buttons.
+    // Torches at the edges, clear of the three columns of level buttons; their flames are the game's.
     for (float x : {16.0f, 240.0f})
     {
         c.glow(x, 166, 16, Palette::withAlpha(Palette::FIRE[3], 70), 1.5f);
-        Canvas torch = logical(SceneryPainter::torch());
+        Canvas torch = logical(SceneryPainter::torch(false));
         c.draw(torch, static_cast<int>(x) - 10, 180 - torch.height());
     }
     return c.scaled(P);

@@ -386,10 +386,11 @@ Canvas SceneryPainter::ritualPlace(uint32_t seed)
     return c.scaled(P);
 }
 
-Canvas SceneryPainter::torch()
+Canvas SceneryPainter::torch(bool lit)
 {
     Canvas c(80 / P, 160 / P);
-    c.glow(10, 9, 9, Palette::withAlpha(Palette::FIRE[3], 110), 1.5f);
+    if (lit)
+        c.glow(10, 9, 9, Palette::withAlpha(Palette::FIRE[3], 110), 1.5f);
     Canvas solid(20, 40);
     solid.fillRect(9, 14, 3, 24, Palette::WOOD[2]);
     solid.fillRect(7, 12, 7, 3, Palette::IRON[1]);
@@ -397,6 +398,8 @@ Canvas SceneryPainter::torch()
     solid.bevel(Palette::WOOD[3], Palette::WOOD[0]);
     solid.outline(Palette::INK);
     c.draw(solid, 0, 0);
+    if (!lit)
+        return c.scaled(P);
     c.fillPolygon({{6, 12}, {14, 12}, {13, 7}, {11, 2}, {10, 5}, {8, 4}}, Palette::FIRE[2]);
     c.fillPolygon({{8, 12}, {12, 12}, {11.5f, 8}, {10, 5}, {9, 8}}, Palette::FIRE[3]);
     c.fillRect(9, 10, 2, 2, Palette::FIRE[4]);

@@ -15,7 +15,8 @@ public:
     static Canvas deadTree(int width, int height, uint32_t seed, float shade);
     static Canvas cliff(int width, int height, uint32_t seed);
     static Canvas standingStone(int width, int height, uint32_t seed, bool rune);
-    static Canvas torch();
+    // Unlit: the bare stick and cup, for places that give it a flame of particles.
+    static Canvas torch(bool lit = true);
 
 private:
     static Canvas bush(int width, int height, uint32_t seed);
