@@ -74,19 +74,20 @@ const MenuLife::Scenery& MenuLife::mainMenuScenery()
 const MenuLife::Scenery& MenuLife::levelMenuScenery()
 {
     // level_menu.png is painted at 4 units a logical pixel: x = 4 (px - 128), y = 4 (96 - py).
-    // The stars keep to the strip above the buttons and clear of the settings screen's title.
-    static const Scenery scenery{{{{-350.0F, 370.0F}, 0.30F},
-                                  {{-390.0F, 330.0F}, 0.38F},
-                                  {{-300.0F, 322.0F}, 0.28F},
-                                  {{-230.0F, 362.0F}, 0.34F},
-                                  {{-120.0F, 350.0F}, 0.28F},
-                                  {{-30.0F, 368.0F}, 0.36F},
-                                  {{70.0F, 350.0F}, 0.30F},
-                                  {{160.0F, 366.0F}, 0.38F},
-                                  {{250.0F, 340.0F}, 0.28F},
-                                  {{290.0F, 305.0F}, 0.34F},
-                                  {{-290.0F, 298.0F}, 0.26F},
-                                  {{400.0F, 360.0F}, 0.30F}},
+    // The stars keep to the strip above the buttons, out of reach of the focus glow around the top
+    // row and clear of the settings screen's title.
+    static const Scenery scenery{{{{-385.0F, 350.0F}, 0.30F},
+                                  {{-305.0F, 341.0F}, 0.38F},
+                                  {{-230.0F, 366.0F}, 0.28F},
+                                  {{-155.0F, 345.0F}, 0.34F},
+                                  {{-80.0F, 370.0F}, 0.28F},
+                                  {{-10.0F, 343.0F}, 0.36F},
+                                  {{70.0F, 365.0F}, 0.30F},
+                                  {{145.0F, 342.0F}, 0.38F},
+                                  {{215.0F, 370.0F}, 0.28F},
+                                  {{285.0F, 346.0F}, 0.34F},
+                                  {{350.0F, 368.0F}, 0.26F},
+                                  {{405.0F, 345.0F}, 0.30F}},
                                  // The torches at both edges, where their cups hold the flames.
                                  {{TORCH, {-448.0F, -218.0F}}, {TORCH, {448.0F, -218.0F}}},
                                  // On the grass of the stone floor, beside Back.
