@@ -1,6 +1,7 @@
 #include "support/DrawableFixture.h"
 
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/Camera.h"
@@ -37,8 +38,10 @@ const std::vector<DrawRecord>& DrawableFixture::drawFrame()
 
 std::string DrawableFixture::logOf(const std::function<void()>& action)
 {
+    tessel::flushLog(); // repeats held back before belong to no action of ours
     ::testing::internal::CaptureStderr();
     action();
+    tessel::flushLog();
     return ::testing::internal::GetCapturedStderr();
 }
 

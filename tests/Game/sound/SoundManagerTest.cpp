@@ -3,6 +3,7 @@
 #include "support/SoundManagerProbe.h"
 
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ const char* const JUMP = "{827f2b65-6464-45fd-992b-f749f91f8e2d}";
 const char* const MUSIC = "{30c6091b-9100-4948-ad9d-e558f9d31f73}";
 const char* const UNKNOWN = "{01234567-89ab-cdef-0123-456789abcdef}";
 const char* const FAILURE = "Failed to create FMO system: ";
+const char* const REPEATED_ONCE = "(last line repeated 1 more time)";
 
 int countLines(const std::string& text, const std::string& start)
 {
@@ -64,7 +66,11 @@ TEST_F(SoundManagerBanks, MissingMasterBankLogsOnceAndLoadsNeitherLaterBank)
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(manager.createEventInstance(guid(JUMP))) << "sounds.bank must not have been loaded";
     EXPECT_FALSE(manager.createEventInstance(guid(MUSIC))) << "background.bank must not have been loaded";
-    EXPECT_EQ(2, countLines(::testing::internal::GetCapturedStderr(), FAILURE));
+    tessel::flushLog();
+    // Two failures, one each: the log writes the same line once and counts the second.
+    const std::string failures = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, countLines(failures, FAILURE)) << failures;
+    EXPECT_EQ(1, countLines(failures, REPEATED_ONCE)) << failures;
 }
 
 TEST_F(SoundManagerBanks, UnknownEventLogsOnceAndGivesNull)
@@ -82,10 +88,14 @@ TEST_F(SoundManagerBanks, UnknownEventLogsOnceAndGivesNull)
     EXPECT_EQ(1, countLines(logged, FAILURE)) << logged;
     EXPECT_NE(std::string::npos, logged.find(resultText(ERR_EVENT_NOT_FOUND)));
 
+    tessel::flushLog(); // the line above is said; the next failure is written again
     ::testing::internal::CaptureStderr();
     manager.playSound(guid(UNKNOWN));
     manager.playMusic(guid(UNKNOWN));
-    EXPECT_EQ(2, countLines(::testing::internal::GetCapturedStderr(), FAILURE));
+    tessel::flushLog();
+    const std::string failures = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, countLines(failures, FAILURE)) << failures;
+    EXPECT_EQ(1, countLines(failures, REPEATED_ONCE)) << failures;
     EXPECT_EQ(1U, manager.getSystem()->getInstanceCount()) << "only the jump made above";
 }
 
