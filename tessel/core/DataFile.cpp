@@ -4,6 +4,9 @@
 #include "tessel/core/Log.h"
 #include "tessel/core/NativeFiles.h"
 
+#include <rapidjson/error/en.h>
+
+#include <cctype>
 #include <cstdio>
 
 namespace tessel
@@ -23,16 +26,71 @@ bool readWholeFile(const std::string& path, std::string& contents)
     return !failed;
 }
 
+ReadStatus readBoundedFile(const std::string& path, std::string& contents, std::size_t maxBytes)
+{
+    std::FILE* file = path.empty() ? nullptr : native::openFile(path, "rb");
+    if (!file)
+        return ReadStatus::NOT_FOUND;
+    contents.clear();
+    char buffer[16384];
+    std::size_t count = 0;
+    while (contents.size() <= maxBytes && (count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        contents.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return ReadStatus::FAILED;
+    if (contents.size() > maxBytes)
+    {
+        contents.clear();
+        return ReadStatus::TOO_LARGE;
+    }
+    return ReadStatus::READ;
+}
+
+std::string groupDigits(std::size_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string describeParseError(const rapidjson::Document& document)
+{
+    std::string reason = rapidjson::GetParseError_En(document.GetParseError());
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason + " at offset " + groupDigits(document.GetErrorOffset());
+}
+
 bool writeWholeFile(const std::string& path, const std::string& contents)
 {
     // A crash while writing leaves the file as it was, never a torn one.
-    return !path.empty() &&
-           native::replaceFile(path, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
+    return !path.empty() && native::replaceFile(path, reinterpret_cast<const unsigned char*>(contents.data()),
+                                                contents.size());
 }
+
+namespace
+{
+// As readBoundedFile for a data file found through the file system; a file over the cap is
+// logged here, the other failures by the caller.
+ReadStatus readData(const FileSystem* fileSystem, const std::string& filename, std::string& contents)
+{
+    const ReadStatus status =
+        readBoundedFile(fileSystem ? fileSystem->getPath(filename) : filename, contents, MAX_DATA_FILE_BYTES);
+    if (status == ReadStatus::TOO_LARGE)
+        log("Failed to read %s: more than %s bytes, the most a data file may hold; not read",
+            filename.c_str(), groupDigits(MAX_DATA_FILE_BYTES).c_str());
+    return status;
+}
+} // namespace
 
 bool readDataFile(const FileSystem* fileSystem, const std::string& filename, std::string& contents)
 {
-    return readWholeFile(fileSystem ? fileSystem->getPath(filename) : filename, contents);
+    return readData(fileSystem, filename, contents) == ReadStatus::READ;
 }
 
 bool parseJson(const std::string& contents, rapidjson::Document& document)
@@ -47,14 +105,22 @@ bool parseJson(const std::string& contents, rapidjson::Document& document)
 bool loadJsonFile(const FileSystem* fileSystem, const std::string& filename, rapidjson::Document& document)
 {
     std::string contents;
-    if (!readDataFile(fileSystem, filename, contents))
+    switch (readData(fileSystem, filename, contents))
     {
-        log("Failed to open %s", filename.c_str());
+    case ReadStatus::READ:
+        break;
+    case ReadStatus::TOO_LARGE:
+        return false;
+    case ReadStatus::NOT_FOUND:
+        log("Failed to open %s: not found", filename.c_str());
+        return false;
+    case ReadStatus::FAILED:
+        log("Failed to open %s: reading failed", filename.c_str());
         return false;
     }
     if (!parseJson(contents, document))
     {
-        log("Failed to parse %s", filename.c_str());
+        log("Failed to parse %s: %s", filename.c_str(), describeParseError(document).c_str());
         return false;
     }
     return true;

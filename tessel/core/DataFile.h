@@ -2,11 +2,36 @@
 
 #include <rapidjson/document.h>
 
+#include <cstddef>
 #include <string>
 
 namespace tessel
 {
 class FileSystem;
+
+// Caps on what a data file may hold, far above anything the game ships: a file past them is
+// refused with one line before it costs the memory or the time it asks for.
+constexpr std::size_t MAX_DATA_FILE_BYTES = 16U << 20;    // a level, sheet, font or list
+constexpr std::size_t MAX_PICTURE_FILE_BYTES = 64U << 20; // a compressed picture
+
+enum class ReadStatus
+{
+    READ,
+    NOT_FOUND, // no such file, or it cannot be opened
+    FAILED,    // opened, but reading failed
+    TOO_LARGE  // more bytes than the cap; only the cap and one byte were read
+};
+
+// Reads the file at a UTF-8 path whole into memory, reading no more than `maxBytes` + 1 bytes, so
+// a huge file, a device or a pipe costs no more than the cap.
+ReadStatus readBoundedFile(const std::string& path, std::string& contents, std::size_t maxBytes);
+
+// 1234567 as "1,234,567", for counts and offsets in messages.
+std::string groupDigits(std::size_t number);
+
+// "missing a comma or '}' after an object member at offset 1,234": the parser's own reason for a
+// failed parse and the byte where it stopped (a byte-order mark not counted).
+std::string describeParseError(const rapidjson::Document& document);
 
 // Reads the file at a UTF-8 path whole into memory. False when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& contents);
@@ -20,10 +45,11 @@ bool writeWholeFile(const std::string& path, const std::string& contents);
 bool parseJson(const std::string& contents, rapidjson::Document& document);
 
 // Reads a data file, found through the file system (none: the name is the path), whole into
-// memory. False when it cannot be found or read.
+// memory. False when it cannot be found or read; one line when it is larger than
+// MAX_DATA_FILE_BYTES.
 bool readDataFile(const FileSystem* fileSystem, const std::string& filename, std::string& contents);
 
-// Reads and parses a JSON data file whole. Logs "Failed to open %s" or "Failed to parse %s" with
-// the name as passed.
+// Reads and parses a JSON data file whole. Logs "Failed to open %s", "Failed to read %s: ..." or
+// "Failed to parse %s: <reason> at offset <n>" with the name as passed.
 bool loadJsonFile(const FileSystem* fileSystem, const std::string& filename, rapidjson::Document& document);
 } // namespace tessel

@@ -1,5 +1,6 @@
 #include "tessel/video/Image.h"
 
+#include "tessel/core/DataFile.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
@@ -17,16 +18,54 @@ bool Image::initFromFile(const std::string& newFilename)
 bool Image::initFromPath(const std::string& newFilename, const std::string& path)
 {
     filename = newFilename;
+    if (filename.empty())
+    {
+        log("Failed to open texture file: no name given");
+        return false;
+    }
+    std::string bytes;
+    switch (readBoundedFile(path, bytes, MAX_PICTURE_FILE_BYTES))
+    {
+    case ReadStatus::READ:
+        break;
+    case ReadStatus::NOT_FOUND:
+        log("Failed to open texture file %s: not found", filename.c_str());
+        return false;
+    case ReadStatus::FAILED:
+        log("Failed to open texture file %s: reading failed", filename.c_str());
+        return false;
+    case ReadStatus::TOO_LARGE:
+        log("Failed to open texture file %s: more than %s bytes, the most a picture file may hold",
+            filename.c_str(), groupDigits(MAX_PICTURE_FILE_BYTES).c_str());
+        return false;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        return false; // cannot happen under the cap; stb takes an int
+    const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+
+    // The header says what decoding would cost; a picture past the caps is never decoded.
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels)
+    if (!stbi_info_from_memory(encoded, length, &width, &height, &channels))
     {
-        log("Failed to open texture file %s, reason: %s", filename.c_str(), stbi_failure_reason());
+        log("Failed to open texture file %s: %s", filename.c_str(), stbi_failure_reason());
+        return false;
+    }
+    if (width > static_cast<int>(MAX_SIDE) || height > static_cast<int>(MAX_SIDE))
+    {
+        log("Failed to open texture file %s: %d x %d pixels, more than the %u a side may have",
+            filename.c_str(), width, height, MAX_SIDE);
         return false;
     }
 
+    stbi_uc* pixels = stbi_load_from_memory(encoded, length, &width, &height, &channels, 4);
+    if (!pixels)
+    {
+        log("Failed to open texture file %s: %s", filename.c_str(), stbi_failure_reason());
+        return false;
+    }
     size = Size2(static_cast<float>(width), static_cast<float>(height));
     data.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(pixels);

@@ -81,21 +81,53 @@ TEST_F(ImageTest, GreyLevelsAndPaletteEntriesKeepTheirValues)
     }
 }
 
+// A PNG of the header alone, declaring a picture of the given size: what it would cost to decode
+// shows before any pixel is read.
+std::string pngHeader(uint32_t width, uint32_t height)
+{
+    std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const uint32_t side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>((side >> shift) & 0xFF);
+    header += std::string("\x08\x06\0\0\0", 5); // 8-bit RGBA, no interlace
+    return header + std::string(4, '\0');       // the checksum, which the header read ignores
+}
+
 TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
 {
     temp.writeFile("notes.png", "not a picture at all");
     const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
     temp.writeFile("cut.png", png + std::string("\0\0\0\x0dIHDR", 8));
+    temp.writeFile("huge.png", pngHeader(16384, 16384));
+    temp.writeFile("tall.png", pngHeader(1, 30000));
+    temp.writeFile("wide.png", pngHeader(8193, 2));
     const std::pair<const char*, const char*> cases[] = {
-        {"missing.png", "Failed to open texture file missing.png, reason: can't fopen"},
-        {"notes.png", "Failed to open texture file notes.png, reason: "},
-        {"cut.png", "Failed to open texture file cut.png, reason: "},
+        {"missing.png", "Failed to open texture file missing.png: not found\n"},
+        {"", "Failed to open texture file: no name given\n"},
+        {"notes.png", "Failed to open texture file notes.png: "},
+        {"cut.png", "Failed to open texture file cut.png: "},
+        {"huge.png", "Failed to open texture file huge.png: 16384 x 16384 pixels, more than the 8192 a side "
+                     "may have\n"},
+        {"tall.png", "Failed to open texture file tall.png: 1 x 30000 pixels, more than the 8192 a side may "
+                     "have\n"},
+        {"wide.png", "Failed to open texture file wide.png: 8193 x 2 pixels, more than the 8192 a side may "
+                     "have\n"},
     };
     for (const auto& [file, message] : cases)
     {
         Image image;
         const std::string log = logOf([&, file = file] { EXPECT_FALSE(image.initFromFile(file)); });
         EXPECT_NE(log.find(message), std::string::npos) << log;
+        EXPECT_TRUE(image.getData().empty()) << file;
     }
+}
+
+TEST_F(ImageTest, APictureAtTheSideCapStillDecodes)
+{
+    std::vector<uint8_t> row(static_cast<std::size_t>(Image::MAX_SIDE) * 4, 200);
+    temp.writePng("widest.png", static_cast<int>(Image::MAX_SIDE), 1, row);
+    Image image;
+    ASSERT_TRUE(image.initFromFile("widest.png"));
+    EXPECT_EQ(image.getSize(), Size2(static_cast<float>(Image::MAX_SIDE), 1.0F));
 }
 } // namespace

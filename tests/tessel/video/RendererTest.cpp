@@ -66,7 +66,7 @@ TEST_F(RendererTest, MissingTextureFileLogsTheReasonAndGivesNothing)
     testing::internal::CaptureStderr();
     EXPECT_EQ(renderer().loadTextureFromFile("no-such-picture.png", false, true), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Failed to open texture file no-such-picture.png, reason: can't fopen\n");
+              "Failed to open texture file no-such-picture.png: not found\n");
 }
 
 TEST_F(RendererTest, WindowToClipSpaceMapsCornersWithYUp)
