@@ -1,5 +1,6 @@
 #include "tessel/core/FileSystem.h"
 
+#include "tessel/core/Log.h"
 #include "tessel/core/NativeFiles.h"
 
 #include <algorithm>
@@ -82,11 +83,31 @@ std::string FileSystem::getLocalName(const std::string& name)
 {
     const bool hasDrive =
         name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
-    if (!hasDrive && name.find('\\') == std::string::npos)
+    const bool hasRoot = !name.empty() && name[0] == '/';
+    if (!hasDrive && !hasRoot && name.find('\\') == std::string::npos)
         return name;
     const auto separator = name.find_last_of("\\/");
     if (separator != std::string::npos)
         return name.substr(separator + 1);
     return hasDrive ? name.substr(2) : name;
+}
+
+std::string FileSystem::getContainedName(const std::string& name, const std::string& dataFile)
+{
+    const std::string local = getLocalName(name);
+    for (std::size_t start = 0; start <= local.size();)
+    {
+        std::size_t end = local.find('/', start);
+        if (end == std::string::npos)
+            end = local.size();
+        if (local.compare(start, end - start, "..") == 0)
+        {
+            log("%s names \"%s\", a file outside the resource folders; not opened", dataFile.c_str(),
+                name.c_str());
+            return {};
+        }
+        start = end + 1;
+    }
+    return local;
 }
 } // namespace tessel

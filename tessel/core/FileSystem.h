@@ -33,9 +33,13 @@ public:
     // that cannot be made shows later, when something is written into it.
     static void createDirectories(const std::string& path);
     static std::string getExtension(const std::string& path);
-    // Tools on Windows write absolute paths such as "D:\\art\\hero.png" into data files; only the
-    // last component means anything here. Other names come back unchanged.
+    // Tools write absolute paths such as "D:\\art\\hero.png" or "/home/art/hero.png" into data
+    // files; only the last component means anything here. Other names come back unchanged.
     static std::string getLocalName(const std::string& name);
+    // A file name written inside a data file, kept inside the resource folders: an absolute path
+    // keeps its last component (getLocalName); a name with a ".." component is refused, "" with a
+    // line naming `dataFile`, the data file that wrote it.
+    static std::string getContainedName(const std::string& name, const std::string& dataFile);
     static bool isRegularFile(const std::string& path);
 
 private:

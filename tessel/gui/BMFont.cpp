@@ -165,9 +165,13 @@ std::vector<int32_t> decodeUtf8(const std::string& text)
 bool BMFont::parseFont(const std::string& filename)
 {
     std::string contents;
-    if (!readDataFile(theEngine().getFileSystem().get(), filename, contents))
+    const auto& fileSystem = theEngine().getFileSystem();
+    if (!readDataFile(fileSystem.get(), filename, contents))
     {
-        log("Failed to open font file");
+        if (!fileSystem || fileSystem->getPath(filename).empty())
+            log("Failed to open font file %s: not found", filename.c_str());
+        else
+            log("Failed to open font file %s", filename.c_str());
         return false;
     }
     if (!looksLikeTextForm(contents))
@@ -184,12 +188,22 @@ bool BMFont::parseFont(const std::string& filename)
             end = contents.size();
         parseLine(contents.substr(start, end - start));
         start = end + 1;
+        if (chars.size() > MAX_CHARS || kernings.size() > MAX_KERNINGS)
+        {
+            log("Font file %s: more than %s chars or %s kernings, the most a font may hold; not loaded",
+                filename.c_str(), groupDigits(MAX_CHARS).c_str(), groupDigits(MAX_KERNINGS).c_str());
+            chars.clear();
+            kernings.clear();
+            return false;
+        }
     }
 
     if (pageSeen)
     {
-        if (const auto& cache = theEngine().getCache())
-            texture = cache->getTexture(FileSystem::getLocalName(pageFile), false, true);
+        const std::string page = FileSystem::getContainedName(pageFile, "Font file " + filename);
+        const auto& cache = theEngine().getCache();
+        if (cache && !page.empty())
+            texture = cache->getTexture(page, false, true);
     }
     if (texture)
         kernCount = static_cast<uint16_t>(kernings.size() & 0xFFFF);

@@ -44,6 +44,10 @@ public:
 
     // 16-bit indices address four vertices per glyph.
     static constexpr std::size_t MAX_GLYPHS = 16384;
+    // The most chars and kernings a font may define, far above any real font's: a longer file is
+    // refused whole.
+    static constexpr std::size_t MAX_CHARS = 65536;
+    static constexpr std::size_t MAX_KERNINGS = 262144;
 
     bool parseFont(const std::string& filename);
     // Text is UTF-8; code points the font lacks take no room.

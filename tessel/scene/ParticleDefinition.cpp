@@ -1,6 +1,7 @@
 #include "tessel/scene/ParticleDefinition.h"
 
 #include "tessel/core/DataFile.h"
+#include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
 
@@ -135,7 +136,9 @@ private:
             return true;
         if (!found->value.IsString())
             return refuse("textureFileName");
-        definition.textureFilename.assign(found->value.GetString(), found->value.GetStringLength());
+        definition.textureFilename = FileSystem::getContainedName(
+            std::string(found->value.GetString(), found->value.GetStringLength()),
+            "Particle file " + filename);
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "tessel/scene/ParticleSystem.h"
 
+#include "tessel/core/Log.h"
 #include "tessel/core/Random.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
@@ -67,6 +68,11 @@ bool ParticleSystem::initFromFile(const std::string& filename)
     if (!loaded)
         return false;
     definition = *loaded;
+    if (definition.textureFilename.empty())
+    {
+        log("Particle file %s names no texture", filename.c_str());
+        return false;
+    }
     texture = cache->getTexture(definition.textureFilename, false, true);
     if (!texture)
         return false;

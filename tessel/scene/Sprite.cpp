@@ -121,9 +121,10 @@ bool Sprite::loadSpriteSheet(const std::string& filename, bool mipmaps)
     if (!sheet)
         return false;
 
-    // A missing image is logged by the cache; the sheet still loads and the sprite draws nothing.
+    // A missing or refused image is logged; the sheet still loads and the sprite draws nothing.
     const auto& cache = theEngine().getCache();
-    texture = cache ? cache->getTexture(sheet->getImageFilename(), false, mipmaps) : nullptr;
+    const std::string& image = sheet->getImageFilename();
+    texture = cache && !image.empty() ? cache->getTexture(image, false, mipmaps) : nullptr;
 
     const auto& frames = sheet->getFrames();
     frameVertices.reserve(frames.size());

@@ -41,6 +41,12 @@ public:
         const auto found = root.FindMember("frames");
         if (found == root.MemberEnd() || !found->value.IsArray())
             return refuse("frames");
+        if (found->value.Size() > SpriteSheet::MAX_FRAMES)
+        {
+            log("Sprite sheet %s: %s frames, more than the %s a sheet may hold; not loaded", filename.c_str(),
+                groupDigits(found->value.Size()).c_str(), groupDigits(SpriteSheet::MAX_FRAMES).c_str());
+            return false;
+        }
         frames.reserve(found->value.Size());
         for (rapidjson::SizeType i = 0; i < found->value.Size(); ++i)
         {
@@ -147,9 +153,14 @@ private:
 // image was renamed beside it (sheet.json with sheet.png, the packers' own convention) still finds it.
 std::string sheetImageName(const std::string& sheetFilename, const std::string& image)
 {
-    const std::string named = FileSystem::getLocalName(image);
+    if (image.empty())
+    {
+        log("Sprite sheet %s names no image; it draws nothing", sheetFilename.c_str());
+        return {};
+    }
+    const std::string named = FileSystem::getContainedName(image, "Sprite sheet " + sheetFilename);
     const auto& fileSystem = theEngine().getFileSystem();
-    if (!fileSystem || !fileSystem->getPath(named).empty())
+    if (named.empty() || !fileSystem || !fileSystem->getPath(named).empty())
         return named;
     const std::string sibling = sheetFilename.substr(0, sheetFilename.rfind('.')) + ".png";
     if (sibling == named || fileSystem->getPath(sibling).empty())

@@ -4,6 +4,7 @@
 #include "tessel/math/Size2.h"
 #include "tessel/math/Vector2.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace tessel::scene
 class SpriteSheet
 {
 public:
+    // The most frames a sheet may hold, far above any animation: a longer one is refused whole.
+    static constexpr std::size_t MAX_FRAMES = 4096;
+
     struct Frame
     {
         Rectangle rectangle; // texels as stored: a rotated frame occupies h x w of them

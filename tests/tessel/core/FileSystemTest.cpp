@@ -1,6 +1,7 @@
 #include "support/TempDirectory.h"
 
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +113,38 @@ TEST(FileSystemNames, WindowsPathsKeepTheirLastComponent)
         {"sub\\hero.png", "hero.png"},
         {"hero.png", "hero.png"},
         {"images/hero.png", "images/hero.png"},
+        {"/etc/passwd", "passwd"},
+        {"/home/art/hero.png", "hero.png"},
+        {"/", ""},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(FileSystem::getLocalName(name), expected) << name;
+}
+
+TEST(FileSystemNames, NamesInDataFilesStayInsideTheResourceFolders)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"hero.png", "hero.png"},
+        {"images/hero.png", "images/hero.png"},
+        {"/etc/passwd", "passwd"},
+        {"D:\\art\\..\\hero.png", "hero.png"}, // only the last component was ever used
+        {"..hero.png", "..hero.png"},
+        {"hero..png", "hero..png"},
+        {"../hero.png", ""},
+        {"..", ""},
+        {"images/../../hero.png", ""},
+        {"images/..", ""},
+    };
+    for (const auto& [name, expected] : cases)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(FileSystem::getContainedName(name, "font.fnt"), expected) << name;
+        tessel::flushLog();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, expected.empty() ? "font.fnt names \"" + name +
+                                              "\", a file outside the resource folders; not opened\n"
+                                        : "")
+            << name;
+    }
 }
 } // namespace

@@ -19,6 +19,7 @@ using tessel::gui::Label;
 using testing_support::DrawableFixture;
 using testing_support::glyphVertices;
 using testing_support::parsedFont;
+using testing_support::TempDirectory;
 
 namespace
 {
@@ -147,8 +148,57 @@ TEST_F(BMFontTest, MissingFileIsReported)
     std::shared_ptr<Label> label;
     const std::string log = logOf([&] { label = Label::create("absent.fnt", "Hi"); });
     EXPECT_FALSE(label);
-    EXPECT_NE(log.find("Failed to open font file"), std::string::npos);
+    EXPECT_NE(log.find("Failed to open font file absent.fnt: not found"), std::string::npos) << log;
     EXPECT_NE(log.find("Failed to parse font absent.fnt"), std::string::npos);
+}
+
+// A page name is looked up in the resource folders only: an absolute path keeps its last
+// component, a name climbing out with ".." is never opened.
+TEST_F(BMFontTest, PagesOutsideTheResourceFoldersAreNeverOpened)
+{
+    const TempDirectory outside;
+    outside.writePng("outside-only.png", 4, 4);
+    temp.writePng("inside.png", 4, 4);
+    const struct
+    {
+        const char* name;
+        std::string page;
+        bool textured;
+        std::string logged;
+    } cases[] = {
+        {"absolute", outside.path() + "/outside-only.png", false,
+         "Failed to open texture file outside-only.png: not found"},
+        {"absoluteinside", outside.path() + "/inside.png", true, ""},
+        {"system", "/etc/passwd", false, "Failed to open texture file passwd: not found"},
+        {"climbing", "../outside-only.png", false,
+         "Font file climbing.fnt names \"../outside-only.png\", a file outside the resource folders; not "
+         "opened"},
+        {"deeper", "fonts/../../outside-only.png", false, "a file outside the resource folders; not opened"},
+    };
+    for (const auto& font : cases)
+    {
+        const std::string file = std::string(font.name) + ".fnt";
+        temp.writeFile(file, "common lineHeight=10 scaleW=4 scaleH=4 pages=1\npage id=0 file=\"" + font.page +
+                                 "\"\nchar id=65 x=0 y=0 width=4 height=4 xadvance=4 page=0\n");
+        BMFont parsed;
+        const std::string log = logOf([&] { EXPECT_TRUE(parsed.parseFont(file)) << file; });
+        EXPECT_EQ(static_cast<bool>(parsed.getTexture()), font.textured) << file;
+        EXPECT_NE(log.find(font.logged), std::string::npos) << log;
+    }
+}
+
+TEST_F(BMFontTest, AFontOfMoreCharsThanTheCapIsRefusedWithOneLine)
+{
+    std::string text = "common lineHeight=10 scaleW=4 scaleH=4 pages=1\n";
+    for (std::size_t id = 0; id <= BMFont::MAX_CHARS; ++id)
+        text += "char id=" + std::to_string(id) + "\n";
+    temp.writeFile("many.fnt", text);
+    BMFont parsed;
+    const std::string log = logOf([&] { EXPECT_FALSE(parsed.parseFont("many.fnt")); });
+    EXPECT_EQ(log,
+              "Font file many.fnt: more than 65,536 chars or 262,144 kernings, the most a font may hold; "
+              "not loaded\n");
+    EXPECT_TRUE(parsed.getChars().empty());
 }
 
 TEST_F(BMFontTest, CharLinesCarryOverMissingFieldsAndKeepTheFirstOfADuplicate)

@@ -1,5 +1,6 @@
 #include "support/DrawableFixture.h"
 
+#include "tessel/core/DataFile.h"
 #include "tessel/core/Random.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
@@ -326,7 +327,8 @@ TEST_P(BadEffectTest, IsRefusedCleanly)
 INSTANTIATE_TEST_SUITE_P(
     Effects, BadEffectTest,
     ::testing::Values(
-        BadEffect{"empty", "", "Failed to parse"}, BadEffect{"truncated", "{\"speed\":", "Failed to parse"},
+        BadEffect{"empty", "", "Failed to parse empty.json: the document is empty at offset 0"},
+        BadEffect{"truncated", "{\"speed\":", "Failed to parse truncated.json: invalid value at offset 9"},
         BadEffect{"plist", "<?xml version=\"1.0\"?><plist><dict/></plist>", "Failed to parse"},
         BadEffect{"deep", std::string(100000, '{'), "Failed to parse"},
         BadEffect{"array", "[{\"speed\":1}]", "top level"},
@@ -339,7 +341,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadEffect{"texturenumber", R"({"textureFileName":5})", "\"textureFileName\""},
         BadEffect{"boolstring", R"({"textureFileName":"dot.png","rotationIsDir":"no"})", "\"rotationIsDir\""},
         BadEffect{"beyondfloat", R"({"textureFileName":"dot.png","gravityx":1e300})", "\"gravityx\""},
-        BadEffect{"colorarray", R"({"textureFileName":"dot.png","startColorRed":[1]})", "\"startColorRed\""}),
+        BadEffect{"colorarray", R"({"textureFileName":"dot.png","startColorRed":[1]})", "\"startColorRed\""},
+        BadEffect{"climbing", R"({"textureFileName":"../dot.png"})",
+                  "Particle file climbing.json names \"../dot.png\", a file outside the resource folders; "
+                  "not opened"},
+        BadEffect{"notexture", R"({"maxParticles":5})", "Particle file notexture.json names no texture"},
+        BadEffect{
+            "oversized",
+            R"({"textureFileName":"dot.png")" + std::string(tessel::MAX_DATA_FILE_BYTES, ' ') + "}",
+            "Failed to read oversized.json: more than 16,777,216 bytes, the most a data file may hold"}),
     [](const ::testing::TestParamInfo<BadEffect>& info) { return std::string(info.param.name); });
 } // namespace
 

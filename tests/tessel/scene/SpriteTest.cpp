@@ -1,10 +1,12 @@
 #include "support/DrawableChecks.h"
 #include "support/DrawableFixture.h"
 
+#include "tessel/core/DataFile.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Sprite.h"
+#include "tessel/scene/SpriteSheet.h"
 #include "tessel/video/Texture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ using tessel::Color;
 using tessel::Size2;
 using tessel::Vector2;
 using tessel::scene::Sprite;
+using tessel::scene::SpriteSheet;
 using testing_support::DrawableFixture;
 using testing_support::expectQuad;
 
@@ -244,7 +247,7 @@ TEST_F(SpriteTest, SheetWithoutItsImageLoadsAndDrawsNothing)
     const std::string log = logOf([&] { sprite = Sprite::createFromFile("lonely.json"); });
     ASSERT_TRUE(sprite);
     EXPECT_FALSE(sprite->getTexture());
-    EXPECT_NE(log.find("Failed to open texture file nowhere.png, reason: can't fopen"), std::string::npos);
+    EXPECT_NE(log.find("Failed to open texture file nowhere.png: not found"), std::string::npos);
 }
 
 TEST_F(SpriteTest, TrimmedFramesWithBottomCentrePivotStandOnTheOrigin)
@@ -307,6 +310,35 @@ TEST_F(SpriteTest, HashFormSheetIsRefused)
         << log;
 }
 
+TEST_F(SpriteTest, ASheetImageOutsideTheResourceFoldersIsNeverOpened)
+{
+    const std::string frame =
+        R"({"frame":{"x":0,"y":0,"w":4,"h":4},"rotated":false,"sourceSize":{"w":4,"h":4},)"
+        R"("spriteSourceSize":{"x":0,"y":0}})";
+    temp.writePng("inside.png", 4, 4);
+    temp.writeFile("climbing.json",
+                   "{\"frames\":[" + frame + R"(],"meta":{"image":"../inside.png","size":{"w":4,"h":4}}})");
+    std::shared_ptr<Sprite> sprite;
+    const std::string log = logOf([&] { sprite = Sprite::createFromFile("climbing.json"); });
+    ASSERT_TRUE(sprite);
+    EXPECT_FALSE(sprite->getTexture());
+    EXPECT_TRUE(renderer().textureLoads.empty());
+    EXPECT_EQ(log, "Sprite sheet climbing.json names \"../inside.png\", a file outside the resource folders; "
+                   "not opened\n");
+
+    temp.writeFile("unnamed.json",
+                   "{\"frames\":[" + frame + R"(],"meta":{"image":"","size":{"w":4,"h":4}}})");
+    EXPECT_EQ(logOf([] { EXPECT_TRUE(Sprite::createFromFile("unnamed.json")); }),
+              "Sprite sheet unnamed.json names no image; it draws nothing\n");
+
+    // An absolute path is looked for by its last component in the resource folders.
+    temp.writeFile("absolute.json",
+                   "{\"frames\":[" + frame + R"(],"meta":{"image":"/etc/inside.png","size":{"w":4,"h":4}}})");
+    const auto found = Sprite::createFromFile("absolute.json");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(renderer().textureLoads, std::vector<std::string>{"inside.png"});
+}
+
 // Malformed sheets: refused with the file and the key named, never a crash.
 struct BadSheet
 {
@@ -354,11 +386,23 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// A sheet of `count` copies of one frame.
+std::string sheetWithFrames(std::size_t count)
+{
+    std::string frames;
+    for (std::size_t i = 0; i < count; ++i)
+        frames += (i == 0 ? "{" : ",{") + FRAME + "}";
+    return "{\"frames\":[" + frames + "]," + META + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sheets, BadSheetTest,
     ::testing::Values(
         BadSheet{"empty", "", "Failed to parse"},
-        BadSheet{"truncated", "{\"frames\":[{\"frame\":", "Failed to parse"},
+        BadSheet{"truncated",
+                 "{\"frames\":[{\"frame\":", "Failed to parse truncated.json: invalid value at offset 20"},
+        BadSheet{"comma", "{\"frames\":[] \"meta\":{}}",
+                 "Failed to parse comma.json: missing a comma or '}' after an object member at offset 13"},
         BadSheet{"xml", "<TextureAtlas imagePath=\"a.png\"></TextureAtlas>", "Failed to parse"},
         BadSheet{"deep", std::string(200000, '['), "Failed to parse"},
         BadSheet{"array", "[1,2,3]", "top level"}, BadSheet{"nometa", "{\"frames\":[]}", "\"meta\""},
@@ -391,7 +435,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheet{"trimstring", sheetWithFrame(replaced(FRAME, "{\"x\":0,\"y\":0}", "{\"x\":\"0\",\"y\":0}")),
                  "frames[0].spriteSourceSize.x"},
         BadSheet{"pivotstring", sheetWithFrame(FRAME + ",\"pivot\":\"centre\""), "frames[0].pivot"},
-        BadSheet{"pivotpartial", sheetWithFrame(FRAME + ",\"pivot\":{\"x\":0.5}"), "frames[0].pivot.y"}),
+        BadSheet{"pivotpartial", sheetWithFrame(FRAME + ",\"pivot\":{\"x\":0.5}"), "frames[0].pivot.y"},
+        BadSheet{"toomanyframes", sheetWithFrames(SpriteSheet::MAX_FRAMES + 1),
+                 "4,097 frames, more than the 4,096 a sheet may hold; not loaded"},
+        BadSheet{"oversized", "{\"frames\":[]," + META + std::string(tessel::MAX_DATA_FILE_BYTES, ' ') + "}",
+                 "more than 16,777,216 bytes, the most a data file may hold"}),
     [](const ::testing::TestParamInfo<BadSheet>& info) { return std::string(info.param.name); });
 } // namespace
 
