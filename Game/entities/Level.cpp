@@ -107,6 +107,15 @@ void Level::buildCheckPoints(const LevelFile& file, Registry& registry, Connecti
     std::stable_sort(checkPoints.begin(), checkPoints.end(),
                      [](const std::shared_ptr<CheckPoint>& left, const std::shared_ptr<CheckPoint>& right)
                      { return left->getOrder() < right->getOrder(); });
+    // Looked up each time one is reached: a walk over all would make a run quadratic in their count.
+    for (std::size_t rank = 0; rank < checkPoints.size(); ++rank)
+        checkPointRanks.emplace(checkPoints[rank].get(), rank);
+}
+
+std::size_t Level::getCheckPointRank(const CheckPoint* checkPoint) const
+{
+    const auto found = checkPointRanks.find(checkPoint);
+    return found == checkPointRanks.end() ? checkPoints.size() : found->second;
 }
 
 void Level::buildEnemies(const LevelFile& file, Registry& registry, Connections& connections)
@@ -116,7 +125,8 @@ void Level::buildEnemies(const LevelFile& file, Registry& registry, Connections&
         const auto definition = definitions.getEnemyDefinition(entry.enemyDefinitionId);
         if (!definition)
         {
-            tessel::log("Object definition %d does not exist", entry.enemyDefinitionId);
+            tessel::log("%s, \"enemies\" element %u: enemy definition %d does not exist; enemy left out",
+                        fileName.c_str(), entry.index, entry.enemyDefinitionId);
             continue;
         }
         auto enemy = Enemy::create(entry.id, definition, scene);
@@ -139,7 +149,8 @@ void Level::buildObjects(const LevelFile& file, Registry& registry, Connections&
         const auto definition = definitions.getObjectDefinition(entry.objectDefinitionId);
         if (!definition)
         {
-            tessel::log("Object definition %d does not exist", entry.objectDefinitionId);
+            tessel::log("%s, \"objects\" element %u: object definition %d does not exist; object left out",
+                        fileName.c_str(), entry.index, entry.objectDefinitionId);
             continue;
         }
         auto object = makeObject(entry, definition);

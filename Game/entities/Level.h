@@ -6,10 +6,12 @@
 #include "tessel/math/Vector2.h"
 #include "tessel/scene/Node.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Grimvale
@@ -49,6 +51,8 @@ public:
     const tessel::Vector2& getSpawnPosition() const { return spawnPosition; }
     int32_t getSpawnDirection() const { return spawnDirection; }
     const std::vector<std::shared_ptr<CheckPoint>>& getCheckPoints() const { return checkPoints; }
+    // Where a checkpoint of this level stands in getCheckPoints(); its size for any other.
+    std::size_t getCheckPointRank(const CheckPoint* checkPoint) const;
     const std::vector<std::shared_ptr<FinishPoint>>& getFinishPoints() const { return finishPoints; }
     const std::vector<WayPoint>& getWayPoints() const { return wayPoints; }
     const std::vector<std::shared_ptr<Enemy>>& getEnemies() const { return enemies; }
@@ -74,6 +78,7 @@ private:
     tessel::Vector2 spawnPosition;
     std::vector<std::shared_ptr<FinishPoint>> finishPoints;
     std::vector<std::shared_ptr<CheckPoint>> checkPoints;
+    std::unordered_map<const CheckPoint*, std::size_t> checkPointRanks;
     std::vector<WayPoint> wayPoints;
     Definitions definitions;
     LevelBounds bounds;

@@ -3,6 +3,7 @@
 #include "level/JsonElementReader.h"
 #include "level/JsonFile.h"
 #include "physics/Physics.h"
+#include "tessel/core/FileSystem.h"
 
 namespace Grimvale
 {
@@ -63,6 +64,8 @@ const rapidjson::Value* Definitions::requireArray(const rapidjson::Value& root, 
     const rapidjson::Value* array = findArray(root, key);
     if (!array)
         problems.report(fileName + ": \"" + key + "\" is missing or not an array");
+    else if (!isWithinCap(*array, MAX_ENTRIES, fileName + ", \"" + key + "\"", problems))
+        return nullptr;
     return array;
 }
 
@@ -105,13 +108,18 @@ void Definitions::readEnemies(const rapidjson::Value& root, const std::string& f
         const bool bodyAccepted = readBody(
             reader, where, [&enemy](JsonElementReader& body) { readBodyShape(body, enemy->bodyDefinition); },
             bodyProblem);
-        enemy->hitTexture = reader.requiredString("hitTexture");
-        enemy->texture = reader.requiredString("texture");
+        enemy->hitTexture = tessel::FileSystem::getContainedName(reader.requiredString("hitTexture"), where);
+        enemy->texture = tessel::FileSystem::getContainedName(reader.requiredString("texture"), where);
         enemy->speed = reader.requiredNumber("speed");
         enemy->id = reader.requiredInt("id");
         if (!reader.isAccepted() || !bodyAccepted)
         {
             problems.report((reader.isAccepted() ? bodyProblem : reader.getProblem()) + "; enemy skipped");
+            continue;
+        }
+        if (enemy->texture.empty() || enemy->hitTexture.empty())
+        {
+            problems.report(where + ": a texture names no file in the resource folders; enemy skipped");
             continue;
         }
         insertFirst(enemyDefinitions, std::move(enemy));
@@ -153,11 +161,16 @@ void Definitions::readObjects(const rapidjson::Value& root, const std::string& f
                 definition.friction = body.optionalNumber("friction", definition.friction);
             },
             bodyProblem);
-        object->texture = reader.requiredString("texture");
+        object->texture = tessel::FileSystem::getContainedName(reader.requiredString("texture"), where);
         object->id = reader.requiredInt("id");
         if (!reader.isAccepted() || !bodyAccepted)
         {
             problems.report((reader.isAccepted() ? bodyProblem : reader.getProblem()) + "; object skipped");
+            continue;
+        }
+        if (object->texture.empty())
+        {
+            problems.report(where + ": \"texture\" names no file in the resource folders; object skipped");
             continue;
         }
         insertFirst(objectDefinitions, std::move(object));

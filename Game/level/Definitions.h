@@ -7,6 +7,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +23,9 @@ class Definitions
 {
 public:
     template <typename T> using Table = std::map<int32_t, std::shared_ptr<const T>>;
+
+    // The most entries each array may hold, far above any game's; a longer array is left out whole.
+    static constexpr std::size_t MAX_ENTRIES = 10000;
 
     // Fills the tables from the file, resolved as every data file is.
     void load(const std::string& fileName = DEFINITIONS_FILE);

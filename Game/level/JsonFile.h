@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cstddef>
 #include <string>
 
 namespace Grimvale
@@ -12,6 +13,7 @@ enum class JsonFileStatus
 {
     LOADED,
     OPEN_FAILED,
+    TOO_LARGE, // more than tessel::MAX_DATA_FILE_BYTES; not read
     PARSE_FAILED
 };
 
@@ -23,9 +25,15 @@ std::string resolveDataFile(const std::string& fileName);
 // on PARSE_FAILED the document holds the parse error.
 JsonFileStatus readJsonFile(const std::string& path, rapidjson::Document& document);
 
-// As readJsonFile, reporting a failure as "Failed to open <name>" or "Failed to parse <name>: <code>".
+// As readJsonFile, reporting a failure as "Failed to open <name>", "Failed to read <name>: <why>"
+// or "Failed to parse <name>: <reason> at offset <n>".
 JsonFileStatus readJsonFile(const std::string& fileName, const std::string& path,
                             rapidjson::Document& document, ProblemList& problems);
+
+// False, with one problem naming `where`, the count and the cap, when the array holds more than
+// `cap` elements: a reader refuses such an array whole, before it costs time or memory.
+bool isWithinCap(const rapidjson::Value& array, std::size_t cap, const std::string& where,
+                 ProblemList& problems);
 
 // The array under `key` of an object, or null when the key is absent or holds something else.
 const rapidjson::Value* findArray(const rapidjson::Value& object, const char* key);

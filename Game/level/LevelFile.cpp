@@ -15,8 +15,10 @@ class ArrayWalker
 public:
     ArrayWalker(const rapidjson::Value& initRoot, LevelFile& initLevel) : root(initRoot), level(initLevel) {}
 
-    // False when the key is absent (or holds no array, which is reported).
-    template <typename ReadElement> bool walk(const char* key, bool required, ReadElement&& readElement)
+    // False when the key is absent (or holds no array, or more than `cap` elements, which is
+    // reported).
+    template <typename ReadElement>
+    bool walk(const char* key, bool required, std::size_t cap, ReadElement&& readElement)
     {
         const bool present = root.HasMember(key);
         const rapidjson::Value* array = findArray(root, key);
@@ -26,6 +28,8 @@ public:
                 level.problems.report(level.fileName + ": \"" + key + "\" is missing or not an array");
             return false;
         }
+        if (!isWithinCap(*array, cap, level.fileName + ", \"" + key + "\"", level.problems))
+            return false;
         rapidjson::SizeType index = 0;
         for (const auto& element : array->GetArray())
         {
@@ -78,7 +82,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
     readBounds(root, level);
     ArrayWalker walker(root, level);
 
-    walker.walk("spawnPoints", true,
+    walker.walk("spawnPoints", true, LevelFile::MAX_SPAWN_POINTS,
                 [&level](JsonElementReader& reader, uint32_t index)
                 {
                     SpawnPointEntry spawnPoint{index, readPosition(reader), reader.presentBool("flipX")};
@@ -90,7 +94,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                     level.spawnPoints.push_back(spawnPoint);
                 });
 
-    walker.walk("finishPoints", true,
+    walker.walk("finishPoints", true, LevelFile::MAX_FINISH_POINTS,
                 [&level](JsonElementReader& reader, uint32_t index)
                 {
                     FinishPointEntry finishPoint;
@@ -103,7 +107,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                 });
 
     level.hasCheckPoints =
-        walker.walk("checkPoints", false,
+        walker.walk("checkPoints", false, LevelFile::MAX_CHECK_POINTS,
                     [&level](JsonElementReader& reader, uint32_t index)
                     {
                         CheckPointEntry checkPoint;
@@ -118,7 +122,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                             level.checkPoints.push_back(checkPoint);
                     });
 
-    walker.walk("wayPoints", true,
+    walker.walk("wayPoints", true, LevelFile::MAX_WAY_POINTS,
                 [&level](JsonElementReader& reader, uint32_t /*index*/)
                 {
                     const uint32_t order = reader.requiredUnsigned("order");
@@ -127,7 +131,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                         level.wayPoints.emplace_back(position, order);
                 });
 
-    level.hasEnemies = walker.walk("enemies", false,
+    level.hasEnemies = walker.walk("enemies", false, LevelFile::MAX_ENEMIES,
                                    [&level](JsonElementReader& reader, uint32_t index)
                                    {
                                        EnemyEntry enemy;
@@ -140,7 +144,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                                            level.enemies.push_back(enemy);
                                    });
 
-    walker.walk("objects", true,
+    walker.walk("objects", true, LevelFile::MAX_OBJECTS,
                 [&level](JsonElementReader& reader, uint32_t index)
                 {
                     ObjectEntry object;
@@ -173,6 +177,7 @@ LevelFile LevelFile::read(const std::string& fileName)
     switch (readJsonFile(fileName, level.path, document, level.problems))
     {
     case JsonFileStatus::OPEN_FAILED:
+    case JsonFileStatus::TOO_LARGE:
         level.status = Status::OPEN_FAILED;
         return level;
     case JsonFileStatus::PARSE_FAILED:

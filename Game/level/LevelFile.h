@@ -4,6 +4,7 @@
 #include "level/WayPoint.h"
 #include "tessel/math/Vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,10 +84,19 @@ struct LevelFile
     enum class Status
     {
         LOADED,       // read; single elements may still have been refused
-        OPEN_FAILED,  // not found or unreadable: the level cannot be made
+        OPEN_FAILED,  // not found, unreadable or too large: the level cannot be made
         PARSE_FAILED, // not JSON: the level exists without content
         BAD_ROOT      // JSON, but the root is not an object: the level exists without content
     };
+
+    // The most elements each array may hold, far above any level made: an array past its cap is
+    // left out whole with one problem, as a level that size could not be played anyway.
+    static constexpr std::size_t MAX_SPAWN_POINTS = 100;
+    static constexpr std::size_t MAX_FINISH_POINTS = 100;
+    static constexpr std::size_t MAX_CHECK_POINTS = 1000;
+    static constexpr std::size_t MAX_WAY_POINTS = 10000;
+    static constexpr std::size_t MAX_ENEMIES = 1000;
+    static constexpr std::size_t MAX_OBJECTS = 10000;
 
     // Reads the file, found as itself when it exists and otherwise as every data file is.
     static LevelFile read(const std::string& fileName);

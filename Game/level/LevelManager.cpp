@@ -3,6 +3,7 @@
 #include "level/JsonElementReader.h"
 #include "level/JsonFile.h"
 #include "sound/MusicTheme.h"
+#include "tessel/core/FileSystem.h"
 
 namespace Grimvale
 {
@@ -50,19 +51,27 @@ void LevelManager::readLevels(const std::string& fileName)
         problems.report(fileName + ": the root must be an object with a \"levels\" array");
         return;
     }
+    if (!isWithinCap(*levels, MAX_LEVELS, fileName + ", \"levels\"", problems))
+        return;
 
     rapidjson::SizeType index = 0;
     for (const auto& element : levels->GetArray())
     {
         const std::string where = fileName + ", \"levels\" element " + std::to_string(index++);
         JsonElementReader reader(element, where);
-        const auto disabledIcon = reader.requiredString("disabled_icon");
-        const auto icon = reader.requiredString("icon");
-        const auto file = reader.requiredString("file");
+        using tessel::FileSystem;
+        const auto disabledIcon = FileSystem::getContainedName(reader.requiredString("disabled_icon"), where);
+        const auto icon = FileSystem::getContainedName(reader.requiredString("icon"), where);
+        const auto file = FileSystem::getContainedName(reader.requiredString("file"), where);
         const auto id = reader.requiredInt("id");
         if (!reader.isAccepted())
         {
             problems.report(reader.getProblem() + "; level skipped");
+            continue;
+        }
+        if (file.empty())
+        {
+            problems.report(where + ": \"file\" names no file in the resource folders; level skipped");
             continue;
         }
         levelDefinitions.push_back(

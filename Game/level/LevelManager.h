@@ -5,6 +5,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ constexpr const char* LEVEL_LIST_FILE = "level_list.json";
 class LevelManager
 {
 public:
+    // The most levels a list may hold, far above any game's; a longer list is refused whole.
+    static constexpr std::size_t MAX_LEVELS = 1000;
+
     // The one manager of the process, reading the level list on the first call.
     static const std::shared_ptr<LevelManager>& getInstance();
 

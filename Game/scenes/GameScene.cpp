@@ -419,10 +419,8 @@ void GameScene::updateGoalPosition()
     std::size_t next = 0;
     if (checkPoint)
     {
-        next = checkPoints.size();
-        for (std::size_t i = 0; i < checkPoints.size(); ++i)
-            if (checkPoints[i] == checkPoint)
-                next = i + 1;
+        const std::size_t rank = level->getCheckPointRank(checkPoint.get());
+        next = rank < checkPoints.size() ? rank + 1 : checkPoints.size();
     }
     if (next < checkPoints.size())
         goalPosition = checkPoints[next]->getPosition();

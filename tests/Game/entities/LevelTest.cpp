@@ -136,8 +136,14 @@ TEST_F(LevelTest, AMissingDefinitionIsLoggedAndSkipped)
     testing::internal::CaptureStderr();
     ASSERT_TRUE(build(level));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, log.find("Object definition 999 does not exist"));
-    EXPECT_NE(std::string::npos, log.find("Object definition 77 does not exist"));
+    // The line names the level, the element and what kind of definition is missing.
+    EXPECT_NE(
+        std::string::npos,
+        log.find("test.lvl, \"objects\" element 1: object definition 999 does not exist; object left out"))
+        << log;
+    EXPECT_NE(std::string::npos,
+              log.find("test.lvl, \"enemies\" element 0: enemy definition 77 does not exist; enemy left out"))
+        << log;
     EXPECT_EQ(3U, world->level->getEntities().size());
     EXPECT_EQ(1U, world->level->getEnemies().size());
 }

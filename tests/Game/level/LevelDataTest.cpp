@@ -2,8 +2,7 @@
 #include "level/LevelFile.h"
 #include "level/LevelManager.h"
 #include "support/TemporaryFiles.h"
-
-#include <rapidjson/error/error.h>
+#include "tessel/core/DataFile.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +47,22 @@ bool mentions(const ProblemList& problems, const std::string& text)
         if (message.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+// `count` copies of one element, as the body of a JSON array.
+std::string repeated(const std::string& element, std::size_t count)
+{
+    std::string text;
+    text.reserve((element.size() + 2) * count);
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i == 0 ? "" : ", ") + element;
+    return text;
+}
+
+// A file one byte over the cap on data files, valid JSON to the end.
+std::string oversized(const std::string& json)
+{
+    return json + std::string(tessel::MAX_DATA_FILE_BYTES + 1 - json.size(), ' ');
 }
 
 // Documents no reader can use; each must give the reader's empty result without crashing.
@@ -124,6 +139,49 @@ TEST(LevelManagerTest, MalformedEntriesAreSkippedWithTheirIndexAndKey)
             mentions(manager.getProblems(), "level_list.json, \"levels\" element 0: is not an object"));
         EXPECT_TRUE(mentions(manager.getProblems(), "\"levels\" element 2: " + problem)) << problem;
     }
+}
+
+TEST(LevelManagerTest, ListsPastTheCapsAndNamesOutsideTheFoldersAreRefused)
+{
+    const std::string entry = R"({"id": 1, "file": "001.lvl", "icon": "a.png", "disabled_icon": "b.png"})";
+    const TemporaryFolder folder;
+    const struct
+    {
+        const char* name;
+        std::string list;
+        std::size_t levels;
+        std::string problem;
+    } cases[] = {
+        {"at the cap", "{\"levels\": [" + repeated(entry, LevelManager::MAX_LEVELS) + "]}",
+         LevelManager::MAX_LEVELS, ""},
+        {"over the cap", "{\"levels\": [" + repeated(entry, LevelManager::MAX_LEVELS + 1) + "]}", 0,
+         "level_list.json, \"levels\" has 1,001 elements, more than the 1,000 it may hold; all are left out"},
+        {"larger than a data file", oversized("{\"levels\": [" + entry + "]}"), 0,
+         "level_list.json: more than 16,777,216 bytes, the most a data file may hold; not read"},
+        {"climbing level file", R"({"levels": [{"id": 1, "file": "../001.lvl", "icon": "a.png",
+                                               "disabled_icon": "b.png"}]})",
+         0,
+         "level_list.json, \"levels\" element 0: \"file\" names no file in the resource folders; level "
+         "skipped"},
+    };
+    for (const auto& list : cases)
+    {
+        const LevelManager manager(folder.write("level_list.json", list.list));
+        EXPECT_EQ(manager.getLevelDefinitions().size(), list.levels) << list.name;
+        if (list.problem.empty())
+            EXPECT_TRUE(manager.getProblems().isEmpty()) << list.name;
+        else
+            EXPECT_TRUE(mentions(manager.getProblems(), list.problem)) << list.name;
+        EXPECT_LE(manager.getProblems().getMessages().size(), 1U) << list.name;
+    }
+
+    // Absolute names, as tools on either system write them, keep their last component.
+    const LevelManager absolute(folder.write("level_list.json", R"({"levels": [{"id": 1,
+        "file": "/home/art/levels/001.lvl", "icon": "D:\\art\\a.png", "disabled_icon": "/etc/b.png"}]})"));
+    ASSERT_EQ(absolute.getLevelDefinitions().size(), 1U);
+    EXPECT_EQ(absolute.getLevelDefinitions()[0]->getFileName(), "001.lvl");
+    EXPECT_EQ(absolute.getLevelDefinitions()[0]->getIcon(), "a.png");
+    EXPECT_EQ(absolute.getLevelDefinitions()[0]->getDisabledIcon(), "b.png");
 }
 
 TEST(LevelManagerTest, MusicNamesAThemeAndFallsBackToTheDefaultWithOneLine)
@@ -266,8 +324,8 @@ TEST(DefinitionsTest, BrokenFilesLeaveTheTablesEmpty)
     const std::string path = folder.write("definitions.json", "{");
     unparsable.load(path);
     EXPECT_EQ(unparsable.getProblems().getMessages(),
-              std::vector<std::string>{"Failed to parse " + path + ": " +
-                                       std::to_string(rapidjson::kParseErrorObjectMissName)});
+              std::vector<std::string>{"Failed to parse " + path +
+                                       ": missing a name for object member at offset 1"});
 }
 
 TEST(DefinitionsTest, MalformedEntriesAreSkippedAndTheRestLoads)
@@ -317,6 +375,46 @@ TEST(DefinitionsTest, MalformedEntriesAreSkippedAndTheRestLoads)
                      definitions.getDepthLayers().count(1))
             << testCase.problem;
     }
+}
+
+TEST(DefinitionsTest, ArraysPastTheCapAndTexturesOutsideTheFoldersAreLeftOut)
+{
+    const std::string object = R"({"id": 1, "texture": "a.png"})";
+    const std::string layer = R"({"id": 1, "name": "a", "zOrder": 0})";
+    const TemporaryFolder folder;
+
+    Definitions crowded;
+    const std::string path =
+        folder.write("definitions.json", "{\"layers\": [" + repeated(layer, Definitions::MAX_ENTRIES + 1) +
+                                             "], \"enemies\": [], \"objects\": [" + object + "]}");
+    crowded.load(path);
+    EXPECT_TRUE(crowded.getDepthLayers().empty());
+    EXPECT_EQ(crowded.getObjectDefinitions().size(), 1U);
+    EXPECT_EQ(crowded.getProblems().getMessages(),
+              std::vector<std::string>{path + ", \"layers\" has 10,001 elements, more than the 10,000 it "
+                                              "may hold; all are left out"});
+
+    Definitions outside;
+    outside.load(folder.write("definitions.json", R"({"layers": [], "objects": [
+        {"id": 1, "texture": "../secret.png"}, {"id": 2, "texture": "/etc/hero.png"}],
+        "enemies": [{"id": 1, "texture": "a.png", "hitTexture": "../../b.png", "speed": 1}]})"));
+    EXPECT_FALSE(outside.getObjectDefinition(1));
+    ASSERT_TRUE(outside.getObjectDefinition(2));
+    EXPECT_EQ(outside.getObjectDefinition(2)->texture, "hero.png");
+    EXPECT_FALSE(outside.getEnemyDefinition(1));
+    EXPECT_EQ(outside.getProblems().getMessages(),
+              (std::vector<std::string>{
+                  path + ", \"enemies\" element 0: a texture names no file in the resource folders; "
+                         "enemy skipped",
+                  path + ", \"objects\" element 0: \"texture\" names no file in the resource folders; "
+                         "object skipped"}));
+
+    Definitions huge;
+    huge.load(folder.write("definitions.json", oversized(R"({"layers": [], "enemies": [], "objects": []})")));
+    EXPECT_EQ(huge.getProblems().getMessages(),
+              std::vector<std::string>{"Failed to read " + path +
+                                       ": more than 16,777,216 bytes, the most a data file may hold; "
+                                       "not read"});
 }
 
 TEST(DefinitionsTest, AMissingArrayIsReportedAndTheOthersLoad)
@@ -435,6 +533,70 @@ TEST(LevelFileTest, FilesThatCannotBeReadGiveTheirStatus)
             << name;
         EXPECT_TRUE(level.objects.empty() && level.spawnPoints.empty()) << name;
     }
+}
+
+TEST(LevelFileTest, AnArrayPastItsCapIsLeftOutWholeAndTheOthersLoad)
+{
+    const std::string placement = R"("positionX": 1, "positionY": 2, "rotation": 0, "scaleX": 1, "scaleY": 1,
+        "flipX": false, "flipY": false)";
+    const std::string point = R"({"positionX": 1, "positionY": 2})";
+    const std::map<std::string, std::string> elements = {
+        {"objects", "{\"objectDefinitionId\": 1, \"zOrder\": 0, " + placement + "}"},
+        {"enemies", "{\"enemyDefinitionId\": 1, " + placement + "}"},
+        {"spawnPoints", point},
+        {"finishPoints", point},
+        {"checkPoints", point},
+        {"wayPoints", R"({"order": 0, "positionX": 1, "positionY": 2})"}};
+    const std::map<std::string, std::size_t> caps = {
+        {"objects", LevelFile::MAX_OBJECTS},          {"enemies", LevelFile::MAX_ENEMIES},
+        {"spawnPoints", LevelFile::MAX_SPAWN_POINTS}, {"finishPoints", LevelFile::MAX_FINISH_POINTS},
+        {"checkPoints", LevelFile::MAX_CHECK_POINTS}, {"wayPoints", LevelFile::MAX_WAY_POINTS}};
+    const TemporaryFolder folder;
+    for (const auto& [crowded, cap] : caps)
+    {
+        std::map<std::string, std::string> keys;
+        for (const auto& [array, element] : elements)
+            keys[array] = "[" + repeated(element, array == crowded ? cap + 1 : 1) + "]";
+        const std::string path = folder.write("crowded.lvl", jsonObject(keys, {}));
+        const LevelFile level = LevelFile::read(path);
+        ASSERT_EQ(level.status, LevelFile::Status::LOADED) << crowded;
+        EXPECT_EQ(level.problems.getMessages(),
+                  std::vector<std::string>{path + ", \"" + crowded + "\" has " +
+                                           tessel::groupDigits(cap + 1) + " elements, more than the " +
+                                           tessel::groupDigits(cap) + " it may hold; all are left out"})
+            << crowded;
+        const std::map<std::string, std::size_t> counts = {
+            {"objects", level.objects.size()},         {"enemies", level.enemies.size()},
+            {"spawnPoints", level.spawnPoints.size()}, {"finishPoints", level.finishPoints.size()},
+            {"checkPoints", level.checkPoints.size()}, {"wayPoints", level.wayPoints.size()}};
+        for (const auto& [array, count] : counts)
+            EXPECT_EQ(count, array == crowded ? 0U : 1U) << crowded << ": " << array;
+    }
+
+    // At the cap, all are read.
+    std::map<std::string, std::string> keys;
+    for (const auto& [array, element] : elements)
+        keys[array] = "[" + repeated(element, caps.at(array)) + "]";
+    const LevelFile full = LevelFile::read(folder.write("full.lvl", jsonObject(keys, {})));
+    EXPECT_TRUE(full.problems.isEmpty());
+    EXPECT_EQ(full.objects.size(), LevelFile::MAX_OBJECTS);
+    EXPECT_EQ(full.checkPoints.size(), LevelFile::MAX_CHECK_POINTS);
+
+    const LevelFile huge = LevelFile::read(folder.write("huge.lvl", oversized(jsonObject(keys, {}))));
+    EXPECT_EQ(huge.status, LevelFile::Status::OPEN_FAILED);
+    EXPECT_TRUE(
+        mentions(huge.problems, "huge.lvl: more than 16,777,216 bytes, the most a data file may hold"));
+}
+
+TEST(LevelFileTest, AParseErrorSaysWhatAndWhere)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.write("003.lvl", "{\"objects\": [{\"id\": 1} {\"id\": 2}]}");
+    const LevelFile level = LevelFile::read(path);
+    EXPECT_EQ(level.status, LevelFile::Status::PARSE_FAILED);
+    EXPECT_EQ(level.problems.getMessages(),
+              std::vector<std::string>{"Failed to parse " + path +
+                                       ": missing a comma or ']' after an array element at offset 23"});
 }
 
 TEST(LevelFileTest, MalformedElementsAreRefusedOneByOne)
