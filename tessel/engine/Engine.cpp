@@ -3,6 +3,7 @@
 #include "tessel/core/Args.h"
 #include "tessel/core/Clock.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
 #include "tessel/core/NativeProcess.h"
 #include "tessel/core/Random.h"
 #include "tessel/engine/App.h"
@@ -144,10 +145,9 @@ bool Engine::run()
 void Engine::runUpdateCallbacks(float delta)
 {
     pendingCallbacks.lock();
-    // Indexed walk: the vector itself never changes while it is walked.
-    for (std::size_t i = 0; i < updateCallbacks.size(); ++i)
+    // The list itself never changes while it is walked: changes wait for the unlock.
+    for (const auto& callback : updateCallbacks)
     {
-        const auto callback = updateCallbacks[i];
         if (!callback->remove && callback->callback)
             callback->callback(delta);
     }
@@ -187,6 +187,8 @@ void Engine::end()
     cache.reset();
     renderer.reset();
     window.reset();
+    // A run ends with every line said, repeats included.
+    flushLog();
 }
 
 void Engine::addUpdateCallback(const std::shared_ptr<UpdateCallback>& callback)
@@ -198,10 +200,10 @@ void Engine::addUpdateCallback(const std::shared_ptr<UpdateCallback>& callback)
         pendingCallbacks.deferAdd(callback);
         return;
     }
-    if (std::find(updateCallbacks.begin(), updateCallbacks.end(), callback) != updateCallbacks.end())
+    if (callbackIndex.count(callback.get()) != 0)
         return;
     callback->remove = false;
-    updateCallbacks.push_back(callback);
+    callbackIndex.emplace(callback.get(), updateCallbacks.insert(updateCallbacks.end(), callback));
 }
 
 void Engine::removeUpdateCallback(const std::shared_ptr<UpdateCallback>& callback)
@@ -214,9 +216,11 @@ void Engine::removeUpdateCallback(const std::shared_ptr<UpdateCallback>& callbac
         pendingCallbacks.deferRemove(callback);
         return;
     }
-    const auto found = std::find(updateCallbacks.begin(), updateCallbacks.end(), callback);
-    if (found != updateCallbacks.end())
-        updateCallbacks.erase(found);
+    const auto found = callbackIndex.find(callback.get());
+    if (found == callbackIndex.end())
+        return;
+    updateCallbacks.erase(found->second);
+    callbackIndex.erase(found);
 }
 
 void Engine::unlockUpdateCallbacks()

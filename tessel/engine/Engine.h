@@ -5,7 +5,9 @@
 #include "tessel/core/UpdateCallback.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tessel
@@ -114,7 +116,11 @@ private:
     float currentFPS = 0.0F;
     uint64_t previousFrameTime = 0;
     uint64_t frameCount = 0;
-    std::vector<std::shared_ptr<UpdateCallback>> updateCallbacks;
+    // In the order added; the index finds one for removal without a walk, so that a level of many
+    // sprites is built and torn down in linear time.
+    std::list<std::shared_ptr<UpdateCallback>> updateCallbacks;
+    std::unordered_map<const UpdateCallback*, std::list<std::shared_ptr<UpdateCallback>>::iterator>
+        callbackIndex;
     DeferredChanges<UpdateCallback> pendingCallbacks;
     bool running = false;
     bool active = true;

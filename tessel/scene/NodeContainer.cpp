@@ -25,7 +25,9 @@ bool NodeContainer::addChild(const std::shared_ptr<Node>& node)
         pending.deferAdd(node);
         return false;
     }
-    if (hasChild(node) || node->hasParent())
+    // A child always has its parent set, so this one test also refuses a second add, without a walk
+    // over the children that would make building a large scene quadratic.
+    if (node->hasParent())
         return false;
 
     node->remove = false;
@@ -82,6 +84,7 @@ bool NodeContainer::hasChild(const std::shared_ptr<Node>& node, bool recursive) 
 
 void NodeContainer::unlock()
 {
-    pending.unlock([this](const auto& node) { addChild(node); }, [this](const auto& node) { removeChild(node); });
+    pending.unlock([this](const auto& node) { addChild(node); },
+                   [this](const auto& node) { removeChild(node); });
 }
 } // namespace tessel::scene
