@@ -66,11 +66,17 @@ std::string describeParseError(const rapidjson::Document& document)
     return reason + " at offset " + groupDigits(document.GetErrorOffset());
 }
 
-bool writeWholeFile(const std::string& path, const std::string& contents)
+bool writeWholeFile(const std::string& path, const std::string& contents, std::string* reason)
 {
+    if (path.empty())
+    {
+        if (reason)
+            *reason = "no file name";
+        return false;
+    }
     // A crash while writing leaves the file as it was, never a torn one.
-    return !path.empty() && native::replaceFile(path, reinterpret_cast<const unsigned char*>(contents.data()),
-                                                contents.size());
+    return native::replaceFile(path, reinterpret_cast<const unsigned char*>(contents.data()), contents.size(),
+                               reason);
 }
 
 namespace

@@ -36,8 +36,8 @@ std::string describeParseError(const rapidjson::Document& document);
 // Reads the file at a UTF-8 path whole into memory. False when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& contents);
 // Writes the bytes to the file at a UTF-8 path, replacing what was there through a temporary file
-// moved over it. False on any failure.
-bool writeWholeFile(const std::string& path, const std::string& contents);
+// moved over it. False on any failure, with the system's reason in reason when given.
+bool writeWholeFile(const std::string& path, const std::string& contents, std::string* reason = nullptr);
 
 // Parses JSON text whole; false with the error in the document. The parse is iterative, so deeply
 // nested input cannot exhaust the stack. A leading UTF-8 byte-order mark, which Windows editors

@@ -2,9 +2,13 @@
 
 #include "tessel/core/Log.h"
 #include "tessel/core/NativeFiles.h"
+#include "tessel/core/NativeProcess.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 namespace tessel
 {
@@ -109,5 +113,64 @@ std::string FileSystem::getContainedName(const std::string& name, const std::str
         start = end + 1;
     }
     return local;
+}
+
+unsigned long FileSystem::getTemporaryOwner(const std::string& name)
+{
+    const std::string mark = native::TEMPORARY_MARK;
+    const auto at = name.rfind(mark);
+    if (at == std::string::npos || at == 0)
+        return 0;
+    const std::string tail = name.substr(at + mark.size());
+    const auto dash = tail.find('-');
+    const auto isNumber = [](const std::string& text, std::size_t longest)
+    {
+        return !text.empty() && text.size() <= longest &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // A process id has at most ten digits (32 bits), a count at most twenty (64 bits).
+    if (dash == std::string::npos || !isNumber(tail.substr(0, dash), 10) ||
+        !isNumber(tail.substr(dash + 1), 20))
+        return 0;
+    unsigned long long owner = 0;
+    for (std::size_t i = 0; i < dash; ++i)
+        owner = owner * 10 + static_cast<unsigned long long>(tail[i] - '0');
+    return owner <= std::numeric_limits<unsigned long>::max() ? static_cast<unsigned long>(owner) : 0;
+}
+
+std::vector<std::string> FileSystem::removeStrayTemporaries(const std::string& folder)
+{
+    std::vector<std::string> removed;
+    for (const auto& name : native::listFolder(folder))
+    {
+        const unsigned long owner = getTemporaryOwner(name);
+        if (owner == 0 || native::isProcessRunning(owner))
+            continue;
+        const std::string path = folder + DIRECTORY_SEPARATOR + name;
+        if (!isRegularFile(path))
+            continue;
+        std::error_code error;
+        if (std::filesystem::remove(std::filesystem::u8path(path), error))
+            removed.push_back(name);
+    }
+    return removed;
+}
+
+bool FileSystem::moveAside(const std::string& path, const std::string& aside, std::string* reason)
+{
+    const auto from = std::filesystem::u8path(path);
+    const auto to = std::filesystem::u8path(aside);
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    // Where a rename does not replace a file, the older one goes first.
+    std::error_code ignored;
+    if (error && std::filesystem::is_regular_file(to, ignored))
+    {
+        std::filesystem::remove(to, ignored);
+        std::filesystem::rename(from, to, error);
+    }
+    if (error && reason)
+        *reason = error.message();
+    return !error;
 }
 } // namespace tessel

@@ -41,6 +41,15 @@ public:
     // line naming `dataFile`, the data file that wrote it.
     static std::string getContainedName(const std::string& name, const std::string& dataFile);
     static bool isRegularFile(const std::string& path);
+    // Removes the temporary files that crash-safe writes killed half-way left in a folder: only
+    // names of their pattern ("<name>.tmp-<process id>-<count>") whose process no longer runs, so
+    // another program writing there keeps its own. Returns the names removed.
+    static std::vector<std::string> removeStrayTemporaries(const std::string& folder);
+    // Moves a file to the path aside, replacing a file there. False with the system's reason when
+    // it stays where it is.
+    static bool moveAside(const std::string& path, const std::string& aside, std::string* reason = nullptr);
+    // The process id in a temporary file's name, or 0 when the name is not one.
+    static unsigned long getTemporaryOwner(const std::string& name);
 
 private:
     std::vector<std::string> searchFolders() const;

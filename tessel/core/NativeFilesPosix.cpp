@@ -1,8 +1,13 @@
 #ifndef _WIN32
 #include "tessel/core/NativeFiles.h"
+#include "tessel/core/NativeProcess.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -17,8 +22,15 @@ bool writeAll(int file, const unsigned char* bytes, std::size_t count)
     while (count > 0)
     {
         const ssize_t written = ::write(file, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
+        {
+            // Nothing written without an error: the disk has no room left.
+            if (written == 0)
+                errno = ENOSPC;
             return false;
+        }
         bytes += written;
         count -= static_cast<std::size_t>(written);
     }
@@ -89,21 +101,61 @@ std::string dataHome()
     return local + "/share";
 }
 
-bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_t count)
+bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_t count, std::string* reason)
 {
-    const std::string temporary = path + ".tmp";
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (file < 0)
-        return false;
-    // The bytes must be on disk before the rename makes them the file.
-    const bool stored = writeAll(file, bytes, count) && ::fsync(file) == 0;
-    const bool closed = ::close(file) == 0;
-    if (!stored || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    // The process id keeps two programs apart, the count two writes of one program; an old file
+    // of a process that had the same id is stepped over.
+    static std::atomic<unsigned long> made{0};
+    const std::string stem = path + TEMPORARY_MARK + std::to_string(processId()) + "-";
+    std::string temporary;
+    int file = -1;
+    do
     {
-        std::remove(temporary.c_str());
+        temporary = stem + std::to_string(made++);
+        file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    } while (file < 0 && errno == EEXIST);
+    if (file < 0)
+    {
+        if (reason)
+            *reason = std::strerror(errno);
         return false;
     }
-    return true;
+    // The bytes must be on disk before the rename makes them the file.
+    bool done = writeAll(file, bytes, count) && ::fsync(file) == 0;
+    int error = done ? 0 : errno;
+    if (::close(file) != 0 && done)
+    {
+        done = false;
+        error = errno;
+    }
+    if (done && std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        done = false;
+        error = errno;
+    }
+    if (!done)
+    {
+        ::unlink(temporary.c_str());
+        if (reason)
+            *reason = std::strerror(error);
+    }
+    return done;
+}
+
+std::vector<std::string> listFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory)
+        return names;
+    while (const dirent* entry = ::readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(directory);
+    return names;
 }
 } // namespace tessel::native
 #endif

@@ -12,4 +12,8 @@ long peakResidentKilobytes();
 // start-up decodes large pictures; handed back each time, every block comes back as fresh pages
 // that fault in one by one.
 void keepFreedMemoryForReuse();
+// This process's id.
+unsigned long processId();
+// False only when no process with this id runs (it ended, or never was).
+bool isProcessRunning(unsigned long id);
 } // namespace tessel::native

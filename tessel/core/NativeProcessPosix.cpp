@@ -1,7 +1,10 @@
 #ifndef _WIN32
 #include "tessel/core/NativeProcess.h"
 
+#include <cerrno>
+#include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -29,6 +32,20 @@ void keepFreedMemoryForReuse()
     mallopt(M_TRIM_THRESHOLD, KEPT_BYTES);
     mallopt(M_MMAP_THRESHOLD, KEPT_BYTES);
 #endif
+}
+
+unsigned long processId()
+{
+    return static_cast<unsigned long>(getpid());
+}
+
+bool isProcessRunning(unsigned long id)
+{
+    // Signal 0 only asks; a process of another user answers "not permitted" but still runs.
+    const auto pid = static_cast<pid_t>(id);
+    if (pid <= 0 || static_cast<unsigned long>(pid) != id)
+        return false;
+    return kill(pid, 0) == 0 || errno == EPERM;
 }
 } // namespace tessel::native
 #endif

@@ -1,9 +1,11 @@
 #include "tessel/core/NativeFiles.h"
+#include "tessel/core/NativeProcess.h"
 #include "tessel/core/win/WideText.h"
 
 #include "tessel/core/win/WindowsHeaders.h"
 #include <shlobj.h>
 
+#include <atomic>
 #include <sys/stat.h>
 
 namespace tessel::native
@@ -19,6 +21,22 @@ bool hasMode(const std::string& path, unsigned short mode)
     {
     };
     return _wstat64(win::toWide(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == mode;
+}
+
+// The system's words for an error code, without the line feed it ends with.
+std::string errorText(DWORD code)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || !text)
+        return "error " + std::to_string(code);
+    std::wstring message(text, length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
+        message.pop_back();
+    return win::toUtf8(message);
 }
 } // namespace
 
@@ -87,14 +105,27 @@ std::string dataHome()
     return win::toUtf8(folder);
 }
 
-bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_t count)
+bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_t count, std::string* reason)
 {
+    // The process id keeps two programs apart, the count two writes of one program; an old file
+    // of a process that had the same id is stepped over.
+    static std::atomic<unsigned long> made{0};
     const std::wstring target = win::toWide(path);
-    const std::wstring temporary = target + L".tmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring stem = win::toWide(path + TEMPORARY_MARK + std::to_string(processId()) + "-");
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    do
+    {
+        temporary = stem + std::to_wstring(made++);
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    } while (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS);
     if (file == INVALID_HANDLE_VALUE)
+    {
+        if (reason)
+            *reason = errorText(GetLastError());
         return false;
+    }
     bool stored = true;
     while (stored && count > 0)
     {
@@ -105,13 +136,42 @@ bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_
     }
     // The bytes must be on disk before the move makes them the file.
     stored = stored && FlushFileBuffers(file);
-    const bool closed = CloseHandle(file) != 0;
-    if (!stored || !closed ||
+    DWORD error = stored ? ERROR_SUCCESS : GetLastError();
+    if (!CloseHandle(file) && stored)
+    {
+        stored = false;
+        error = GetLastError();
+    }
+    if (stored &&
         !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
-        DeleteFileW(temporary.c_str());
-        return false;
+        stored = false;
+        error = GetLastError();
     }
-    return true;
+    if (!stored)
+    {
+        DeleteFileW(temporary.c_str());
+        if (reason)
+            // A write of nothing without an error code: the disk has no room left.
+            *reason = errorText(error == ERROR_SUCCESS ? ERROR_DISK_FULL : error);
+    }
+    return stored;
+}
+
+std::vector<std::string> listFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = FindFirstFileW(win::toWide(folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        const std::string name = win::toUtf8(entry.cFileName);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return names;
 }
 } // namespace tessel::native

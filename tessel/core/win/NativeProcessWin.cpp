@@ -25,4 +25,21 @@ void keepFreedMemoryForReuse()
 {
     // The Windows heap keeps freed blocks already.
 }
+
+unsigned long processId()
+{
+    return GetCurrentProcessId();
+}
+
+bool isProcessRunning(unsigned long id)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        // A process of another user cannot be opened but still runs.
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
 } // namespace tessel::native

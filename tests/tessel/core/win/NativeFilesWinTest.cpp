@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace tessel;
 
@@ -33,7 +34,8 @@ TEST(NativeFilesWin, NonAsciiFoldersAndFilesAreMadeWrittenAndRead)
     ASSERT_TRUE(native::replaceFile(file, second, sizeof(second))); // over an existing file
     EXPECT_TRUE(native::isRegularFile(file));
     EXPECT_FALSE(native::isRegularFile(folder));
-    EXPECT_FALSE(native::isRegularFile(file + ".tmp"));
+    // Only the file itself: no temporary file stays behind, under any name.
+    EXPECT_EQ(native::listFolder(folder), std::vector<std::string>{"s\xC3\xA4ve.dat"});
 
     std::FILE* opened = native::openFile(file, "rb");
     ASSERT_NE(opened, nullptr);

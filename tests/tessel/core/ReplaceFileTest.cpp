@@ -1,0 +1,151 @@
+#include "support/TempDirectory.h"
+#include "tessel/core/FileSystem.h"
+#include "tessel/core/NativeFiles.h"
+#include "tessel/core/NativeProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using tessel::FileSystem;
+
+namespace
+{
+std::string readText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool replace(const std::string& path, const std::string& text)
+{
+    return tessel::native::replaceFile(path, reinterpret_cast<const unsigned char*>(text.data()),
+                                       text.size());
+}
+
+std::vector<std::string> folderNames(const std::string& folder)
+{
+    std::vector<std::string> names = tessel::native::listFolder(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST(ReplaceFileTest, TemporaryNamesCarryTheirWritersProcessId)
+{
+    const struct
+    {
+        const char* name;
+        unsigned long owner;
+    } cases[] = {
+        {"save.dat.tmp-4242-0", 4242},
+        {"records.json.tmp-1-18446744073709551615", 1},
+        {"a.tmp-b.tmp-77-3", 77},
+        {"save.dat.tmp-4294967295-1", 4294967295UL},
+        {"save.dat", 0},
+        {"save.dat.tmp", 0},               // the fixed name of old writers: not known to be a stray
+        {".tmp-12-1", 0},                  // nothing it belongs to
+        {"save.dat.tmp-12-", 0},           // no count
+        {"save.dat.tmp--1", 0},            // no process id
+        {"save.dat.tmp-12-1x", 0},         // more after the count
+        {"save.dat.tmp-12345678901-1", 0}, // more than 32 bits of process id
+        {"save.dat.tmp-12-1.bak", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileSystem::getTemporaryOwner(c.name), c.owner) << c.name;
+}
+
+TEST(ReplaceFileTest, WritesLeaveNoTemporaryFileAndSayWhyTheyFail)
+{
+    testing_support::TempDirectory temporary;
+    const std::string path = temporary.path() + tessel::DIRECTORY_SEPARATOR + "save.dat";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(replace(path, "version " + std::to_string(i)));
+    EXPECT_EQ(readText(path), "version 2");
+    EXPECT_EQ(folderNames(temporary.path()), std::vector<std::string>{"save.dat"});
+
+    // A folder below a regular file can be written by nobody, root included.
+    std::string reason;
+    const std::string blocked = path + tessel::DIRECTORY_SEPARATOR + "save.dat";
+    EXPECT_FALSE(
+        tessel::native::replaceFile(blocked, reinterpret_cast<const unsigned char*>("x"), 1, &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(readText(path), "version 2");
+}
+
+#ifndef _WIN32
+// Two programs on one save folder: each write of each one lands, none takes the other's
+// temporary file.
+TEST(ReplaceFileTest, TwoProcessesWritingOneFileBothSucceed)
+{
+    testing_support::TempDirectory temporary;
+    const std::string path = temporary.path() + "/save.dat";
+    constexpr int WRITES = 300;
+    pid_t writers[2];
+    for (int writer = 0; writer < 2; ++writer)
+    {
+        writers[writer] = fork();
+        ASSERT_GE(writers[writer], 0);
+        if (writers[writer] == 0)
+        {
+            for (int i = 0; i < WRITES; ++i)
+                if (!replace(path, "writer " + std::to_string(writer)))
+                    _exit(1);
+            _exit(0);
+        }
+    }
+    for (const pid_t writer : writers)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    const std::string text = readText(path);
+    EXPECT_TRUE(text == "writer 0" || text == "writer 1") << text;
+    EXPECT_EQ(folderNames(temporary.path()), std::vector<std::string>{"save.dat"});
+}
+
+TEST(ReplaceFileTest, OnlyTheTemporaryFilesOfEndedWritersAreRemoved)
+{
+    testing_support::TempDirectory temporary;
+    // A real process id that no process has any more.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string endedId = std::to_string(ended);
+    const std::string runningId = std::to_string(tessel::native::processId());
+    const std::vector<std::string> names = {
+        "save.dat",
+        "save.dat.tmp-" + endedId + "-0",
+        "records.json.tmp-" + endedId + "-17",
+        "save.dat.tmp-" + runningId + "-2", // a writer at work
+        "save.dat.tmp",                     // not of this pattern
+        "notes.txt",
+    };
+    for (const auto& name : names)
+        temporary.writeFile(name, "x");
+    std::filesystem::create_directory(temporary.path() + "/old.tmp-" + endedId + "-1");
+
+    auto removed = FileSystem::removeStrayTemporaries(temporary.path());
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"records.json.tmp-" + endedId + "-17",
+                                                 "save.dat.tmp-" + endedId + "-0"}));
+    EXPECT_EQ(folderNames(temporary.path()),
+              (std::vector<std::string>{"notes.txt", "old.tmp-" + endedId + "-1", "save.dat", "save.dat.tmp",
+                                        "save.dat.tmp-" + runningId + "-2"}));
+    EXPECT_TRUE(FileSystem::removeStrayTemporaries(temporary.path() + "/missing").empty());
+}
+#endif
