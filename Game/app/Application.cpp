@@ -28,6 +28,7 @@ Application::Application()
     theProgress = this;
     theRecords = this;
     theSettings = this;
+    theNotices = &notices;
 }
 
 Application::~Application()
@@ -44,6 +45,8 @@ Application::~Application()
         theRecords = nullptr;
     if (theSettings == this)
         theSettings = nullptr;
+    if (theNotices == &notices)
+        theNotices = nullptr;
 }
 
 void Application::begin()
@@ -53,10 +56,12 @@ void Application::begin()
     if (const auto& renderer = tessel::theEngine().getRenderer())
         renderer->setClearColor(tessel::Color(0, 0, 0, 255));
     tessel::theEngine().getFileSystem()->addResourcePath("Resources");
-    tessel::theEngine().getSceneManager()->setScene(createFirstScene());
+    // Read before the first screen, which tells the player about a file that could not be read.
+    removeStrayTemporaries();
     loadSave();
     loadRecords();
     loadSettings();
+    tessel::theEngine().getSceneManager()->setScene(createFirstScene());
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->systemHandler = [this](const auto& event, const tessel::Sender& sender)
@@ -162,7 +167,13 @@ std::string Application::getSettingsPath()
 
 void Application::loadSettings()
 {
-    settings = SettingsFile(getSettingsPath()).read();
+    std::string problem;
+    settings = SettingsFile(getSettingsPath()).read(&problem);
+    if (!problem.empty())
+    {
+        unreadableSettings.note(getSettingsPath(), problem);
+        notices.add("Your settings could not be read: the defaults are used");
+    }
     applySettings();
 }
 
@@ -191,11 +202,23 @@ void Application::applySettings()
 void Application::writeSettings()
 {
     const SettingsFile settingsFile(getSettingsPath());
-    if (settingsFile.write(settings) || settingsFailureLogged)
+    // The settings still hold for this run.
+    store(unreadableSettings, settingsFile.getPath(), "settings", settingsFailureLogged,
+          [&](std::string* reason) { return settingsFile.write(settings, reason); });
+}
+
+void Application::store(UnreadableFile& unreadable, const std::string& path, const char* what,
+                        bool& failureLogged, const std::function<bool(std::string*)>& write)
+{
+    std::string reason;
+    if (unreadable.makeWay(reason) && write(&reason))
         return;
-    // Once per run: the settings still hold for this run, and the old file stays intact.
-    tessel::log("Failed to write settings file %s", settingsFile.getPath().c_str());
-    settingsFailureLogged = true;
+    // Once per run and file: a full disk would otherwise say it at every change.
+    if (failureLogged)
+        return;
+    tessel::log("Failed to write %s: %s; the old file is kept", path.c_str(), reason.c_str());
+    notices.add(std::string("Your ") + what + " could not be saved: " + reason);
+    failureLogged = true;
 }
 
 // F11 and Alt+Enter change full screen outside the settings menu; the stored setting follows, so
@@ -210,20 +233,32 @@ bool Application::handleWindow(const std::shared_ptr<tessel::WindowEvent>& event
     return true;
 }
 
+void Application::removeStrayTemporaries()
+{
+    const std::string folder = getSaveFolder();
+    for (const auto& name : tessel::FileSystem::removeStrayTemporaries(folder))
+        tessel::log("Removed %s%s%s, left by a write that was cut short", folder.c_str(),
+                    tessel::DIRECTORY_SEPARATOR, name.c_str());
+}
+
 void Application::loadSave()
 {
-    if (const auto saved = SaveFile(getSavePath()).read())
+    std::string problem;
+    if (const auto saved = SaveFile(getSavePath()).read(&problem))
         maxLevel = *saved;
+    else if (!problem.empty())
+    {
+        unreadableSave.note(getSavePath(), problem);
+        notices.add("Your old progress could not be read: you start from the first level");
+    }
 }
 
 void Application::writeSave()
 {
     const SaveFile saveFile(getSavePath());
-    if (saveFile.write(maxLevel) || saveFailureLogged)
-        return;
-    // Once per run: the progress still counts in memory, and the old save stays intact.
-    tessel::log("Failed to write save file %s", saveFile.getPath().c_str());
-    saveFailureLogged = true;
+    // The progress still counts in memory.
+    store(unreadableSave, saveFile.getPath(), "progress", saveFailureLogged,
+          [&](std::string* reason) { return saveFile.write(maxLevel, reason); });
 }
 
 std::optional<Records::Best> Application::getBest(int32_t levelId) const
@@ -256,17 +291,21 @@ void Application::addFinish(int32_t levelId, double time, int32_t deaths)
 
 void Application::loadRecords()
 {
-    records = RecordsFile(getRecordsPath()).read();
+    std::string problem;
+    records = RecordsFile(getRecordsPath()).read(&problem);
+    if (!problem.empty())
+    {
+        unreadableRecords.note(getRecordsPath(), problem);
+        notices.add("Your old records could not be read");
+    }
 }
 
 void Application::writeRecords()
 {
     const RecordsFile recordsFile(getRecordsPath());
-    if (recordsFile.write(records) || recordsFailureLogged)
-        return;
-    // Once per run: the records still count in memory, and the old file stays intact.
-    tessel::log("Failed to write records file %s", recordsFile.getPath().c_str());
-    recordsFailureLogged = true;
+    // The records still count in memory.
+    store(unreadableRecords, recordsFile.getPath(), "records", recordsFailureLogged,
+          [&](std::string* reason) { return recordsFile.write(records, reason); });
 }
 
 bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event,

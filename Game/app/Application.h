@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/RecordsFile.h"
+#include "app/UnreadableFile.h"
+#include "scenes/Notices.h"
 #include "scenes/Progress.h"
 #include "scenes/Records.h"
 #include "scenes/SettingsKeeper.h"
@@ -9,6 +11,7 @@
 #include "tessel/harness/Harness.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +43,8 @@ public:
     std::optional<Best> getBest(int32_t levelId) const override;
     void addFinish(int32_t levelId, double time, int32_t deaths) override;
 
+    // Removes what writes killed half-way left in the save folder.
+    static void removeStrayTemporaries();
     void loadSave();
     void writeSave();
     void loadRecords();
@@ -71,8 +76,20 @@ public:
     // The settings file, beside the save file.
     static std::string getSettingsPath();
 
+    // The lines waiting for the player about their files.
+    Notices& getNotices() { return notices; }
+
 private:
+    // Writes through write unless an unreadable file is in the way. On failure, once per run and
+    // file, one log line and one notice ("Your <what> could not be saved: ..."): the old file stays.
+    void store(UnreadableFile& unreadable, const std::string& path, const char* what, bool& failureLogged,
+               const std::function<bool(std::string*)>& write);
+
+    Notices notices;
     uint32_t maxLevel = 0;
+    UnreadableFile unreadableSave{"Save file", "starting from the first level"};
+    UnreadableFile unreadableRecords{"Records file", "starting with empty records"};
+    UnreadableFile unreadableSettings{"Settings file", "using the defaults"};
     std::shared_ptr<tessel::EventHandler> eventHandler;
     bool saveFailureLogged = false;
     RecordsFile::Table records;

@@ -7,8 +7,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -105,32 +107,39 @@ std::string RecordsFile::format(const Table& table)
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
-RecordsFile::Table RecordsFile::read() const
+RecordsFile::Table RecordsFile::read(std::string* problem) const
 {
     Table table;
+    if (problem)
+        problem->clear();
     std::FILE* file = tessel::native::openFile(path, "rb");
     if (!file)
+    {
+        // Unreadable is not damaged: the caller keeps it from being written over.
+        if (errno != ENOENT && problem)
+            *problem = std::strerror(errno);
         return table;
+    }
     // One byte more than allowed tells a too big file without reading all of it.
     std::vector<char> bytes(MAX_FILE_SIZE + 1);
     const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
+    const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
-    if (failed)
+    if (error != 0)
     {
-        // Unreadable is not damaged: it may read next time, so it stays where it is.
-        tessel::log("Failed to read records file %s", path.c_str());
+        if (problem)
+            *problem = std::strerror(error);
         return table;
     }
-    const std::string problem = parse(std::string(bytes.data(), count), table);
-    if (!problem.empty())
-        setAside(problem);
+    const std::string damage = parse(std::string(bytes.data(), count), table);
+    if (!damage.empty())
+        setAside(damage);
     return table;
 }
 
-bool RecordsFile::write(const Table& table) const
+bool RecordsFile::write(const Table& table, std::string* reason) const
 {
-    return tessel::writeWholeFile(path, format(table));
+    return tessel::writeWholeFile(path, format(table), reason);
 }
 
 void RecordsFile::setAside(const std::string& reason) const

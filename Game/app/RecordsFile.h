@@ -29,9 +29,12 @@ public:
     explicit RecordsFile(std::string filePath) : path(std::move(filePath)) {}
 
     // The stored records: empty for a missing file, and for a damaged one, which is set aside.
-    Table read() const;
-    // False when the records could not be stored; the old file is then left as it was.
-    bool write(const Table& table) const;
+    // For one that is there but cannot be read (no permission), problem (when given) says why and
+    // the file stays where it is; problem is left empty otherwise.
+    Table read(std::string* problem = nullptr) const;
+    // False when the records could not be stored, with the system's reason when asked for; the
+    // old file is then left as it was.
+    bool write(const Table& table, std::string* reason = nullptr) const;
 
     const std::string& getPath() const { return path; }
     std::string getDamagedPath() const { return path + DAMAGED_SUFFIX; }

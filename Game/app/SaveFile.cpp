@@ -3,7 +3,9 @@
 #include "tessel/core/NativeFiles.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace Grimvale
 {
@@ -22,25 +24,40 @@ void writeLittleEndian(uint32_t value, unsigned char* bytes)
 }
 } // namespace
 
-std::optional<uint32_t> SaveFile::read() const
+std::optional<uint32_t> SaveFile::read(std::string* problem) const
 {
+    const auto fail = [problem](const std::string& why)
+    {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
+    if (problem)
+        problem->clear();
     std::FILE* file = tessel::native::openFile(path, "rb");
     if (!file)
-        return std::nullopt;
+        // No file is no progress yet; any other refusal hides progress that may be there.
+        return errno == ENOENT ? std::nullopt : fail(std::strerror(errno));
     std::array<unsigned char, 8> bytes{};
     const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
+    const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
-    if (count < bytes.size() || readLittleEndian(bytes.data()) != SAVE_VERSION)
-        return std::nullopt;
+    if (error != 0)
+        return fail(std::strerror(error));
+    if (count < bytes.size())
+        return fail(std::to_string(count) + " bytes, not " + std::to_string(bytes.size()));
+    const uint32_t version = readLittleEndian(bytes.data());
+    if (version != SAVE_VERSION)
+        return fail("version " + std::to_string(version) + ", not " + std::to_string(SAVE_VERSION));
     return readLittleEndian(bytes.data() + 4);
 }
 
-bool SaveFile::write(uint32_t maxLevel) const
+bool SaveFile::write(uint32_t maxLevel, std::string* reason) const
 {
     std::array<unsigned char, 8> bytes{};
     writeLittleEndian(SAVE_VERSION, bytes.data());
     writeLittleEndian(maxLevel, bytes.data() + 4);
 
-    return tessel::native::replaceFile(path, bytes.data(), bytes.size());
+    return tessel::native::replaceFile(path, bytes.data(), bytes.size(), reason);
 }
 } // namespace Grimvale

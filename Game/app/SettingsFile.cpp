@@ -8,6 +8,10 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace Grimvale
 {
 namespace
@@ -40,12 +44,29 @@ void readSwitch(const rapidjson::Value& object, const char* key, bool& value, co
 }
 } // namespace
 
-Settings SettingsFile::read() const
+Settings SettingsFile::read(std::string* problem) const
 {
     Settings settings;
-    std::string contents;
-    if (!tessel::native::isRegularFile(path) || !tessel::readWholeFile(path, contents))
+    if (problem)
+        problem->clear();
+    if (!tessel::native::isRegularFile(path))
         return settings;
+    std::string contents;
+    if (std::FILE* file = tessel::native::openFile(path, "rb"))
+        std::fclose(file);
+    else
+    {
+        // Unreadable is not damaged: the caller keeps it from being written over.
+        if (problem)
+            *problem = std::strerror(errno);
+        return settings;
+    }
+    if (!tessel::readWholeFile(path, contents))
+    {
+        if (problem)
+            *problem = std::strerror(errno);
+        return settings;
+    }
     rapidjson::Document document;
     if (!tessel::parseJson(contents, document) || !document.IsObject())
     {
@@ -65,7 +86,7 @@ Settings SettingsFile::read() const
     return settings;
 }
 
-bool SettingsFile::write(const Settings& settings) const
+bool SettingsFile::write(const Settings& settings, std::string* reason) const
 {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
@@ -81,6 +102,6 @@ bool SettingsFile::write(const Settings& settings) const
     writer.Key("vsync");
     writer.Bool(settings.vsync);
     writer.EndObject();
-    return tessel::writeWholeFile(path, std::string(buffer.GetString(), buffer.GetSize()) + "\n");
+    return tessel::writeWholeFile(path, std::string(buffer.GetString(), buffer.GetSize()) + "\n", reason);
 }
 } // namespace Grimvale

@@ -17,6 +17,7 @@
 #include "scenes/LevelMenu.h"
 #include "scenes/LoadingMenu.h"
 #include "scenes/MenuLayer.h"
+#include "scenes/Notices.h"
 #include "scenes/Progress.h"
 #include "scenes/Records.h"
 #include "sound/MusicTheme.h"
@@ -485,6 +486,14 @@ void GameScene::finish()
     addFinishLine(timeText, 0.0F);
     addFinishLine("Death count: " + std::to_string(getDeathCount()), -50.0F);
     showRecord();
+    // Above the times: a progress or record that could not be saved.
+    float noticeY = 60.0F;
+    if (theNotices)
+        for (const auto& line : theNotices->take())
+        {
+            addFinishLine(line, noticeY);
+            noticeY += 40.0F;
+        }
     continueLabel = addFinishLine("Press to continue", -150.0F);
     if (continueLabel)
         continueLabel->setVisible(false);

@@ -7,6 +7,7 @@
 #include "scenes/MenuFocus.h"
 #include "scenes/MenuLayer.h"
 #include "scenes/MenuLife.h"
+#include "scenes/Notices.h"
 #include "scenes/SettingsMenu.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
@@ -95,6 +96,9 @@ bool MainMenu::init()
         return false;
     focus->focus(playButton);
     layer->addChild(menu);
+    // Along the top edge, once: what the player must know about their files.
+    if (theNotices)
+        noticeLines = Notices::show(*layer, theNotices->take(), DESIGN_SIZE.height / 2.0F - 40.0F);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)

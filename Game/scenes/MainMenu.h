@@ -11,7 +11,8 @@
 namespace tessel::gui
 {
 class Button;
-}
+class Label;
+} // namespace tessel::gui
 
 namespace Grimvale
 {
@@ -32,6 +33,8 @@ public:
     const std::shared_ptr<tessel::gui::Button>& getExitButton() const { return exitButton; }
     const std::shared_ptr<tessel::gui::Button>& getSettingsButton() const { return settingsButton; }
     MenuFocus& getFocus() const { return *focus; }
+    // The lines about the player's files shown on this visit (see Notices).
+    const std::vector<std::shared_ptr<tessel::gui::Label>>& getNoticeLines() const { return noticeLines; }
     // The focused button's caption, for the run report.
     void writeReport(tessel::ReportWriter& writer) const;
 
@@ -50,5 +53,6 @@ private:
     std::shared_ptr<tessel::gui::Button> exitButton;
     std::shared_ptr<tessel::gui::Button> settingsButton;
     std::unique_ptr<MenuFocus> focus;
+    std::vector<std::shared_ptr<tessel::gui::Label>> noticeLines;
 };
 } // namespace Grimvale

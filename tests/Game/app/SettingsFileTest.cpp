@@ -8,6 +8,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using Grimvale::Settings;
 using Grimvale::SettingsFile;
@@ -35,7 +36,11 @@ TEST(SettingsFileTest, WrittenSettingsReadBackThroughTheFile)
     const std::string text = readText(file.getPath());
     EXPECT_NE(text.find("\"version\": 1"), std::string::npos) << text;
     EXPECT_NE(text.find("\"music\": 30"), std::string::npos) << text;
-    EXPECT_FALSE(std::filesystem::exists(file.getPath() + ".tmp"));
+    // Only the file itself: no temporary file stays behind, under any name.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
 }
 
 TEST(SettingsFileTest, MissingFileGivesTheDefaultsAndWritesNothing)

@@ -391,6 +391,40 @@ TEST_F(GameSceneTest, FinishShowsTimeAndDeathsAndSavesTheProgress)
     EXPECT_EQ(bytes, (std::vector<char>{1, 0, 0, 0, 3, 0, 0, 0}));
 }
 
+TEST_F(GameSceneTest, FinishSaysWhenTheProgressAndTheRecordCouldNotBeSaved)
+{
+    // A save folder below a regular file can be written by nobody, root included.
+    testing_support::TempDirectory saveFolder;
+    const std::string blocked = saveFolder.writeFile("file", "") + "/folder";
+    tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", blocked});
+    tessel::theEngine().end();
+    ASSERT_TRUE(tessel::theEngine().init(settings));
+    testing_support::addGameResources();
+    Application application;
+
+    const auto scene = start(scenesData("flow.lvl"), Game::MENU_MODE, 3);
+    scene->update(0.501F);
+    testing::internal::CaptureStderr();
+    scene->finish();
+    testing::internal::GetCapturedStderr();
+
+    std::vector<std::pair<std::string, float>> lines;
+    for (const auto& node : scene->getUILayer()->getChildren())
+        if (const auto label = std::dynamic_pointer_cast<tessel::gui::Label>(node))
+            lines.emplace_back(label->getText(), label->getPosition().y);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, float>>{
+                         {"Press any key to play", 0.0F},
+                         {"Time: 0.50 seconds", 0.0F},
+                         {"Death count: 0", -50.0F},
+                         {"New best!", -100.0F},
+                         {"Your progress could not be saved: Not a directory", 60.0F},
+                         {"Your records could not be saved: Not a directory", 100.0F},
+                         {"Press to continue", -150.0F}}));
+    // The progress and the record still count for this run.
+    EXPECT_EQ(application.getMaxLevel(), 3U);
+    EXPECT_TRUE(application.getBest(3));
+}
+
 TEST_F(GameSceneTest, AfterTheFinishAPressLeadsOnOrBackToTheLevelMenu)
 {
     // The game's own level list of seven levels.
