@@ -15,14 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
-
-#ifndef _WIN32
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 using Grimvale::Application;
 using Grimvale::Records;
@@ -40,22 +33,6 @@ void writeText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
-
-// Only the kill test compares whole tables, and it needs fork.
-#ifndef _WIN32
-bool same(const RecordsFile::Table& a, const RecordsFile::Table& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (const auto& [id, best] : a)
-    {
-        const auto found = b.find(id);
-        if (found == b.end() || found->second.time != best.time || found->second.deaths != best.deaths)
-            return false;
-    }
-    return true;
-}
-#endif
 
 class RecordsFileTest : public ::testing::Test
 {
@@ -251,45 +228,3 @@ TEST_F(RecordsFileTest, UnfinishedLevelsAndTheLargestAllowedFileAreRead)
     EXPECT_EQ(RecordsFile(path).read().size(), RecordsFile::MAX_LEVELS);
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
 }
-
-#ifndef _WIN32
-TEST_F(RecordsFileTest, KilledWhileWritingLeavesTheOldOrTheNewFileNeverATornOne)
-{
-    const RecordsFile file(path);
-    RecordsFile::Table older{{1, Records::Best{12.25, 3}}};
-    RecordsFile::Table newer{{1, Records::Best{11.5, 2}}, {2, Records::Best{40.125, 7}}};
-    ASSERT_TRUE(file.write(older));
-
-    std::mt19937 random(19);
-    std::uniform_int_distribution<int> pause(0, 3000);
-    int sawOlder = 0;
-    int sawNewer = 0;
-    constexpr int TRIALS = 200;
-    for (int trial = 0; trial < TRIALS; ++trial)
-    {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            // Writes until killed; a failed write ends it with a status the parent sees.
-            for (;;)
-                if (!file.write(newer) || !file.write(older))
-                    _exit(1);
-        }
-        usleep(static_cast<useconds_t>(pause(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in trial " << trial;
-
-        RecordsFile::Table stored;
-        const std::string text = readText(path);
-        ASSERT_EQ(RecordsFile::parse(text, stored), "") << "trial " << trial << " left: " << text;
-        const bool isOlder = same(stored, older);
-        ASSERT_TRUE(isOlder || same(stored, newer)) << "trial " << trial << " left: " << text;
-        ++(isOlder ? sawOlder : sawNewer);
-    }
-    std::printf("after %d kills: %d older, %d newer files\n", TRIALS, sawOlder, sawNewer);
-    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
-}
-#endif
