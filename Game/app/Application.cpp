@@ -172,7 +172,7 @@ void Application::loadSettings()
     if (!problem.empty())
     {
         unreadableSettings.note(getSettingsPath(), problem);
-        notices.add("Your settings could not be read: the defaults are used");
+        notices.add("Settings could not be read: using the defaults");
     }
     applySettings();
 }
@@ -203,7 +203,7 @@ void Application::writeSettings()
 {
     const SettingsFile settingsFile(getSettingsPath());
     // The settings still hold for this run.
-    store(unreadableSettings, settingsFile.getPath(), "settings", settingsFailureLogged,
+    store(unreadableSettings, settingsFile.getPath(), "Settings", settingsFailureLogged,
           [&](std::string* reason) { return settingsFile.write(settings, reason); });
 }
 
@@ -211,13 +211,15 @@ void Application::store(UnreadableFile& unreadable, const std::string& path, con
                         bool& failureLogged, const std::function<bool(std::string*)>& write)
 {
     std::string reason;
-    if (unreadable.makeWay(reason) && write(&reason))
+    const bool wayMade = unreadable.makeWay(reason);
+    if (wayMade && write(&reason))
         return;
     // Once per run and file: a full disk would otherwise say it at every change.
     if (failureLogged)
         return;
     tessel::log("Failed to write %s: %s; the old file is kept", path.c_str(), reason.c_str());
-    notices.add(std::string("Your ") + what + " could not be saved: " + reason);
+    notices.add(std::string(what) +
+                " not saved: " + (wayMade ? reason : "an unreadable old file is in the way"));
     failureLogged = true;
 }
 
@@ -249,7 +251,7 @@ void Application::loadSave()
     else if (!problem.empty())
     {
         unreadableSave.note(getSavePath(), problem);
-        notices.add("Your old progress could not be read: you start from the first level");
+        notices.add("Old progress could not be read: starting from level 1");
     }
 }
 
@@ -257,7 +259,7 @@ void Application::writeSave()
 {
     const SaveFile saveFile(getSavePath());
     // The progress still counts in memory.
-    store(unreadableSave, saveFile.getPath(), "progress", saveFailureLogged,
+    store(unreadableSave, saveFile.getPath(), "Progress", saveFailureLogged,
           [&](std::string* reason) { return saveFile.write(maxLevel, reason); });
 }
 
@@ -296,7 +298,7 @@ void Application::loadRecords()
     if (!problem.empty())
     {
         unreadableRecords.note(getRecordsPath(), problem);
-        notices.add("Your old records could not be read");
+        notices.add("Old records could not be read");
     }
 }
 
@@ -304,7 +306,7 @@ void Application::writeRecords()
 {
     const RecordsFile recordsFile(getRecordsPath());
     // The records still count in memory.
-    store(unreadableRecords, recordsFile.getPath(), "records", recordsFailureLogged,
+    store(unreadableRecords, recordsFile.getPath(), "Records", recordsFailureLogged,
           [&](std::string* reason) { return recordsFile.write(records, reason); });
 }
 

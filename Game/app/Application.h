@@ -81,7 +81,7 @@ public:
 
 private:
     // Writes through write unless an unreadable file is in the way. On failure, once per run and
-    // file, one log line and one notice ("Your <what> could not be saved: ..."): the old file stays.
+    // file, one log line and one notice ("<What> not saved: <reason>"): the old file stays.
     void store(UnreadableFile& unreadable, const std::string& path, const char* what, bool& failureLogged,
                const std::function<bool(std::string*)>& write);
 

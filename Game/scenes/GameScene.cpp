@@ -491,8 +491,9 @@ void GameScene::finish()
     if (theNotices)
         for (const auto& line : theNotices->take())
         {
-            addFinishLine(line, noticeY);
-            noticeY += 40.0F;
+            if (const auto label = addFinishLine(line, noticeY))
+                label->setScale(tessel::Vector2(Notices::SCALE, Notices::SCALE));
+            noticeY += 30.0F;
         }
     continueLabel = addFinishLine("Press to continue", -150.0F);
     if (continueLabel)

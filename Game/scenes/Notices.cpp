@@ -13,7 +13,7 @@ namespace
 {
 const char* const NOTICE_FONT = "font.fnt";
 const tessel::Color NOTICE_COLOR(253, 177, 70, 255);
-constexpr float LINE_HEIGHT = 36.0F;
+constexpr float LINE_HEIGHT = 28.0F;
 } // namespace
 
 void Notices::add(const std::string& line)
@@ -38,6 +38,7 @@ Notices::show(tessel::scene::NodeContainer& parent, const std::vector<std::strin
         {
             label->setPosition(tessel::Vector2(0.0F, top - LINE_HEIGHT * static_cast<float>(labels.size())));
             label->setColor(NOTICE_COLOR);
+            label->setScale(tessel::Vector2(SCALE, SCALE));
             parent.addChild(label);
             labels.push_back(label);
         }

@@ -21,6 +21,9 @@ namespace Grimvale
 class Notices
 {
 public:
+    // Notices are read at a glance, below the screen's own texts in weight.
+    static constexpr float SCALE = 0.6F;
+
     // A line already waiting is not added again.
     void add(const std::string& line);
     // The waiting lines, oldest first; they are then no longer waiting.

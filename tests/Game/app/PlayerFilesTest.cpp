@@ -103,13 +103,13 @@ Grimvale::Settings settingsVersion(int version)
 }
 
 const PlayerFile PLAYER_FILES[] = {
-    {"Save", SaveFile::FILE_NAME, "Save file", "progress", "starting from the first level",
-     "Your old progress could not be read: you start from the first level",
+    {"Save", SaveFile::FILE_NAME, "Save file", "Progress", "starting from the first level",
+     "Old progress could not be read: starting from level 1",
      [](const std::string& path, int version) { return SaveFile(path).write(version == 0 ? 3 : 4); },
      [](Application& application) { application.loadSave(); },
      [](Application& application, int step) { application.setMaxLevel(static_cast<uint32_t>(10 + step)); }},
-    {"Records", RecordsFile::FILE_NAME, "Records file", "records", "starting with empty records",
-     "Your old records could not be read",
+    {"Records", RecordsFile::FILE_NAME, "Records file", "Records", "starting with empty records",
+     "Old records could not be read",
      [](const std::string& path, int version)
      {
          RecordsFile::Table table{{1, Records::Best{12.25, 3}}};
@@ -119,8 +119,8 @@ const PlayerFile PLAYER_FILES[] = {
      },
      [](Application& application) { application.loadRecords(); },
      [](Application& application, int step) { application.addFinish(5 + step, 10.0, 0); }},
-    {"Settings", SettingsFile::FILE_NAME, "Settings file", "settings", "using the defaults",
-     "Your settings could not be read: the defaults are used",
+    {"Settings", SettingsFile::FILE_NAME, "Settings file", "Settings", "using the defaults",
+     "Settings could not be read: using the defaults",
      [](const std::string& path, int version) { return SettingsFile(path).write(settingsVersion(version)); },
      [](Application& application) { application.loadSettings(); },
      [](Application& application, int step)
@@ -207,14 +207,48 @@ TEST_P(PlayerFileTest, AReadOnlyFolderKeepsTheOldFileWithOneLineAndANotice)
             file.change(application, 0);
             file.change(application, 1);
             EXPECT_EQ(application.getNotices().take(),
-                      std::vector<std::string>{std::string("Your ") + file.what +
-                                               " could not be saved: Permission denied"});
+                      std::vector<std::string>{std::string(file.what) + " not saved: Permission denied"});
         });
     chmod(folder.c_str(), 0755);
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(linesAbout(run.log, path),
               "Failed to write " + path + ": Permission denied; the old file is kept\n");
+    EXPECT_EQ(readText(path), old);
+    EXPECT_EQ(folderNames(folder), std::vector<std::string>{file.fileName});
+}
+
+TEST_P(PlayerFileTest, AnUnreadableFileThatCannotBeSetAsideIsNotWrittenOver)
+{
+    const PlayerFile& file = GetParam();
+    ASSERT_TRUE(file.write(path, 0));
+    const std::string old = readText(path);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+
+    const auto run = testing_support::runUnprivileged(
+        folder,
+        [&]
+        {
+            ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+            Application application;
+            file.load(application);
+            application.getNotices().take();
+            file.change(application, 0);
+            file.change(application, 1);
+            EXPECT_EQ(application.getNotices().take(),
+                      std::vector<std::string>{std::string(file.what) +
+                                               " not saved: an unreadable old file is in the way"});
+        });
+    chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.log;
+    const std::string log = linesAbout(run.log, path);
+    EXPECT_EQ(
+        log.substr(log.find('\n') + 1),
+        "Failed to write " + path +
+            ": it could not be read (Permission denied) nor set aside (Permission denied); the old file is "
+            "kept\n");
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     EXPECT_EQ(readText(path), old);
     EXPECT_EQ(folderNames(folder), std::vector<std::string>{file.fileName});
 }
@@ -238,8 +272,7 @@ TEST_P(PlayerFileTest, AFullDiskKeepsTheOldFileWithOneLineAndANotice)
             file.change(application, 0);
             file.change(application, 1);
             EXPECT_EQ(application.getNotices().take(),
-                      std::vector<std::string>{std::string("Your ") + file.what +
-                                               " could not be saved: File too large"});
+                      std::vector<std::string>{std::string(file.what) + " not saved: File too large"});
         });
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0) << run.log;

@@ -139,8 +139,7 @@ TEST_P(UnreadableSaveTest, StartsFromTheFirstLevelAndIsSetAsideBeforeTheFirstWri
         std::dynamic_pointer_cast<Grimvale::MainMenu>(tessel::theEngine().getSceneManager()->getScene());
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->getNoticeLines().size(), 1U);
-    EXPECT_EQ(menu->getNoticeLines()[0]->getText(),
-              "Your old progress could not be read: you start from the first level");
+    EXPECT_EQ(menu->getNoticeLines()[0]->getText(), "Old progress could not be read: starting from level 1");
     EXPECT_TRUE(menu->getNoticeLines()[0]->getParent());
     EXPECT_TRUE(Grimvale::MainMenu::create()->getNoticeLines().empty());
 
@@ -201,7 +200,7 @@ TEST_F(SaveFileTest, UnwritableFolderKeepsTheOldSaveAndLogsOnce)
     EXPECT_EQ(logged, "Failed to write " + blocked + tessel::DIRECTORY_SEPARATOR +
                           "save.dat: Not a directory; the old file is kept\n");
     EXPECT_EQ(application.getNotices().take(),
-              std::vector<std::string>{"Your progress could not be saved: Not a directory"});
+              std::vector<std::string>{"Progress not saved: Not a directory"});
     EXPECT_EQ(application.getMaxLevel(), 6U);
     EXPECT_EQ(readBytes(), (Bytes{1, 0, 0, 0, 4, 0, 0, 0}));
 }
