@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
+// Every case here needs fork, signals and POSIX permissions.
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
 
 // The three files the game keeps for the player (progress, records, settings) under the same
 // rules: a file that cannot be read is never written over, a write that fails keeps the old file
@@ -156,7 +156,6 @@ protected:
 };
 } // namespace
 
-#ifndef _WIN32
 TEST_P(PlayerFileTest, OneWithoutReadPermissionIsSetAsideBeforeTheFirstWrite)
 {
     const PlayerFile& file = GetParam();
@@ -281,13 +280,11 @@ TEST_P(PlayerFileTest, AFullDiskKeepsTheOldFileWithOneLineAndANotice)
     EXPECT_EQ(readText(path), old);
     EXPECT_EQ(folderNames(folder), std::vector<std::string>{file.fileName});
 }
-#endif
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayerFileTest, ::testing::ValuesIn(PLAYER_FILES),
                          [](const ::testing::TestParamInfo<PlayerFile>& info)
                          { return std::string(info.param.name); });
 
-#ifndef _WIN32
 // Writers of each file killed with SIGKILL at random points: every read afterwards finds the old
 // or the new contents, whole; the temporary files the kills leave are removed at the next start.
 TEST(PlayerFilesKillTest, KilledWritersLeaveTheOldOrTheNewFileNeverATornOne)
