@@ -285,6 +285,20 @@ INSTANTIATE_TEST_SUITE_P(Files, PlayerFileTest, ::testing::ValuesIn(PLAYER_FILES
                          [](const ::testing::TestParamInfo<PlayerFile>& info)
                          { return std::string(info.param.name); });
 
+// Under the sanitizers each fork costs several times as much; the full thousand runs in the
+// ordinary build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int KILL_TRIALS = 300;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int KILL_TRIALS = 300;
+#else
+constexpr int KILL_TRIALS = 1000;
+#endif
+#else
+constexpr int KILL_TRIALS = 1000;
+#endif
+
 // Writers of each file killed with SIGKILL at random points: every read afterwards finds the old
 // or the new contents, whole; the temporary files the kills leave are removed at the next start.
 TEST(PlayerFilesKillTest, KilledWritersLeaveTheOldOrTheNewFileNeverATornOne)
@@ -312,20 +326,31 @@ TEST(PlayerFilesKillTest, KilledWritersLeaveTheOldOrTheNewFileNeverATornOne)
     }
 
     std::mt19937 random(19);
-    std::uniform_int_distribution<int> pause(0, 3000);
-    constexpr int TRIALS = 1000;
-    for (int trial = 0; trial < TRIALS; ++trial)
+    std::uniform_int_distribution<int> pause(0, 2000);
+    for (int trial = 0; trial < KILL_TRIALS; ++trial)
     {
         Kept& one = kept[static_cast<std::size_t>(trial) % kept.size()];
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
         {
-            // Writes until killed; a failed write ends it with a status the parent sees.
+            // Says it runs, then writes until killed; a failed write ends it with a status the
+            // parent sees.
+            close(started[0]);
+            const char ready = 1;
+            if (write(started[1], &ready, 1) != 1)
+                _exit(2);
             for (;;)
                 if (!one.file->write(one.path, 1) || !one.file->write(one.path, 0))
                     _exit(1);
         }
+        close(started[1]);
+        // The kill lands while the child writes, not while it is still being made.
+        char ready = 0;
+        ASSERT_EQ(read(started[0], &ready, 1), 1);
+        close(started[0]);
         usleep(static_cast<useconds_t>(pause(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
