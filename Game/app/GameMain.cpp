@@ -16,13 +16,16 @@ void gameMain()
     settings.title = "Grimvale";
     settings.resourcePaths = {"Resources"};
     settings.firstPictures = Grimvale::Application::getFirstPictures();
+    settings.gameSwitches = Grimvale::Application::getCommandLineSwitches();
 
     tessel::Engine& engine = tessel::theEngine();
     if (!engine.init(settings))
     {
-        // Nothing can be shown without a window and a renderer: say so and stop cleanly.
-        tessel::log("Failed to initialise the engine");
-        engine.setExitStatus(1);
+        // Nothing can be shown without a window and a renderer: say so and stop cleanly. A run
+        // refused for its command line has said why already.
+        if (engine.getExitStatus() == 0)
+            tessel::log("Failed to initialise the engine");
+        engine.setExitStatus(tessel::Engine::EXIT_INIT_FAILED);
         engine.exit();
         return;
     }

@@ -23,6 +23,23 @@
 
 namespace tessel
 {
+namespace
+{
+// The --renderer value of a native driver.
+const char* driverName(int32_t driver)
+{
+    switch (driver)
+    {
+    case DRIVER_OPENGL:
+        return "gl";
+    case DRIVER_D3D11:
+        return "d3d11";
+    default:
+        return "empty";
+    }
+}
+} // namespace
+
 Engine& theEngine()
 {
     static Engine engine;
@@ -45,14 +62,21 @@ bool Engine::init(Settings& settings)
     // A new run: an earlier exit or frame count (tests start several runs in one process) is gone.
     active = true;
     frameCount = 0;
-    *runOptions = RunOptions::parse(getArgs());
-    // A malformed replay stops the run before anything opens.
-    if (!harness->prepare(*runOptions))
+    *runOptions = RunOptions::parse(getArgs(), settings.gameSwitches);
+    const auto refuse = [this]
     {
         setExitStatus(EXIT_BAD_INPUT);
         active = false;
         return false;
+    };
+    // A command line or replay the run does not understand stops it before anything opens.
+    if (!runOptions->error.empty())
+    {
+        log("%s; the run stops with exit status %d", runOptions->error.c_str(), EXIT_BAD_INPUT);
+        return refuse();
     }
+    if (!harness->prepare(*runOptions))
+        return refuse();
     if (runOptions->seed)
         seedRandom(*runOptions->seed);
     if (runOptions->fullscreen)
@@ -61,10 +85,19 @@ bool Engine::init(Settings& settings)
     native::keepFreedMemoryForReuse();
     if (!platform)
         platform = Platform::create();
+    const int32_t nativeDriver = platform->getNativeDriver();
+    if (!runOptions->renderer.empty() && runOptions->renderer != "empty" &&
+        runOptions->renderer != driverName(nativeDriver))
+    {
+        log("--renderer %s is not available on this platform, which draws with %s or empty; the run "
+            "stops with exit status %d",
+            runOptions->renderer.c_str(), driverName(nativeDriver), EXIT_BAD_INPUT);
+        return refuse();
+    }
     platform->prepare(runOptions->headless);
 
     targetFPS = settings.targetFPS;
-    settings.driver = runOptions->renderer == "empty" ? DRIVER_EMPTY : platform->getNativeDriver();
+    settings.driver = runOptions->renderer == "empty" ? DRIVER_EMPTY : nativeDriver;
     const bool native = settings.driver != DRIVER_EMPTY;
 
     fileSystem = std::make_shared<FileSystem>();

@@ -90,10 +90,18 @@ public:
 
     // Seconds every frame lasts under --fixed-step.
     static constexpr float FIXED_FRAME_TIME = 1.0F / 60.0F;
-    // Exit status of a run whose command line or replay is malformed.
+    // Exit status of a run the engine or its window could not be made for.
+    static constexpr int EXIT_INIT_FAILED = 1;
+    // Exit status of a run whose command line or replay is malformed: an unknown argument, a
+    // missing or invalid value, a renderer this platform lacks, a replay that is not a regular
+    // file of at most ReplayScript::MAX_FILE_BYTES. The run stops before its first frame.
     static constexpr int EXIT_BAD_INPUT = 2;
-    // Exit status of a run whose report, recorded draws or sound file could not be written.
+    // Exit status of a run whose report, screenshot, recorded draws or sound file could not be
+    // written.
     static constexpr int EXIT_WRITE_FAILED = 3;
+    // Exit status of a run whose named content (the level of the game's -test) could not be
+    // loaded: a missing file, a folder, a file that does not parse.
+    static constexpr int EXIT_LOAD_FAILED = 4;
 
 private:
     float measureFrameTime();

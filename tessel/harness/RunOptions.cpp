@@ -1,31 +1,51 @@
 #include "tessel/harness/RunOptions.h"
 
-#include "tessel/core/Log.h"
-
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
 #include <limits>
-#include <map>
 
 namespace tessel
 {
 namespace
 {
-std::optional<uint64_t> parseUnsigned(const std::string& text, uint64_t maximum)
+// Whole decimal numbers only: no sign, exponent, spaces or trailing letters.
+std::optional<uint64_t> parseUnsigned(const std::string& text, uint64_t minimum, uint64_t maximum)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+')
+    if (text.empty() || text.size() > 20)
         return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value > maximum)
+    uint64_t value = 0;
+    for (const char c : text)
+    {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (value > (std::numeric_limits<uint64_t>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (value < minimum || value > maximum)
         return std::nullopt;
     return value;
 }
+
+using Setter = std::function<std::string(const std::string&)>; // "" when taken, else what is wrong
+
+// A file or folder name: anything but nothing, and not the next switch taken for a name.
+Setter nameInto(std::string& target)
+{
+    return [&target](const std::string& value) -> std::string
+    {
+        if (value.empty())
+            return "an empty name";
+        if (value[0] == '-')
+            return "a switch where a name belongs";
+        target = value;
+        return {};
+    };
+}
 } // namespace
 
-RunOptions RunOptions::parse(const std::vector<std::string>& args)
+RunOptions RunOptions::parse(const std::vector<std::string>& args,
+                             const std::vector<std::string>& gameSwitches)
 {
     RunOptions options;
     const std::map<std::string, std::function<void()>> flags = {
@@ -34,34 +54,48 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args)
         {"--no-vsync", [&] { options.noVsync = true; }},
         {"--fullscreen", [&] { options.fullscreen = true; }},
     };
-    const std::map<std::string, std::function<bool(const std::string&)>> valued = {
+    const std::string framesRange = "a whole number from 1 to " + std::to_string(MAX_FRAMES);
+    std::map<std::string, Setter> valued = {
         {"--frames",
-         [&](const std::string& v) { return bool(options.frames = parseUnsigned(v, UINT64_MAX)); }},
-        {"--seed",
-         [&](const std::string& v)
+         [&](const std::string& v) -> std::string
          {
-             const auto seed = parseUnsigned(v, std::numeric_limits<uint32_t>::max());
-             if (seed)
-                 options.seed = static_cast<uint32_t>(*seed);
-             return seed.has_value();
+             options.frames = parseUnsigned(v, 1, MAX_FRAMES);
+             return options.frames ? "" : "not " + framesRange;
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::string
+         {
+             const auto seed = parseUnsigned(v, 0, std::numeric_limits<uint32_t>::max());
+             if (!seed)
+                 return "not a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<uint32_t>::max());
+             options.seed = static_cast<uint32_t>(*seed);
+             return {};
          }},
         {"--renderer",
-         [&](const std::string& v)
+         [&](const std::string& v) -> std::string
          {
-             const bool known = v == "empty" || v == "gl" || v == "d3d11";
-             if (known)
-                 options.renderer = v;
-             return known;
+             if (v != "empty" && v != "gl" && v != "d3d11")
+                 return "not one of empty, gl, d3d11";
+             options.renderer = v;
+             return {};
          }},
-        {"--screenshot", [&](const std::string& v) { return !(options.screenshot = v).empty(); }},
-        {"--replay", [&](const std::string& v) { return !(options.replay = v).empty(); }},
-        {"--report", [&](const std::string& v) { return !(options.report = v).empty(); }},
-        {"--record-draws", [&](const std::string& v) { return !(options.recordDraws = v).empty(); }},
-        {"--audio-out", [&](const std::string& v) { return !(options.audioOut = v).empty(); }},
-        {"--save-dir", [&](const std::string& v) { return !(options.saveDir = v).empty(); }},
+        {"--screenshot", nameInto(options.screenshot)},
+        {"--replay", nameInto(options.replay)},
+        {"--report", nameInto(options.report)},
+        {"--record-draws", nameInto(options.recordDraws)},
+        {"--audio-out", nameInto(options.audioOut)},
+        {"--save-dir", nameInto(options.saveDir)},
     };
+    for (const std::string& gameSwitch : gameSwitches)
+        valued.emplace(gameSwitch, nameInto(options.gameValues[gameSwitch]));
 
-    for (std::size_t i = 1; i < args.size(); ++i)
+    const auto refuse = [&options](const std::string& message)
+    {
+        if (options.error.empty())
+            options.error = message;
+    };
+    for (std::size_t i = 1; i < args.size() && options.error.empty(); ++i)
     {
         const std::string& arg = args[i];
         if (const auto flag = flags.find(arg); flag != flags.end())
@@ -71,16 +105,23 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args)
         }
         const auto option = valued.find(arg);
         if (option == valued.end())
+        {
+            refuse("Unknown argument '" + arg + "'");
             continue;
+        }
         if (i + 1 >= args.size())
         {
-            log("Missing value for %s", arg.c_str());
+            refuse("Missing value for " + arg);
             continue;
         }
         const std::string& value = args[++i];
-        if (!option->second(value))
-            log("Ignoring invalid value '%s' for %s", value.c_str(), arg.c_str());
+        const std::string wrong = option->second(value);
+        if (!wrong.empty())
+            refuse("Invalid value '" + value + "' for " + arg + ": " + wrong);
     }
+    // A game switch given no good value is as if it were absent.
+    for (auto entry = options.gameValues.begin(); entry != options.gameValues.end();)
+        entry = entry->second.empty() ? options.gameValues.erase(entry) : std::next(entry);
     return options;
 }
 } // namespace tessel

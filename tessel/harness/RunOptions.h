@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,18 @@ struct RunOptions
     std::string saveDir;            // --save-dir DIR
     bool noVsync = false;           // --no-vsync
     bool fullscreen = false;        // --fullscreen
+    // The values of the game's own switches (e.g. "-test" FILE), by switch.
+    std::map<std::string, std::string> gameValues;
+    // What is wrong with the command line, one line naming the argument; empty when nothing is.
+    std::string error;
 
-    // Unknown switches are left to the game; malformed values are logged and ignored.
-    static RunOptions parse(const std::vector<std::string>& args);
+    // The largest --frames: about 48 years at 60 frames a second, far past any real run.
+    static constexpr uint64_t MAX_FRAMES = 100'000'000'000ULL;
+
+    // gameSwitches are the switches the game reads itself, each taking one value. A malformed or
+    // missing value, a value that is itself a switch, and an unknown argument all set error: a
+    // run steered by a command line it does not understand would not do what was asked.
+    static RunOptions parse(const std::vector<std::string>& args,
+                            const std::vector<std::string>& gameSwitches = {});
 };
 } // namespace tessel

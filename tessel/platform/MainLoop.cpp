@@ -18,7 +18,9 @@ int runMainLoop(std::vector<std::string> arguments)
     if (engine.isActive())
     {
         engine.start();
-        while (true)
+        // The application may stop the run as it begins (a level that cannot be loaded): then
+        // no frame is drawn.
+        while (engine.isActive())
         {
             Platform* platform = engine.getPlatform();
             if (platform && !platform->pollEvents())

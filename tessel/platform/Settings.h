@@ -23,5 +23,8 @@ struct Settings
     std::vector<std::string> resourcePaths;
     // Pictures the first screen shows: decoding starts while the window and renderer are made.
     std::vector<std::string> firstPictures;
+    // The game's own command-line switches, each taking one value (e.g. "-test" FILE); any other
+    // argument the engine does not know stops the run.
+    std::vector<std::string> gameSwitches;
 };
 } // namespace tessel

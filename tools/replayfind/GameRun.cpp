@@ -32,6 +32,7 @@ bool GameRun::start(const std::string& levelFile, const std::string& /*resourceF
     settings.resizable = true;
     settings.targetFPS = 60.0F;
     settings.title = "Grimvale";
+    settings.gameSwitches = Grimvale::Application::getCommandLineSwitches();
     tessel::Engine& engine = tessel::theEngine();
     if (!engine.init(settings))
         return false;

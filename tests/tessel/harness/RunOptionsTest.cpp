@@ -9,7 +9,10 @@ TEST(RunOptionsTest, ReadsTheHarnessSwitches)
     const auto options =
         RunOptions::parse({"grimvale", "-test", "001.lvl", "--frames", "120", "--fixed-step", "--seed", "9",
                            "--renderer", "empty", "--headless", "--report", "r.json", "--no-vsync",
-                           "--record-draws", "draws.bin", "--audio-out", "sound.wav"});
+                           "--record-draws", "draws.bin", "--audio-out", "sound.wav"},
+                          {"-test"});
+    EXPECT_EQ(options.error, "");
+    EXPECT_EQ(options.gameValues.at("-test"), "001.lvl");
     ASSERT_TRUE(options.frames.has_value());
     EXPECT_EQ(*options.frames, 120U);
     EXPECT_TRUE(options.fixedStep);
@@ -24,21 +27,65 @@ TEST(RunOptionsTest, ReadsTheHarnessSwitches)
     EXPECT_FALSE(options.fullscreen);
 }
 
-TEST(RunOptionsTest, MalformedValuesAreIgnored)
+TEST(RunOptionsTest, EveryInvalidValueAndUnknownArgumentIsRefusedByName)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {"grimvale", "--frames", "-5"},
-        {"grimvale", "--frames", "12x"},
-        {"grimvale", "--frames"},
-        {"grimvale", "--seed", "99999999999"},
-        {"grimvale", "--renderer", "vulkan"},
-        {"grimvale", "--frames", ""},
-    };
-    for (const auto& args : cases)
+    const struct
     {
-        const auto options = RunOptions::parse(args);
-        EXPECT_FALSE(options.frames.has_value()) << args.back();
-        EXPECT_FALSE(options.seed.has_value()) << args.back();
-        EXPECT_TRUE(options.renderer.empty()) << args.back();
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"grimvale", "--frames", "-5"}, "Invalid value '-5' for --frames: not a whole number from 1 to"},
+        {{"grimvale", "--frames", "-1"}, "Invalid value '-1' for --frames"},
+        {{"grimvale", "--frames", "abc"}, "Invalid value 'abc' for --frames"},
+        {{"grimvale", "--frames", "1e3"}, "Invalid value '1e3' for --frames"},
+        {{"grimvale", "--frames", "12x"}, "Invalid value '12x' for --frames"},
+        {{"grimvale", "--frames", " 12"}, "Invalid value ' 12' for --frames"},
+        {{"grimvale", "--frames", "+12"}, "Invalid value '+12' for --frames"},
+        {{"grimvale", "--frames", "0"}, "Invalid value '0' for --frames"},
+        {{"grimvale", "--frames", "100000000001"}, "Invalid value '100000000001' for --frames"},
+        {{"grimvale", "--frames", "99999999999999999999999"},
+         "Invalid value '99999999999999999999999' for --frames"},
+        {{"grimvale", "--frames", ""}, "Invalid value '' for --frames"},
+        {{"grimvale", "--frames"}, "Missing value for --frames"},
+        {{"grimvale", "--frames", "5", "--seed"}, "Missing value for --seed"},
+        {{"grimvale", "--seed", "99999999999"},
+         "Invalid value '99999999999' for --seed: not a whole number from 0 to 4294967295"},
+        {{"grimvale", "--seed", "-1"}, "Invalid value '-1' for --seed"},
+        {{"grimvale", "--renderer", "vulkan"},
+         "Invalid value 'vulkan' for --renderer: not one of empty, gl, d3d11"},
+        {{"grimvale", "--report", "--headless"},
+         "Invalid value '--headless' for --report: a switch where a name belongs"},
+        {{"grimvale", "--screenshot", ""}, "Invalid value '' for --screenshot: an empty name"},
+        {{"grimvale", "--replay"}, "Missing value for --replay"},
+        {{"grimvale", "-test", "--headless"},
+         "Invalid value '--headless' for -test: a switch where a name belongs"},
+        {{"grimvale", "-test"}, "Missing value for -test"},
+        {{"grimvale", "--fulscreen"}, "Unknown argument '--fulscreen'"},
+        {{"grimvale", "--frames", "5", "extra.lvl"}, "Unknown argument 'extra.lvl'"},
+        {{"grimvale", "-TEST", "a.lvl"}, "Unknown argument '-TEST'"},
+        // The first thing wrong is the one named.
+        {{"grimvale", "--seed", "x", "--frames", "y"}, "Invalid value 'x' for --seed"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto options = RunOptions::parse(c.args, {"-test"});
+        EXPECT_EQ(options.error.rfind(c.error, 0), 0U) << "'" << options.error << "' for " << c.error;
     }
+}
+
+TEST(RunOptionsTest, ValidValuesAtTheirLimitsAreTaken)
+{
+    const auto options = RunOptions::parse({"grimvale", "--frames", "100000000000", "--seed", "4294967295",
+                                            "-test", "level.lvl", "--renderer", "gl", "--frames", "1"},
+                                           {"-test"});
+    EXPECT_EQ(options.error, "");
+    ASSERT_TRUE(options.frames.has_value());
+    EXPECT_EQ(*options.frames, 1U); // the last of a repeated switch wins
+    ASSERT_TRUE(options.seed.has_value());
+    EXPECT_EQ(*options.seed, 4294967295U);
+    EXPECT_EQ(options.gameValues.at("-test"), "level.lvl");
+    EXPECT_EQ(RunOptions::parse({"grimvale", "--frames", "100000000000"}).frames, RunOptions::MAX_FRAMES);
+    // Without the game's switches declared, -test is unknown to the engine.
+    EXPECT_EQ(RunOptions::parse({"grimvale", "-test", "level.lvl"}).error, "Unknown argument '-test'");
+    EXPECT_EQ(RunOptions::parse({"grimvale"}).error, "");
 }
