@@ -16,6 +16,8 @@ std::FILE* openFile(const std::string& path, const char* mode);
 std::string executableDirectory();
 bool isAbsolute(const std::string& path);
 bool isDirectory(const std::string& path);
+// Whether anything (file, folder, device, pipe) is at the path; nothing is opened.
+bool exists(const std::string& path);
 bool isRegularFile(const std::string& path);
 // Makes one directory level; an existing directory is fine.
 void ensureDirectory(const std::string& path);

@@ -1,6 +1,6 @@
 #include "tessel/harness/ReplayScript.h"
 
-#include "tessel/core/DataFile.h"
+#include "tessel/core/NativeFiles.h"
 
 #include "tessel/events/EventNames.h"
 #include "tessel/input/Input.h"
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -71,13 +72,31 @@ const std::map<std::string, ActionSyntax>& actionSyntax()
 
 bool ReplayScript::load(const std::string& path)
 {
-    std::string text;
-    if (!readWholeFile(path, text))
-    {
-        source = path;
-        actions.clear();
+    source = path;
+    actions.clear();
+    // Devices and pipes are refused before opening: /dev/zero never ends, a FIFO may never answer.
+    if (native::isDirectory(path))
+        return fail(0, "is a folder, not a replay file");
+    if (!native::exists(path))
+        return fail(0, "cannot open the replay file: it does not exist");
+    if (!native::isRegularFile(path))
+        return fail(0, "is not a regular file (a device or a pipe); replays are read from files only");
+    std::FILE* file = native::openFile(path, "rb");
+    if (!file)
         return fail(0, "cannot open the replay file");
-    }
+    // One byte past the cap tells a file at the cap from a larger one.
+    std::string text;
+    char buffer[16384];
+    std::size_t count = 0;
+    while (text.size() <= MAX_FILE_BYTES && (count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        text.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return fail(0, "cannot read the replay file");
+    if (text.size() > MAX_FILE_BYTES)
+        return fail(0, "is larger than the " + std::to_string(MAX_FILE_BYTES / (1024 * 1024)) +
+                           " MiB a replay file may have");
     return parse(text, path);
 }
 
@@ -96,7 +115,11 @@ bool ReplayScript::parse(const std::string& text, const std::string& sourceName)
     error.clear();
     errorLine = 0;
 
-    std::istringstream lines(text);
+    // Windows editors like to start a text file with a UTF-8 byte-order mark.
+    static const std::string byteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t start =
+        text.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    std::istringstream lines(text.substr(start));
     uint32_t number = 0;
     for (std::string line; std::getline(lines, line);)
         if (!parseLine(line, ++number))

@@ -5,6 +5,7 @@
 #include "tessel/events/MouseButton.h"
 #include "tessel/math/Vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ struct ReplayAction
 class ReplayScript
 {
 public:
+    // The largest replay file read: hours of scripted input take a few hundred kilobytes.
+    static constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
+
+    // Reads only regular files of at most MAX_FILE_BYTES; a leading UTF-8 byte-order mark is skipped.
     bool load(const std::string& path);
     bool parse(const std::string& text, const std::string& sourceName);
 

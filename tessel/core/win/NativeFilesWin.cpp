@@ -86,6 +86,14 @@ bool isDirectory(const std::string& path)
     return hasMode(path, _S_IFDIR);
 }
 
+bool exists(const std::string& path)
+{
+    struct _stat64 status
+    {
+    };
+    return _wstat64(win::toWide(path).c_str(), &status) == 0;
+}
+
 bool isRegularFile(const std::string& path)
 {
     return hasMode(path, _S_IFREG);

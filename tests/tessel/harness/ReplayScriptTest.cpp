@@ -1,10 +1,16 @@
 #include "tessel/harness/ReplayScript.h"
+#include "support/TempDirectory.h"
+#include "tessel/core/FileSystem.h"
 #include "tessel/events/EventNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace tessel;
 
@@ -113,6 +119,61 @@ TEST(ReplayScript, LoadsFromDiskAndReportsAMissingFile)
 
     EXPECT_FALSE(script.load(path));
     EXPECT_NE(script.getError().find("cannot open"), std::string::npos);
+}
+
+TEST(ReplayScript, AByteOrderMarkIsReadAsIfItWereNotThere)
+{
+    testing_support::TempDirectory folder;
+    const std::string path = folder.writeFile("bom.replay", "\xEF\xBB\xBF"
+                                                            "3 key-down SPACE\r\n4 quit\r\n");
+    ReplayScript script;
+    ASSERT_TRUE(script.load(path)) << script.getError();
+    ASSERT_EQ(script.getActions().size(), 2U);
+    EXPECT_EQ(script.getActions()[0].frame, 3U);
+    EXPECT_EQ(script.getActions()[0].key, KeyboardKey::SPACE);
+    // Only at the start: elsewhere the three bytes are what they are.
+    EXPECT_FALSE(script.parse("3 key-down SPACE\n\xEF\xBB\xBF"
+                              "4 quit\n",
+                              "middle.replay"));
+    EXPECT_EQ(script.getErrorLine(), 2U);
+}
+
+// Only regular files of bounded size are read: a device or a pipe could give endless bytes or none.
+TEST(ReplayScript, RefusesFoldersDevicesPipesAndFilesOverTheCap)
+{
+    testing_support::TempDirectory folder;
+    const std::string atCap =
+        folder.writeFile("at-cap.replay", "1 quit #" + std::string(ReplayScript::MAX_FILE_BYTES - 8, '.'));
+    const std::string overCap =
+        folder.writeFile("over-cap.replay", "1 quit #" + std::string(ReplayScript::MAX_FILE_BYTES - 7, '.'));
+    ReplayScript script;
+    ASSERT_TRUE(script.load(atCap)) << script.getError();
+    EXPECT_EQ(script.getActions().size(), 1U);
+
+    struct Case
+    {
+        std::string path;
+        std::string error;
+    };
+    std::vector<Case> cases = {
+        {overCap, "over-cap.replay:0: is larger than the 16 MiB a replay file may have"},
+        {folder.path(), ":0: is a folder, not a replay file"},
+        {folder.path() + tessel::DIRECTORY_SEPARATOR + "missing.replay",
+         "missing.replay:0: cannot open the replay file: it does not exist"},
+    };
+#ifndef _WIN32
+    cases.push_back({"/dev/zero", "/dev/zero:0: is not a regular file (a device or a pipe)"});
+    const std::string fifo = folder.path() + "/input.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo, "input.fifo:0: is not a regular file (a device or a pipe)"});
+#endif
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        ASSERT_FALSE(script.load(c.path));
+        EXPECT_NE(script.getError().find(c.error), std::string::npos) << script.getError();
+        EXPECT_TRUE(script.getActions().empty());
+    }
 }
 
 TEST(EventNames, EveryCodeRoundTripsThroughItsName)
