@@ -98,6 +98,7 @@ bool Harness::prepare(const RunOptions& runOptions)
     audioCarry = 0.0;
     nextAction = 0;
     finalScreenshotTaken = false;
+    screenshotFailed = false;
     frameMilliseconds.clear();
     pendingScreenshots.clear();
     replay = ReplayScript();
@@ -222,7 +223,7 @@ void Harness::endFrame(uint64_t /*frame*/, bool lastFrame, uint64_t workMicrosec
     lastDrawCalls = renderer->getDrawCallCount();
     lastSubmissions = renderer->getSubmissionCount();
     for (const std::string& file : pendingScreenshots)
-        renderer->saveScreenshot(file);
+        saveScreenshot(*renderer, file);
     pendingScreenshots.clear();
     if (lastFrame)
         takeFinalScreenshot();
@@ -239,7 +240,16 @@ void Harness::takeFinalScreenshot()
         return;
     finalScreenshotTaken = true;
     if (const auto& renderer = theEngine().getRenderer())
-        renderer->saveScreenshot(finalScreenshot);
+        saveScreenshot(*renderer, finalScreenshot);
+}
+
+void Harness::saveScreenshot(video::Renderer& renderer, const std::string& file)
+{
+    if (renderer.saveScreenshot(file))
+        return;
+    log("Failed to write the screenshot %s; the run will end with exit status %d", file.c_str(),
+        Engine::EXIT_WRITE_FAILED);
+    screenshotFailed = true;
 }
 
 std::string Harness::currentSceneName() const
@@ -282,7 +292,7 @@ std::string Harness::buildReport(uint64_t frames) const
 
 bool Harness::finish(uint64_t frames)
 {
-    bool written = true;
+    bool written = !screenshotFailed;
     if (drawRecorder)
         drawRecorder->write(drawRecordFile);
     if (audioOutput)

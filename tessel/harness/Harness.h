@@ -55,7 +55,7 @@ public:
     bool owesFinalScreenshot() const;
     void takeFinalScreenshot();
     // Writes the report, the recorded draws and the sound when they were asked for; false (logged)
-    // when one of them could not be written.
+    // when one of them, or a screenshot of the run, could not be written.
     bool finish(uint64_t frames);
 
     // The scene's name in the report; by default the class name of the current scene.
@@ -72,12 +72,14 @@ public:
 private:
     void play(const ReplayAction& action);
     std::string currentSceneName() const;
+    void saveScreenshot(video::Renderer& renderer, const std::string& file);
 
     ReplayScript replay;
     std::size_t nextAction = 0;
     std::vector<std::string> pendingScreenshots;
     std::string finalScreenshot;
     bool finalScreenshotTaken = false;
+    bool screenshotFailed = false;
     std::string reportFile;
     std::string drawRecordFile;
     std::shared_ptr<DrawRecorder> drawRecorder;

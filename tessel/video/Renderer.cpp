@@ -8,7 +8,6 @@
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
-#include "tessel/core/Log.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/video/Drivers.h"
@@ -200,13 +199,9 @@ bool Renderer::writeScreenshot(const std::string& filename, const uint8_t* pixel
         std::memcpy(opaque.data() + row * packedRowBytes, pixels + row * rowBytes, packedRowBytes);
     for (std::size_t alpha = 3; alpha < opaque.size(); alpha += 4)
         opaque[alpha] = 255;
-    if (!stbi_write_png(filename.c_str(), static_cast<int>(width), static_cast<int>(height), 4, opaque.data(),
-                        static_cast<int>(packedRowBytes)))
-    {
-        log("Failed to write screenshot %s", filename.c_str());
-        return false;
-    }
-    return true;
+    // The harness, the one taker of screenshots, says which could not be written.
+    return stbi_write_png(filename.c_str(), static_cast<int>(width), static_cast<int>(height), 4,
+                          opaque.data(), static_cast<int>(packedRowBytes)) != 0;
 }
 
 bool Renderer::init(const Size2& newSize, bool isFullscreen)
