@@ -79,9 +79,19 @@ std::shared_ptr<tessel::scene::Scene> Application::createFirstScene()
 {
     const std::string testLevel = getTestLevel();
     // A level named on the command line is played at once, as level 0, which never counts as progress.
-    if (!testLevel.empty())
-        return GameScene::create(std::make_shared<Game>(0, testLevel, Game::MENU_MODE));
-    return MainMenu::create();
+    if (testLevel.empty())
+        return MainMenu::create();
+    auto scene = GameScene::create(std::make_shared<Game>(0, testLevel, Game::MENU_MODE));
+    if (!scene || !scene->hasLevel())
+    {
+        // A test of a level that is not there would pass on an empty scene: the run stops.
+        auto& engine = tessel::theEngine();
+        tessel::log("Failed to load the level %s given to -test; the run stops with exit status %d",
+                    testLevel.c_str(), tessel::Engine::EXIT_LOAD_FAILED);
+        engine.setExitStatus(tessel::Engine::EXIT_LOAD_FAILED);
+        engine.exit();
+    }
+    return scene;
 }
 
 std::string Application::currentSceneName()
@@ -318,12 +328,19 @@ bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event
     return true;
 }
 
+const std::vector<std::string>& Application::getCommandLineSwitches()
+{
+    static const std::vector<std::string> switches = {TEST_SWITCH};
+    return switches;
+}
+
 std::string Application::getTestLevel()
 {
     const auto& args = tessel::getArgs();
     for (std::size_t i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == "-test")
-            return args[i + 1];
+        if (args[i] == TEST_SWITCH)
+            // The next switch is no file name ("-test --headless"): the engine refuses that line.
+            return args[i + 1].empty() || args[i + 1][0] == '-' ? std::string() : args[i + 1];
     return {};
 }
 

@@ -64,7 +64,11 @@ public:
     static void writeMenuReport(tessel::ReportWriter& writer,
                                 const std::shared_ptr<tessel::scene::Scene>& scene);
 
-    // The argument after the first "-test", or "" when there is none.
+    // "-test FILE": the level to play at once.
+    static constexpr const char* TEST_SWITCH = "-test";
+    // The game's own switches, each taking a value, for the engine's reading of the command line.
+    static const std::vector<std::string>& getCommandLineSwitches();
+    // The argument after the first "-test", or "" when there is none or it is another switch.
     static std::string getTestLevel();
     // The pictures of the first screen: the main menu's, none when a level is started directly.
     static std::vector<std::string> getFirstPictures();

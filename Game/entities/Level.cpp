@@ -47,6 +47,7 @@ bool Level::init()
     if (file.status != LevelFile::Status::LOADED)
         return true; // not a level: it exists without content
 
+    loaded = true;
     bounds = {file.leftBound, file.bottomBound, file.rightBound, file.topBound};
     spawnPosition = file.spawnPosition;
     spawnDirection = file.spawnDirection;

@@ -59,6 +59,8 @@ public:
     const std::vector<std::shared_ptr<Entity>>& getEntities() const { return entities; }
     const LevelBounds& getBounds() const { return bounds; }
     const Definitions& getDefinitions() const { return definitions; }
+    // False for the empty level of a file that is not a level (not JSON, or not an object).
+    bool hasContent() const { return loaded; }
 
 private:
     using Registry = std::map<uint32_t, std::shared_ptr<Entity>>;
@@ -83,6 +85,7 @@ private:
     Definitions definitions;
     LevelBounds bounds;
     std::vector<std::shared_ptr<Entity>> entities;
+    bool loaded = false;
     std::vector<std::shared_ptr<Enemy>> enemies;
 };
 } // namespace Grimvale

@@ -131,6 +131,24 @@ std::shared_ptr<GameScene> GameScene::create(const std::shared_ptr<Game>& game)
     return scene;
 }
 
+bool GameScene::hasLevel() const
+{
+    return level && level->hasContent();
+}
+
+std::shared_ptr<tessel::scene::Scene> GameScene::createOrLevelMenu(const std::shared_ptr<Game>& game)
+{
+    auto scene = create(game);
+    if (!game || (scene && scene->hasLevel()))
+        return scene;
+    tessel::log("Level %d (%s) could not be loaded; back to the level menu", game->id,
+                game->fileName.c_str());
+    auto menu = LevelMenu::create();
+    if (menu)
+        menu->showNotice("Level " + std::to_string(game->id) + " could not be loaded");
+    return menu;
+}
+
 GameScene::GameScene(const std::shared_ptr<Game>& playedGame)
     : game(playedGame),
       cameraFollower(tessel::Vector2(DESIGN_SIZE.width, DESIGN_SIZE.height) * (0.5F / CAMERA_ZOOM))
@@ -566,7 +584,7 @@ void GameScene::showNextLevel()
         return;
     }
     tessel::theEngine().getSceneManager()->setScene(
-        GameScene::create(std::make_shared<Game>(next->getId(), next->getFileName(), game->mode)));
+        createOrLevelMenu(std::make_shared<Game>(next->getId(), next->getFileName(), game->mode)));
 }
 
 void GameScene::pause(bool byFocusLoss)

@@ -106,6 +106,11 @@ public:
     tessel::audio::Guid getMusic() const;
 
     static std::shared_ptr<GameScene> create(const std::shared_ptr<Game>& game);
+    // True when the level file was read as a level: not missing, a folder, or unparsable.
+    bool hasLevel() const;
+    // The scene a level picked in play opens: its game scene, or when the file does not load,
+    // the level menu saying so (a scene with nothing to play would only puzzle the player).
+    static std::shared_ptr<tessel::scene::Scene> createOrLevelMenu(const std::shared_ptr<Game>& game);
 
 private:
     bool handleKeyboard(const tessel::KeyboardEvent& event);

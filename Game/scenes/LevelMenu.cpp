@@ -41,6 +41,9 @@ const tessel::Color STAR_COLOR(253, 177, 70, 255);
 // Over the grid, in the band the first row leaves free.
 const tessel::Vector2 LOCKED_HINT_POSITION(0.0F, 325.0F);
 const tessel::Color LOCKED_HINT_COLOR(253, 177, 70, 255);
+// Above the locked hint, along the top edge.
+const tessel::Vector2 NOTICE_POSITION(0.0F, 360.0F);
+const tessel::Color NOTICE_COLOR(255, 110, 90, 255);
 // The keys that start levels on their own (1 to 7).
 constexpr int32_t LAST_LEVEL_KEY = 7;
 
@@ -122,6 +125,7 @@ bool LevelMenu::build(const LevelDefinitions& definitions)
     // The focus glow goes in first, to be drawn behind the buttons.
     if (!addFocus(layer))
         return false;
+    addNotice(layer);
     layer->addChild(menu);
     for (std::size_t i = 0; i < definitions.size(); ++i)
         addRecordLabels(definitions[i], i, layer);
@@ -228,6 +232,25 @@ void LevelMenu::showLockedReason(const std::shared_ptr<tessel::gui::Button>& but
     lockedHint->setVisible(locked);
 }
 
+void LevelMenu::addNotice(const std::shared_ptr<tessel::scene::Layer>& layer)
+{
+    notice = tessel::gui::Label::create(RECORD_FONT, "");
+    if (!notice)
+        return;
+    notice->setPosition(NOTICE_POSITION);
+    notice->setColor(NOTICE_COLOR);
+    notice->setVisible(false);
+    layer->addChild(notice);
+}
+
+void LevelMenu::showNotice(const std::string& text)
+{
+    if (!notice)
+        return;
+    notice->setText(text);
+    notice->setVisible(!text.empty());
+}
+
 std::string LevelMenu::getFocusName() const
 {
     const auto level = levelButtons.find(focus->getFocused());
@@ -242,6 +265,11 @@ void LevelMenu::writeReport(tessel::ReportWriter& writer) const
     writer.Key("lockedHint");
     if (lockedHint && lockedHint->isVisible())
         writer.String(lockedHint->getText().c_str());
+    else
+        writer.Null();
+    writer.Key("notice");
+    if (notice && notice->isVisible())
+        writer.String(notice->getText().c_str());
     else
         writer.Null();
     writer.Key("records");

@@ -73,6 +73,9 @@ public:
     void writeReport(tessel::ReportWriter& writer) const;
     // The line over the grid saying why the focused level is locked; hidden on an open level.
     const std::shared_ptr<tessel::gui::Label>& getLockedHint() const { return lockedHint; }
+    // A one-line notice at the top, e.g. that a level could not be loaded; hidden until shown.
+    void showNotice(const std::string& text);
+    const std::shared_ptr<tessel::gui::Label>& getNotice() const { return notice; }
 
 private:
     void addLevelButton(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
@@ -85,6 +88,7 @@ private:
     bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
     void activate(const std::shared_ptr<tessel::gui::Button>& button);
     void showLockedReason(const std::shared_ptr<tessel::gui::Button>& button);
+    void addNotice(const std::shared_ptr<tessel::scene::Layer>& layer);
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::gui::Button> backButton;
@@ -94,5 +98,6 @@ private:
     std::vector<std::shared_ptr<tessel::gui::Button>> buttonsInOrder;
     std::unique_ptr<MenuFocus> focus;
     std::shared_ptr<tessel::gui::Label> lockedHint;
+    std::shared_ptr<tessel::gui::Label> notice;
 };
 } // namespace Grimvale

@@ -67,7 +67,7 @@ void LoadingMenu::loadStep()
         return;
     gameSceneMade = true;
     tessel::theEngine().removeUpdateCallback(updateCallback);
-    tessel::theEngine().getSceneManager()->setScene(GameScene::create(game));
+    tessel::theEngine().getSceneManager()->setScene(GameScene::createOrLevelMenu(game));
 }
 
 const std::vector<std::string>& LoadingMenu::getPreloadedPictures()

@@ -125,7 +125,7 @@ bool MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
     if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_A &&
         event->pressed)
         tessel::theEngine().getSceneManager()->setScene(
-            GameScene::create(std::make_shared<Game>(1, "001.lvl", Game::MENU_MODE)));
+            GameScene::createOrLevelMenu(std::make_shared<Game>(1, "001.lvl", Game::MENU_MODE)));
     return true;
 }
 
