@@ -13,6 +13,7 @@ Standard library only. Exit status 0 when every case named passed, 1 when one fa
 
 import argparse
 import json
+import os
 import re
 import shlex
 import shutil
@@ -652,6 +653,107 @@ def check_audio_out_bad_path(case):
         raise CheckFailed("the failed write was not logged")
 
 
+# Command lines the harness must refuse or fail, each with a clear line and its exit status: 2 for a
+# command line or replay it does not understand (before the first frame), 3 for a file it cannot
+# write, 4 for a -test level it cannot load. name: (arguments, status, fragment of the log line);
+# arguments are formatted with the case's folder as {work}.
+BAD_RUNS = {
+    "frames-negative": (["--frames", "-1"], 2, "Invalid value '-1' for --frames: not a whole number from 1 to"),
+    "frames-word": (["--frames", "abc"], 2, "Invalid value 'abc' for --frames"),
+    "frames-exponent": (["--frames", "1e3"], 2, "Invalid value '1e3' for --frames"),
+    "frames-huge": (["--frames", "99999999999999999999999"], 2, "Invalid value '99999999999999999999999' for --frames"),
+    "frames-missing": (["--renderer", "empty", "--frames"], 2, "Missing value for --frames"),
+    "seed-word": (["--seed", "x", "--frames", "1"], 2, "Invalid value 'x' for --seed"),
+    "unknown-argument": (["--frames", "1", "--fulscreen"], 2, "Unknown argument '--fulscreen'"),
+    "test-then-switch": (["-test", "--fixed-step", "--frames", "1"], 2,
+                         "Invalid value '--fixed-step' for -test: a switch where a name belongs"),
+    "test-without-level": (["--frames", "1", "-test"], 2, "Missing value for -test"),
+    "renderer-of-another-platform": (["--renderer", "d3d11", "--frames", "1"], 2,
+                                     "--renderer d3d11 is not available on this platform"),
+    "replay-device": (["--frames", "1", "--replay", "/dev/zero"], 2,
+                      "/dev/zero:0: is not a regular file (a device or a pipe)"),
+    "replay-pipe": (["--frames", "1", "--replay", "{work}/input.fifo"], 2,
+                    "input.fifo:0: is not a regular file (a device or a pipe)"),
+    "replay-folder": (["--frames", "1", "--replay", "{work}"], 2, ":0: is a folder, not a replay file"),
+    "replay-missing": (["--frames", "1", "--replay", "{work}/missing.replay"], 2,
+                       "missing.replay:0: cannot open the replay file: it does not exist"),
+    "test-missing": (["--renderer", "empty", "--frames", "1", "-test", "{work}/missing.lvl"], 4,
+                     "Failed to load the level {work}/missing.lvl given to -test"),
+    "test-folder": (["--renderer", "empty", "--frames", "1", "-test", "{work}"], 4,
+                    "Failed to load the level {work} given to -test"),
+    "test-unparsable": (["--renderer", "empty", "--frames", "1", "-test", "{work}/broken.lvl"], 4,
+                        "Failed to load the level {work}/broken.lvl given to -test"),
+    "report-unwritable": (["--renderer", "empty", "--frames", "1", "--report", "{work}/no-such-folder/r.json"], 3,
+                          "Failed to write report {work}/no-such-folder/r.json"),
+    "screenshot-unwritable": (["--frames", "1", "--screenshot", "{work}/no-such-folder/s.png"], 3,
+                              "Failed to write the screenshot {work}/no-such-folder/s.png"),
+}
+
+
+def run_bounded(case, args, status):
+    """Runs the program headless, its save in the case's folder; it must end within 30 s (a
+    refusal takes milliseconds; the bound only keeps a hang from stalling the suite)."""
+    command = [str(case.program), "--headless", "--save-dir", str(case.work / "save")] + [str(arg) for arg in args]
+    try:
+        done = subprocess.run(command, cwd=case.work, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, errors="replace", timeout=30)
+    except subprocess.TimeoutExpired as expired:
+        case.runs.append(Run(command, case.work, "killed", expired.stdout or "", expired.stderr or "", None))
+        raise CheckFailed("the run did not end")
+    case.runs.append(Run(command, case.work, done.returncode, done.stdout, done.stderr, None))
+    if done.returncode != status:
+        raise CheckFailed(f"{Path(command[0]).name} exited with {done.returncode}, expected {status}")
+    return case.runs[-1]
+
+
+def check_bad_runs(case):
+    """Every bad command line of BAD_RUNS ends at once with its status and its line, and none of
+    those refused before the first frame draws one."""
+    (case.work / "broken.lvl").write_text('{"leftBound": ')
+    os.mkfifo(case.work / "input.fifo")
+    failed = []
+    for name, (args, status, fragment) in BAD_RUNS.items():
+        args = [str(arg).format(work=case.work) for arg in args]
+        try:
+            run = run_bounded(case, args, status)
+            line = fragment.format(work=case.work)
+            if line not in run.errors:
+                raise CheckFailed(f"no \"{line}\" in stderr")
+            if status == 2 and "Failed to initialise the engine" in run.errors:
+                raise CheckFailed("a refused command line is also called a failure to initialise")
+            print(f"{name}: status {status}, \"{line}\"")
+        except CheckFailed as failure:
+            failed.append(f"{name}: {failure}")
+    if failed:
+        raise CheckFailed("; ".join(failed))
+
+
+def check_replay_with_byte_order_mark(case):
+    """A replay saved by an editor that starts it with a UTF-8 byte-order mark plays as without one."""
+    replay = case.work / "bom.replay"
+    replay.write_bytes(b"\xef\xbb\xbf3 key-down SPACE\r\n4 key-up SPACE\r\n7 quit\r\n")
+    report = case.run_game("--frames", 100, "--replay", replay)
+    expect(report, "frames", 7)
+
+
+def check_missing_level_in_play(case):
+    """A copy of the game whose level 7 is missing: pressing 7 (which starts it through the loading
+    screen) returns to the level menu, which says the level could not be loaded."""
+    game = case.work / "game"
+    (game / "Resources").mkdir(parents=True)
+    program = Path(shutil.copy2(case.program, game))
+    for resource in sorted((case.program.parent / "Resources").iterdir()):
+        if resource.name != "007.lvl":
+            (game / "Resources" / resource.name).symlink_to(resource)
+    replay = case.work / "seven.replay"
+    replay.write_text("5 key-down KEY_7\n6 key-up KEY_7\n200 quit\n")
+    run = case.run("--renderer", "empty", "--fixed-step", "--replay", replay, "--save-dir", case.work / "save",
+                   report=case.work / "report.json", program=program, cwd=game)
+    if "Level 7 (007.lvl) could not be loaded; back to the level menu" not in run.errors:
+        raise CheckFailed("the return to the level menu was not logged")
+    expect_all(run.report, {"scene": "LevelMenu", "level": None, "menu.notice": "Level 7 could not be loaded"})
+
+
 def level_replay(name):
     def check(case):
         case.play_level(name, case.work, "--renderer", "empty")
@@ -678,6 +780,9 @@ def cases():
     table["flow_progress"] = check_progress
     table["flow_no-sound-banks"] = check_no_sound_banks
     table["flow_pause"] = check_pause
+    table["bad-runs"] = check_bad_runs
+    table["replay-byte-order-mark"] = check_replay_with_byte_order_mark
+    table["flow_missing-level"] = check_missing_level_in_play
     for way in JOURNEYS:
         table[f"journey_{way}"] = journey(way)
     table["soak"] = check_soak
