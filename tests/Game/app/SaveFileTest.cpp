@@ -235,6 +235,8 @@ TEST(ApplicationTest, TestLevelIsTheArgumentAfterTheFirstTestSwitch)
         {{"grimvale", "-test", "003.lvl"}, "003.lvl"},
         {{"grimvale", "--frames", "5", "-test", "a.lvl", "-test", "b.lvl"}, "a.lvl"},
         {{"grimvale", "-test"}, ""},
+        // The next switch is no level: the engine refuses that command line.
+        {{"grimvale", "-test", "--headless"}, ""},
         {{"grimvale", "-TEST", "a.lvl"}, ""},
         {{"-test", "argument-zero-is-the-program"}, ""},
     };

@@ -14,6 +14,7 @@
 #include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 #include "tessel/core/Args.h"
+#include "tessel/core/FileSystem.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Label.h"
@@ -678,4 +679,37 @@ TEST_F(GameSceneTest, PauseShadeCoversTheWholeWindowAtAnySize)
         EXPECT_GE(shade->getSize().height * shade->getScale().y * contentScale.y, size.height);
         EXPECT_TRUE(pauseScreenShown(*scene));
     }
+}
+
+TEST_F(GameSceneTest, ALevelThatCannotBeLoadedInPlayReturnsToTheLevelMenuSayingSo)
+{
+    testing_support::TempDirectory folder;
+    const struct
+    {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"missing", folder.path() + tessel::DIRECTORY_SEPARATOR + "missing.lvl"},
+        {"a folder", folder.path()},
+        {"not JSON", folder.writeFile("broken.lvl", "{\"leftBound\": ")},
+        {"not an object", folder.writeFile("list.lvl", "[1, 2]")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto menu = std::dynamic_pointer_cast<LevelMenu>(
+            GameScene::createOrLevelMenu(std::make_shared<Game>(3, c.file)));
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(menu->getNotice());
+        EXPECT_TRUE(menu->getNotice()->isVisible());
+        EXPECT_EQ(menu->getNotice()->getText(), "Level 3 could not be loaded");
+    }
+    const auto played = std::dynamic_pointer_cast<GameScene>(
+        GameScene::createOrLevelMenu(std::make_shared<Game>(1, "001.lvl")));
+    ASSERT_TRUE(played);
+    EXPECT_TRUE(played->hasLevel());
+    // A menu reached otherwise shows no notice.
+    const auto menu = LevelMenu::create();
+    ASSERT_TRUE(menu && menu->getNotice());
+    EXPECT_FALSE(menu->getNotice()->isVisible());
 }
