@@ -104,10 +104,23 @@ bool Harness::prepare(const RunOptions& runOptions)
     replay = ReplayScript();
     if (runOptions.replay.empty())
         return true;
-    if (replay.load(runOptions.replay))
+    if (!replay.load(runOptions.replay))
+    {
+        log("Failed to read replay %s", replay.getError().c_str());
+        return false;
+    }
+    if (runOptions.renderer != "empty")
         return true;
-    log("Failed to read replay %s", replay.getError().c_str());
-    return false;
+    for (const ReplayAction& action : replay.getActions())
+        if (action.type == ReplayActionType::SCREENSHOT)
+        {
+            log("Replay %s line %u asks for the screenshot %s, which --renderer empty cannot take: it draws "
+                "nothing",
+                runOptions.replay.c_str(), action.line, action.file.c_str());
+            replay = ReplayScript();
+            return false;
+        }
+    return true;
 }
 
 void Harness::watchRenderer(video::Renderer& renderer)

@@ -119,6 +119,9 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args,
         if (!wrong.empty())
             refuse("Invalid value '" + value + "' for " + arg + ": " + wrong);
     }
+    if (options.renderer == "empty" && !options.screenshot.empty())
+        refuse("--screenshot " + options.screenshot +
+               " cannot be taken with --renderer empty, which draws nothing");
     // A game switch given no good value is as if it were absent.
     for (auto entry = options.gameValues.begin(); entry != options.gameValues.end();)
         entry = entry->second.empty() ? options.gameValues.erase(entry) : std::next(entry);

@@ -685,6 +685,10 @@ BAD_RUNS = {
                         "Failed to load the level {work}/broken.lvl given to -test"),
     "report-unwritable": (["--renderer", "empty", "--frames", "1", "--report", "{work}/no-such-folder/r.json"], 3,
                           "Failed to write report {work}/no-such-folder/r.json"),
+    "screenshot-undrawn": (["--renderer", "empty", "--frames", "1", "--screenshot", "{work}/s.png"], 2,
+                           "--screenshot {work}/s.png cannot be taken with --renderer empty, which draws nothing"),
+    "replay-screenshot-undrawn": (["--renderer", "empty", "--frames", "9", "--replay", "{work}/shot.replay"], 2,
+                                  "line 2 asks for the screenshot s.png, which --renderer empty cannot take"),
     "screenshot-unwritable": (["--frames", "1", "--screenshot", "{work}/no-such-folder/s.png"], 3,
                               "Failed to write the screenshot {work}/no-such-folder/s.png"),
 }
@@ -711,6 +715,7 @@ def check_bad_runs(case):
     those refused before the first frame draws one."""
     (case.work / "broken.lvl").write_text('{"leftBound": ')
     os.mkfifo(case.work / "input.fifo")
+    (case.work / "shot.replay").write_text("1 key-down SPACE\n2 screenshot s.png\n")
     failed = []
     for name, (args, status, fragment) in BAD_RUNS.items():
         args = [str(arg).format(work=case.work) for arg in args]

@@ -207,3 +207,13 @@ TEST_F(HarnessTest, SoundFileHoldsEachFrameShareOfTheMix)
     }
     theEngine().getHarness() = Harness();
 }
+
+TEST_F(HarnessTest, AReplayScreenshotWithTheEmptyRendererIsRefused)
+{
+    std::ofstream(replayPath) << "2 key-down SPACE\n5 screenshot shot.png\n";
+    RunOptions options;
+    options.replay = replayPath;
+    EXPECT_TRUE(theEngine().getHarness().prepare(options)) << "a drawing renderer takes it";
+    options.renderer = "empty";
+    EXPECT_FALSE(theEngine().getHarness().prepare(options));
+}

@@ -63,6 +63,8 @@ TEST(RunOptionsTest, EveryInvalidValueAndUnknownArgumentIsRefusedByName)
         {{"grimvale", "--fulscreen"}, "Unknown argument '--fulscreen'"},
         {{"grimvale", "--frames", "5", "extra.lvl"}, "Unknown argument 'extra.lvl'"},
         {{"grimvale", "-TEST", "a.lvl"}, "Unknown argument '-TEST'"},
+        {{"grimvale", "--renderer", "empty", "--screenshot", "end.png"},
+         "--screenshot end.png cannot be taken with --renderer empty, which draws nothing"},
         // The first thing wrong is the one named.
         {{"grimvale", "--seed", "x", "--frames", "y"}, "Invalid value 'x' for --seed"},
     };
