@@ -41,18 +41,21 @@ SoundManager::SoundManager(std::shared_ptr<tessel::audio::Output> output)
     Result result = tessel::audio::System::create(system, tessel::audio::INTERFACE_VERSION);
     if (result == tessel::audio::OK)
         result = system->initialize(MAX_CHANNELS, std::move(output));
+    if (result != tessel::audio::OK)
+        logFailure(result);
     // The banks build on one another: the first that fails ends the loading.
     for (const char* filename : BANK_FILES)
     {
         if (result != tessel::audio::OK)
             break;
         tessel::audio::Bank bank;
-        result = system->loadBankFile(resolve(filename), &bank);
+        const std::string path = resolve(filename);
+        result = system->loadBankFile(path, &bank);
         if (result == tessel::audio::OK)
             banks.push_back(bank);
+        else
+            logBankFailure(result, path.empty() ? filename : path);
     }
-    if (result != tessel::audio::OK)
-        logFailure(result);
     if (system)
     {
         for (const auto& guid : MusicTheme::all())
@@ -80,6 +83,13 @@ void SoundManager::scheduleUpdate()
 void SoundManager::logFailure(Result result)
 {
     tessel::log("Failed to create FMO system: %s", tessel::audio::resultText(result));
+}
+
+void SoundManager::logBankFailure(Result result, const std::string& bankFile)
+{
+    tessel::log("Failed to create FMO system: %s Sound bank \"%s\" not loaded; the game goes on without "
+                "its sounds.",
+                tessel::audio::resultText(result), bankFile.c_str());
 }
 
 void SoundManager::update(float /*delta*/)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tessel::audio
@@ -61,6 +62,8 @@ protected:
 
 private:
     static void logFailure(tessel::audio::Result result);
+    // One line naming the bank, so a broken or missing file can be found.
+    static void logBankFailure(tessel::audio::Result result, const std::string& bankFile);
 
     std::shared_ptr<tessel::audio::System> system;
     std::vector<tessel::audio::Bank> banks;

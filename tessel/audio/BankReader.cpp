@@ -1,10 +1,9 @@
 #include "tessel/audio/BankReader.h"
 
 #include "tessel/audio/BankFormat.h"
+#include "tessel/audio/VorbisDecoder.h"
 #include "tessel/core/NativeFiles.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -238,26 +237,11 @@ Result decodePcm16(const uint8_t* data, const AudioRecord& audio, EventData& eve
 
 Result decodeVorbis(const uint8_t* data, const AudioRecord& audio, EventData& event)
 {
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(audio.size), &error, nullptr);
-    if (!vorbis)
-        return ERR_AUDIO_DATA;
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    const unsigned int length = stb_vorbis_stream_length_in_samples(vorbis);
-    Result result = OK;
-    if (info.channels != audio.channels || info.sample_rate != audio.sampleRate || length != audio.frameCount)
-        result = ERR_FILE_BAD;
-    else
-    {
-        const auto sampleCount = static_cast<std::size_t>(audio.frameCount) * audio.channels;
-        event.samples.assign(sampleCount, 0.0F);
-        const int frames = stb_vorbis_get_samples_float_interleaved(
-            vorbis, audio.channels, event.samples.data(), static_cast<int>(sampleCount));
-        if (frames != static_cast<int>(audio.frameCount))
-            result = ERR_AUDIO_DATA;
-    }
-    stb_vorbis_close(vorbis);
-    return result;
+    VorbisLayout layout;
+    layout.channels = audio.channels;
+    layout.sampleRate = audio.sampleRate;
+    layout.frameCount = audio.frameCount;
+    return VorbisDecoder::decode(data, audio.size, layout, event.samples);
 }
 
 Result decodeAudio(const std::vector<uint8_t>& bytes, const Header& header, const AudioRecord& audio,

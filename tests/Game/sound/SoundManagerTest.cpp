@@ -62,6 +62,7 @@ TEST_F(SoundManagerBanks, MissingMasterBankLogsOnceAndLoadsNeitherLaterBank)
     const std::string construction = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(1, countLines(construction, FAILURE)) << construction;
     EXPECT_NE(std::string::npos, construction.find("Failed to create FMO system: File not found."));
+    EXPECT_NE(std::string::npos, construction.find("\"Master Bank.bank\"")) << construction;
 
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(manager.createEventInstance(guid(JUMP))) << "sounds.bank must not have been loaded";
@@ -71,6 +72,22 @@ TEST_F(SoundManagerBanks, MissingMasterBankLogsOnceAndLoadsNeitherLaterBank)
     const std::string failures = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(1, countLines(failures, FAILURE)) << failures;
     EXPECT_EQ(1, countLines(failures, REPEATED_ONCE)) << failures;
+}
+
+TEST_F(SoundManagerBanks, DamagedBankIsNamedInItsOneLine)
+{
+    writeBanks("damaged", true);
+    auto bytes =
+        BankWriter::write({testing_support::pcmEvent(JUMP, testing_support::constantSamples(4800, 0.5F))});
+    bytes.back() ^= 1;
+    const std::string path = testing_support::writeScratchFile("damaged/sounds.bank", bytes);
+    ::testing::internal::CaptureStderr();
+    SoundManagerProbe manager;
+    const std::string construction = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, countLines(construction, FAILURE)) << construction;
+    EXPECT_NE(std::string::npos, construction.find(resultText(ERR_CHECKSUM))) << construction;
+    EXPECT_NE(std::string::npos, construction.find("\"" + path + "\"")) << construction;
+    EXPECT_FALSE(manager.createEventInstance(guid(MUSIC))) << "background.bank comes after the damaged one";
 }
 
 TEST_F(SoundManagerBanks, UnknownEventLogsOnceAndGivesNull)

@@ -5,11 +5,15 @@
 #include "tessel/audio/BankWriter.h"
 #include "tessel/audio/OfflineOutput.h"
 #include "tessel/audio/System.h"
+#include "tessel/audio/VorbisDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 using namespace tessel::audio;
@@ -57,6 +61,83 @@ std::vector<BankEntry> validEntries()
     speed.name = "Speed";
     entry.event.parameters.push_back(speed);
     return {entry, testing_support::pcmEvent(OTHER, testing_support::constantSamples(50, 0.25F))};
+}
+
+// A 2,400-frame mono 48 kHz sine in three Ogg pages: identification, comment + setup, audio.
+const char* const TICK_OGG = GRIMVALE_TEST_DATA "/sounds/tick.ogg";
+constexpr uint32_t TICK_FRAMES = 2400;
+constexpr std::size_t OGG_PAGE_HEADER = 27;
+
+std::vector<uint8_t> tickOgg()
+{
+    std::ifstream in(TICK_OGG, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where each Ogg page starts, as far as the page headers can be followed.
+std::vector<std::size_t> pageStarts(const std::vector<uint8_t>& ogg)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at + OGG_PAGE_HEADER <= ogg.size();)
+    {
+        const std::size_t segments = ogg[at + 26];
+        if (at + OGG_PAGE_HEADER + segments > ogg.size())
+            break;
+        std::size_t size = OGG_PAGE_HEADER + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            size += ogg[at + OGG_PAGE_HEADER + i];
+        if (at + size > ogg.size())
+            break;
+        starts.push_back(at);
+        at += size;
+    }
+    return starts;
+}
+
+// Recomputes every page's CRC, so that an edit inside a page reaches the checks behind it.
+void resealPages(std::vector<uint8_t>& ogg)
+{
+    const auto starts = pageStarts(ogg);
+    for (std::size_t i = 0; i < starts.size(); ++i)
+    {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : ogg.size();
+        const uint32_t crc = VorbisDecoder::pageChecksum(ogg.data() + starts[i], end - starts[i]);
+        for (std::size_t b = 0; b < 4; ++b)
+            ogg[starts[i] + 22 + b] = static_cast<uint8_t>(crc >> (8 * b));
+    }
+}
+
+// Where a header packet ("\x03vorbis", "\x05vorbis") starts in the stream.
+std::size_t headerAt(const std::vector<uint8_t>& ogg, uint8_t type)
+{
+    const uint8_t prefix[] = {type, 'v', 'o', 'r', 'b', 'i', 's'};
+    return static_cast<std::size_t>(
+        std::search(ogg.begin(), ogg.end(), std::begin(prefix), std::end(prefix)) - ogg.begin());
+}
+
+// Makes the second event the Ogg Vorbis test sound, edited by `edit`; its pages are resealed
+// unless `reseal` is false, and the bank's checksum is always recomputed.
+std::function<void(std::vector<BankEntry>&)> vorbis(std::function<void(std::vector<uint8_t>&)> edit,
+                                                    bool reseal = true)
+{
+    return [edit, reseal](std::vector<BankEntry>& entries)
+    {
+        BankEntry& entry = entries[1];
+        entry.codec = fmt::CODEC_VORBIS;
+        entry.frameCount = TICK_FRAMES;
+        entry.data = tickOgg();
+        ASSERT_FALSE(entry.data.empty()) << TICK_OGG;
+        if (edit)
+            edit(entry.data);
+        if (reseal)
+            resealPages(entry.data);
+    };
+}
+
+void putU32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 struct MalformedCase
@@ -125,6 +206,53 @@ const MalformedCase CASES[] = {
      nullptr},
     {"Vorbis codec over PCM bytes", ERR_AUDIO_DATA, [](auto& e) { e[1].codec = fmt::CODEC_VORBIS; }, nullptr},
     {"one GUID twice", ERR_FILE_BAD, [](auto& e) { e[1].event.guid = e[0].event.guid; }, nullptr},
+    // Ogg Vorbis audio: the bank's checksum is right, the stream inside is not.
+    {"Vorbis byte changed under its page CRC", ERR_AUDIO_DATA,
+     vorbis([](auto& ogg) { ogg[headerAt(ogg, 5) + 40] ^= 0x10; }, false), nullptr},
+    {"Vorbis setup damaged behind right page CRCs", ERR_AUDIO_DATA,
+     vorbis([](auto& ogg) { std::fill_n(ogg.begin() + headerAt(ogg, 5) + 8, 64, uint8_t{0xFF}); }), nullptr},
+    {"Vorbis codebook too large for the decoder's sizes", ERR_AUDIO_DATA,
+     vorbis(
+         [](auto& ogg)
+         {
+             // The first codebook: sync, 16-bit dimensions, 24-bit entries.
+             const std::size_t codebookAt = headerAt(ogg, 5) + 8;
+             std::fill_n(ogg.begin() + codebookAt + 3, 5, uint8_t{0xFF});
+         }),
+     nullptr},
+    {"Vorbis vendor longer than its packet", ERR_AUDIO_DATA,
+     vorbis([](auto& ogg) { putU32(ogg, headerAt(ogg, 3) + 7, ~0U); }), nullptr},
+    {"Vorbis comment count beyond its packet", ERR_AUDIO_DATA,
+     vorbis(
+         [](auto& ogg)
+         {
+             const std::size_t vendorAt = headerAt(ogg, 3) + 7;
+             const uint32_t vendor = ogg[vendorAt] | (ogg[vendorAt + 1] << 8);
+             putU32(ogg, vendorAt + 4 + vendor, 0x40000000U);
+         }),
+     nullptr},
+    {"Vorbis stream without its last page", ERR_AUDIO_DATA,
+     vorbis([](auto& ogg) { ogg.resize(pageStarts(ogg).back()); }), nullptr},
+    {"Vorbis stream with a byte after its last page", ERR_AUDIO_DATA,
+     vorbis([](auto& ogg) { ogg.push_back(0); }), nullptr},
+    {"Vorbis page from another stream", ERR_AUDIO_DATA,
+     vorbis([](auto& ogg) { ogg[pageStarts(ogg).back() + 14] ^= 1; }), nullptr},
+    {"Vorbis pages out of order", ERR_AUDIO_DATA,
+     vorbis([](auto& ogg) { ogg[pageStarts(ogg).back() + 18] = 7; }), nullptr},
+    {"Vorbis channels differ from the record", ERR_FILE_BAD,
+     [](auto& e)
+     {
+         vorbis(nullptr)(e);
+         e[1].event.channels = 2;
+     },
+     nullptr},
+    {"Vorbis length differs from the record", ERR_FILE_BAD,
+     [](auto& e)
+     {
+         vorbis(nullptr)(e);
+         e[1].frameCount = TICK_FRAMES + 1;
+     },
+     nullptr},
 };
 
 void PrintTo(const MalformedCase& malformed, std::ostream* out)
@@ -233,6 +361,23 @@ TEST_F(BankLoading, MissingFileAndUnreadyOrReleasedSystemAnswerErrors)
     EXPECT_EQ(ERR_INVALID_HANDLE, speed.setValue(0.5F));
     EXPECT_EQ(ERR_INVALID_HANDLE, description.createInstance(instance));
     EXPECT_FALSE(instance);
+}
+
+TEST(VorbisBank, DecodesTheWholeStreamWithinItsLevel)
+{
+    auto entries = validEntries();
+    vorbis(nullptr)(entries);
+    std::vector<EventData> events;
+    ASSERT_EQ(OK, BankReader::parse(BankWriter::write(entries), events));
+    ASSERT_EQ(2U, events.size());
+    EXPECT_EQ(TICK_FRAMES, events[1].frameCount);
+    ASSERT_EQ(TICK_FRAMES, events[1].samples.size());
+    float peak = 0.0F;
+    for (const float sample : events[1].samples)
+        peak = std::max(peak, std::fabs(sample));
+    // The sine was encoded at half scale; lossy coding moves the peak a little.
+    EXPECT_GT(peak, 0.3F);
+    EXPECT_LT(peak, 0.7F);
 }
 
 TEST(AudioHandles, NullHandlesAnswerInvalidHandleAndDoNothing)
