@@ -5,13 +5,16 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 WINDOWS_BUILD ?= build-windows
+FUZZ_BUILD    ?= build-fuzz
+FUZZ_SECONDS  ?= 60
+FUZZ_TARGETS  ?=
 
 # Lets ccache reuse objects between clones in different folders: paths under the clone are hashed
 # as relative ones, and the working folder is left out of the hash of objects with debug info.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: play test setup configure build test-all test-asan bench clean windows test-windows
+.PHONY: play test setup configure build test-all test-asan bench clean windows test-windows fuzz
 
 play: build
 	cd $(BUILD) && ./grimvale
@@ -32,11 +35,21 @@ build: configure
 test-all:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, with every fuzz
+# target run over its committed corpus and regression inputs.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DGRIMVALE_BENCH=OFF >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tessel_unit_tests levelcheck replayfind
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tessel_unit_tests levelcheck replayfind fuzz_targets
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+# The readers under libFuzzer (clang, ASan + UBSan) in a build of their own, each for FUZZ_SECONDS;
+# FUZZ_TARGETS="level png" picks some. What they find is kept as files under $(FUZZ_BUILD)/fuzz-out.
+fuzz:
+	@scripts/setup --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	       -DTESSEL_FUZZ=ON -DGRIMVALE_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
@@ -56,4 +69,4 @@ test-windows: windows build
 	scripts/compare-windows-screenshot $(BUILD) $(WINDOWS_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist

@@ -1,5 +1,5 @@
 /* Debian ships stb's compiled implementations for Linux only; the Windows build compiles
-   the ones the engine uses here. */
+   the ones the engine uses here, and so does the fuzz build, to instrument them. */
 /* File names are UTF-8 inside the engine. */
 #define STBI_WINDOWS_UTF8
 #define STBIW_WINDOWS_UTF8
