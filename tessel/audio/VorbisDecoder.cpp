@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace tessel::audio
 {
@@ -308,13 +309,14 @@ private:
 };
 
 // Opens the stream in a buffer of ours, growing it while the decoder says it needs more.
-stb_vorbis* openInBuffer(const uint8_t* data, std::size_t size, std::vector<char>& buffer)
+// Left uninitialised, as malloc would give it to the decoder.
+stb_vorbis* openInBuffer(const uint8_t* data, std::size_t size, std::unique_ptr<char[]>& buffer)
 {
     for (std::size_t memory = FIRST_DECODER_MEMORY; memory <= VorbisDecoder::MAX_DECODER_MEMORY; memory *= 2)
     {
-        buffer.assign(memory, 0);
+        buffer.reset(new char[memory]);
         stb_vorbis_alloc alloc;
-        alloc.alloc_buffer = buffer.data();
+        alloc.alloc_buffer = buffer.get();
         alloc.alloc_buffer_length_in_bytes = static_cast<int>(memory);
         int error = 0;
         stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, &alloc);
@@ -366,7 +368,7 @@ Result VorbisDecoder::decode(const uint8_t* data, std::size_t size, const Vorbis
     samples.clear();
     if (size > static_cast<std::size_t>(INT32_MAX) || !checkStream(data, size))
         return ERR_AUDIO_DATA;
-    std::vector<char> buffer;
+    std::unique_ptr<char[]> buffer;
     stb_vorbis* vorbis = openInBuffer(data, size, buffer);
     if (!vorbis)
         return ERR_AUDIO_DATA;
