@@ -27,6 +27,12 @@ using Grimvale::SaveFile;
 
 namespace
 {
+// What the system says of a path through a regular file, as if it were a folder.
+#ifdef _WIN32
+const char* const NOT_A_FOLDER = "Path not found";
+#else
+const char* const NOT_A_FOLDER = "Not a directory";
+#endif
 using Bytes = std::vector<unsigned char>;
 
 class SaveFileTest : public ::testing::Test
@@ -198,9 +204,9 @@ TEST_F(SaveFileTest, UnwritableFolderKeepsTheOldSaveAndLogsOnce)
     application.setMaxLevel(6);
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(logged, "Failed to write " + blocked + tessel::DIRECTORY_SEPARATOR +
-                          "save.dat: Not a directory; the old file is kept\n");
+                          "save.dat: " + NOT_A_FOLDER + "; the old file is kept\n");
     EXPECT_EQ(application.getNotices().take(),
-              std::vector<std::string>{"Progress not saved: Not a directory"});
+              std::vector<std::string>{std::string("Progress not saved: ") + NOT_A_FOLDER});
     EXPECT_EQ(application.getMaxLevel(), 6U);
     EXPECT_EQ(readBytes(), (Bytes{1, 0, 0, 0, 4, 0, 0, 0}));
 }

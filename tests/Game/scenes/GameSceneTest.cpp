@@ -38,6 +38,12 @@ using tessel::Vector2;
 
 namespace
 {
+// What the system says of a path through a regular file, as if it were a folder.
+#ifdef _WIN32
+const char* const NOT_A_FOLDER = "Path not found";
+#else
+const char* const NOT_A_FOLDER = "Not a directory";
+#endif
 constexpr float STEP = 1.0F / 60.0F;
 
 std::string scenesData(const std::string& name)
@@ -413,14 +419,14 @@ TEST_F(GameSceneTest, FinishSaysWhenTheProgressAndTheRecordCouldNotBeSaved)
     for (const auto& node : scene->getUILayer()->getChildren())
         if (const auto label = std::dynamic_pointer_cast<tessel::gui::Label>(node))
             lines.emplace_back(label->getText(), label->getPosition().y);
-    EXPECT_EQ(lines,
-              (std::vector<std::pair<std::string, float>>{{"Press any key to play", 0.0F},
-                                                          {"Time: 0.50 seconds", 0.0F},
-                                                          {"Death count: 0", -50.0F},
-                                                          {"New best!", -100.0F},
-                                                          {"Progress not saved: Not a directory", 60.0F},
-                                                          {"Records not saved: Not a directory", 90.0F},
-                                                          {"Press to continue", -150.0F}}));
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, float>>{
+                         {"Press any key to play", 0.0F},
+                         {"Time: 0.50 seconds", 0.0F},
+                         {"Death count: 0", -50.0F},
+                         {"New best!", -100.0F},
+                         {std::string("Progress not saved: ") + NOT_A_FOLDER, 60.0F},
+                         {std::string("Records not saved: ") + NOT_A_FOLDER, 90.0F},
+                         {"Press to continue", -150.0F}}));
     // The progress and the record still count for this run.
     EXPECT_EQ(application.getMaxLevel(), 3U);
     EXPECT_TRUE(application.getBest(3));
