@@ -6,7 +6,7 @@
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
 #include "scenes/SettingsMenu.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/MenuInput.h"
 #include "support/TempDirectory.h"
 #include "support/TestWorld.h"
@@ -31,27 +31,9 @@ using testing_support::pressPad;
 
 namespace
 {
-class MenuFocusTest : public testing_support::EngineFixture
+class MenuFocusTest : public testing_support::GameFixture
 {
 protected:
-    void SetUp() override
-    {
-        // The save folder is read when the engine starts, so it is named before.
-        tessel::setArgs({"grimvale", "--renderer", "empty", "--fixed-step", "--save-dir", saveFolder.path()});
-        settings.size = tessel::Size2(800.0F, 600.0F);
-        ASSERT_TRUE(tessel::theEngine().init(settings));
-        testing_support::addGameResources();
-        application = std::make_unique<Application>();
-        application->begin();
-    }
-
-    void TearDown() override
-    {
-        tessel::theEngine().getSceneManager()->setScene(nullptr);
-        application.reset();
-        EngineFixture::TearDown();
-    }
-
     // Drawn once, as a player would see it before moving the pointer.
     static std::shared_ptr<MainMenu> openMainMenu()
     {
@@ -72,9 +54,6 @@ protected:
     {
         return button && button->getLabel() ? button->getLabel()->getText() : "";
     }
-
-    testing_support::TempDirectory saveFolder;
-    std::unique_ptr<Application> application;
 };
 
 // One way of moving: the arrow keys, the d-pad or the left stick.

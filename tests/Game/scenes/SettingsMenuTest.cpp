@@ -2,7 +2,7 @@
 #include "app/Application.h"
 #include "app/SettingsFile.h"
 #include "scenes/MainMenu.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/MenuInput.h"
 #include "support/TempDirectory.h"
 #include "support/TestWorld.h"
@@ -27,27 +27,14 @@ using testing_support::pressPad;
 
 namespace
 {
-class SettingsMenuTest : public testing_support::EngineFixture
+class SettingsMenuTest : public testing_support::GameFixture
 {
 protected:
     void SetUp() override
     {
-        // The save folder is read when the engine starts, so it is named before.
-        tessel::setArgs({"grimvale", "--renderer", "empty", "--fixed-step", "--save-dir", saveFolder.path()});
-        settings.size = tessel::Size2(800.0F, 600.0F);
-        ASSERT_TRUE(tessel::theEngine().init(settings));
+        GameFixture::SetUp();
         ASSERT_EQ(Application::getSettingsPath(),
                   saveFolder.path() + tessel::DIRECTORY_SEPARATOR + "settings.json");
-        testing_support::addGameResources();
-        application = std::make_unique<Application>();
-        application->begin();
-    }
-
-    void TearDown() override
-    {
-        tessel::theEngine().getSceneManager()->setScene(nullptr);
-        application.reset();
-        EngineFixture::TearDown();
     }
 
     static void click(const std::shared_ptr<tessel::gui::Button>& button)
@@ -69,9 +56,6 @@ protected:
     }
 
     Settings stored() const { return SettingsFile(Application::getSettingsPath()).read(); }
-
-    testing_support::TempDirectory saveFolder;
-    std::unique_ptr<Application> application;
 };
 
 TEST_F(SettingsMenuTest, KeysChooseRowsChangeValuesAndSaveEachChange)
