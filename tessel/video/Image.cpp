@@ -7,8 +7,38 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace tessel::video
 {
+namespace
+{
+// The declared length of the first PNG chunk that runs past the end of the file; none when every
+// chunk fits, and for other formats. stb allocates for a chunk's declared length before reading
+// it, so a few bytes declaring a chunk of gigabytes would cost gigabytes; no real file does that.
+std::optional<uint32_t> pngChunkPastTheEnd(const std::string& bytes)
+{
+    static const char SIGNATURE[] = "\x89PNG\r\n\x1a\n";
+    constexpr std::size_t SIGNATURE_BYTES = 8;
+    constexpr std::size_t CHUNK_FRAME_BYTES = 12; // length, type and checksum
+    if (bytes.compare(0, SIGNATURE_BYTES, SIGNATURE, SIGNATURE_BYTES) != 0)
+        return std::nullopt;
+    std::size_t position = SIGNATURE_BYTES;
+    while (position + 4 <= bytes.size())
+    {
+        uint32_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            length = (length << 8) | static_cast<uint8_t>(bytes[position + i]);
+        const std::size_t left = bytes.size() - position;
+        if (left < CHUNK_FRAME_BYTES || length > left - CHUNK_FRAME_BYTES)
+            return length;
+        position += CHUNK_FRAME_BYTES + length;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 bool Image::initFromFile(const std::string& newFilename)
 {
     const auto& fileSystem = theEngine().getFileSystem();
@@ -37,6 +67,12 @@ bool Image::initFromPath(const std::string& newFilename, const std::string& path
     case ReadStatus::TOO_LARGE:
         log("Failed to open texture file %s: more than %s bytes, the most a picture file may hold",
             filename.c_str(), groupDigits(MAX_PICTURE_FILE_BYTES).c_str());
+        return false;
+    }
+    if (const auto chunk = pngChunkPastTheEnd(bytes))
+    {
+        log("Failed to open texture file %s: a chunk of %s bytes runs past the end of the file",
+            filename.c_str(), groupDigits(*chunk).c_str());
         return false;
     }
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX))

@@ -101,6 +101,12 @@ TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
     temp.writeFile("huge.png", pngHeader(16384, 16384));
     temp.writeFile("tall.png", pngHeader(1, 30000));
     temp.writeFile("wide.png", pngHeader(8193, 2));
+    // A small picture whose data chunk claims 1.9 GB: stb would allocate that before reading it.
+    temp.writeFile("claims.png", pngHeader(64, 64) +
+                                     std::string("\x71\x00\x00\x6c"
+                                                 "IDAT",
+                                                 8) +
+                                     "short");
     const std::pair<const char*, const char*> cases[] = {
         {"missing.png", "Failed to open texture file missing.png: not found\n"},
         {"", "Failed to open texture file: no name given\n"},
@@ -112,6 +118,8 @@ TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
                      "have\n"},
         {"wide.png", "Failed to open texture file wide.png: 8193 x 2 pixels, more than the 8192 a side may "
                      "have\n"},
+        {"claims.png", "Failed to open texture file claims.png: a chunk of 1,895,825,516 bytes runs past the "
+                       "end of the file\n"},
     };
     for (const auto& [file, message] : cases)
     {
