@@ -10,10 +10,14 @@
 #include <chrono>
 #include <queue>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace Grimvale
 {
+// The header keeps ENet out and holds the socket as the POSIX descriptor it is.
+static_assert(std::is_same_v<ENetSocket, int>, "ENet sockets are descriptors on this platform");
+
 namespace
 {
 using Clock = std::chrono::steady_clock;
