@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ const RoundTrip ROUND_TRIPS[] = {
     {"MachineLeft", MachineLeft{6, 999}},
     {"BackToLobby", BackToLobby{1800}},
 };
+
+void PrintTo(const RoundTrip& trip, std::ostream* out)
+{
+    *out << trip.name;
+}
 
 class ProtocolRoundTrip : public ::testing::TestWithParam<RoundTrip>
 {
@@ -253,6 +259,11 @@ const Malformed MALFORMED[] = {
     {"HelloWithTrailingBytes", plus(hello(1, 1, "Ada"), {'!'}), "trailing bytes"},
     {"OversizedPacket", plus(withText(OUT_OF_SYNC, "x"), Bytes(MAX_PACKET_BYTES, 0)), "oversized packet"},
 };
+
+void PrintTo(const Malformed& packet, std::ostream* out)
+{
+    *out << packet.name;
+}
 
 class ProtocolMalformed : public ::testing::TestWithParam<Malformed>
 {
