@@ -160,7 +160,8 @@ uint16_t NetLink::getPort() const
 
 uint32_t NetLink::roundTripMilliseconds(uint32_t peer) const
 {
-    return peer < host->peerCount ? host->peers[peer].roundTripTime : 0;
+    const bool connected = peer < host->peerCount && host->peers[peer].state == ENET_PEER_STATE_CONNECTED;
+    return connected ? host->peers[peer].roundTripTime : 0;
 }
 
 void NetLink::takeCounters() const
@@ -185,7 +186,7 @@ uint64_t NetLink::getBytesReceived() const
 
 std::string NetLink::describePeer(uint32_t peer) const
 {
-    if (peer >= host->peerCount)
+    if (peer >= host->peerCount || host->peers[peer].state == ENET_PEER_STATE_DISCONNECTED)
         return {};
     char ip[64];
     if (enet_address_get_host_ip(&host->peers[peer].address, ip, sizeof ip) != 0)

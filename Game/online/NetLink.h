@@ -66,6 +66,7 @@ public:
     // Graceful: what was sent before still arrives, then DISCONNECTED follows on both sides.
     void disconnect(uint32_t peer);
 
+    // ENet's smoothed round trip; 0 for a peer that is not connected.
     uint32_t roundTripMilliseconds(uint32_t peer) const;
     // The bound port: the real one when listening on port 0; a joiner's once it has sent (0 before).
     uint16_t getPort() const;
@@ -73,7 +74,7 @@ public:
     uint64_t getBytesReceived() const;
     // Received packets dropped for being larger than MAX_PACKET_BYTES.
     uint64_t getOversizedDrops() const { return oversizedDrops; }
-    // "127.0.0.1:51234"; empty for a peer number out of range.
+    // "127.0.0.1:51234"; empty for a peer number that names nobody.
     std::string describePeer(uint32_t peer) const;
 
 private:

@@ -242,6 +242,25 @@ TEST_F(NetLinkTest, PacketsOverTheLimitAreCountedAndDropped)
     EXPECT_EQ(2u, host.link->getOversizedDrops());
 }
 
+TEST_F(NetLinkTest, PeerNumbersThatNameNobodyAreHarmless)
+{
+    ASSERT_NO_FATAL_FAILURE(connectPair());
+    for (const uint32_t nobody : {joinerOnHost + 1, 4u, 1000u, UINT32_MAX})
+    {
+        SCOPED_TRACE(nobody);
+        host.link->send(nobody, packet(10, 1));
+        host.link->disconnect(nobody);
+        EXPECT_EQ(0u, host.link->roundTripMilliseconds(nobody));
+        EXPECT_EQ("", host.link->describePeer(nobody));
+    }
+    // The one real joiner still hears from the host, and nothing else happened.
+    host.link->send(joinerOnHost, packet(10, 2));
+    ASSERT_TRUE(pumpUntil({&host, &joiner}, [this] { return joiner.received().size() == 1; }));
+    EXPECT_EQ(std::vector<Bytes>{packet(10, 2)}, joiner.received());
+    EXPECT_EQ(1u, host.events.size());
+    EXPECT_EQ(0u, joiner.count(Type::DISCONNECTED));
+}
+
 TEST_F(NetLinkTest, HostingOnATakenPortOrJoiningANameThatDoesNotResolveFails)
 {
     const auto first = NetLink::listen(0, 1);
