@@ -14,6 +14,11 @@ namespace Grimvale
 // version (u16), the message kind (u8, its place in Message plus one), then the fields,
 // little-endian, strings as a u16 length and the bytes. Nothing that arrives is trusted: decode
 // checks every field against the limits below and refuses trailing bytes.
+//
+// A packet of another version is refused, except a Hello: so that a host can tell a joiner which
+// version it runs, Hello must keep kind 1 and its fields in every version to come (the header
+// then carries the sender's version, as the Hello does). Bump PROTOCOL_VERSION with any change to
+// the packets, and add new kinds at the end of Message.
 constexpr uint16_t PROTOCOL_VERSION = 1;
 constexpr uint16_t DEFAULT_PORT = 7777;
 constexpr uint8_t MAX_MACHINES = 8; // the host and up to 7 joiners; machine 0 is the host
