@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/GhostShader.h"
+#include "app/RaceDirector.h"
 #include "app/SaveFile.h"
 #include "app/SettingsFile.h"
 #include "scenes/Game.h"
@@ -8,6 +9,7 @@
 #include "scenes/LevelMenu.h"
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
+#include "scenes/RaceLobby.h"
 #include "scenes/SettingsMenu.h"
 #include "sound/SoundManager.h"
 #include "tessel/core/Args.h"
@@ -61,7 +63,12 @@ void Application::begin()
     loadSave();
     loadRecords();
     loadSettings();
-    tessel::theEngine().getSceneManager()->setScene(createFirstScene());
+    // Made before the first scene, which may be the race's.
+    raceDirector = RaceDirector::create();
+    if (!tessel::theEngine().isActive())
+        return;
+    auto firstScene = raceDirector ? raceDirector->createFirstScene() : nullptr;
+    tessel::theEngine().getSceneManager()->setScene(firstScene ? firstScene : createFirstScene());
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->systemHandler = [this](const auto& event, const tessel::Sender& sender)
@@ -108,6 +115,8 @@ std::string Application::currentSceneName()
         return "LoadingMenu";
     if (std::dynamic_pointer_cast<SettingsMenu>(scene))
         return "SettingsMenu";
+    if (std::dynamic_pointer_cast<RaceLobby>(scene))
+        return "RaceLobby";
     return "none";
 }
 
@@ -125,6 +134,11 @@ void Application::writeReport(tessel::ReportWriter& writer) const
     writeMenuReport(writer, sceneManager ? sceneManager->getScene() : nullptr);
     writer.Key("maxLevel");
     writer.Uint(maxLevel);
+    writer.Key("online");
+    if (raceDirector)
+        raceDirector->writeReport(writer);
+    else
+        writer.Null();
 }
 
 void Application::writeMenuReport(tessel::ReportWriter& writer,
@@ -330,7 +344,13 @@ bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event
 
 const std::vector<std::string>& Application::getCommandLineSwitches()
 {
-    static const std::vector<std::string> switches = {TEST_SWITCH};
+    static const std::vector<std::string> switches = []
+    {
+        std::vector<std::string> all = {TEST_SWITCH};
+        for (const std::string& raceSwitch : RaceDirector::getSwitches())
+            all.push_back(raceSwitch);
+        return all;
+    }();
     return switches;
 }
 

@@ -24,6 +24,7 @@ class Scene;
 
 namespace Grimvale
 {
+class RaceDirector;
 // The game's application object: registers the game's resources, picks the first scene, and
 // owns the player's progress (the highest level finished), saved whenever it grows, and the
 // records of each level, saved whenever one is beaten. While it lives, it is theProgress and
@@ -90,6 +91,7 @@ private:
                const std::function<bool(std::string*)>& write);
 
     Notices notices;
+    std::unique_ptr<RaceDirector> raceDirector;
     uint32_t maxLevel = 0;
     UnreadableFile unreadableSave{"Save file", "starting from the first level"};
     UnreadableFile unreadableRecords{"Records file", "starting with empty records"};

@@ -1,5 +1,6 @@
 #include "tessel/platform/GameMain.h"
 #include "app/Application.h"
+#include "app/RaceDirector.h"
 #include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/platform/Settings.h"
@@ -17,6 +18,7 @@ void gameMain()
     settings.resourcePaths = {"Resources"};
     settings.firstPictures = Grimvale::Application::getFirstPictures();
     settings.gameSwitches = Grimvale::Application::getCommandLineSwitches();
+    settings.gameOptionalSwitches = Grimvale::RaceDirector::getOptionalSwitches();
 
     tessel::Engine& engine = tessel::theEngine();
     if (!engine.init(settings))

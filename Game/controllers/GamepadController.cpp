@@ -20,18 +20,18 @@ GamepadController::GamepadController(const std::shared_ptr<tessel::input::Gamepa
     registerHandler();
 }
 
-bool GamepadController::isPressButton(GamepadButton pressed) const
+bool GamepadController::isPressButton(GamepadButton chosen, GamepadButton pressed)
 {
-    if (button == GamepadButton::NONE)
+    if (chosen == GamepadButton::NONE)
         return pressed == GamepadButton::BUTTON_A || pressed == GamepadButton::BUTTON_X;
-    return pressed == button;
+    return pressed == chosen;
 }
 
 bool GamepadController::handleGamepad(const tessel::GamepadEvent& event)
 {
     if (event.type != tessel::GAMEPAD_BUTTON || event.gamepad != gamepad)
         return true;
-    if (event.pressed && isPressButton(event.button))
+    if (event.pressed && isPressButton(button, event.button))
     {
         lastButton = event.button;
         press();

@@ -25,10 +25,11 @@ public:
 
     const std::shared_ptr<tessel::input::Gamepad>& getGamepad() const { return gamepad; }
     tessel::GamepadButton getButton() const { return button; }
+    // Whether `pressed` presses a runner that answers `chosen`: NONE answers A and X.
+    static bool isPressButton(tessel::GamepadButton chosen, tessel::GamepadButton pressed);
 
 private:
     bool handleGamepad(const tessel::GamepadEvent& event);
-    bool isPressButton(tessel::GamepadButton pressed) const;
 
     std::shared_ptr<tessel::input::Gamepad> gamepad;
     tessel::GamepadButton button;

@@ -5,6 +5,7 @@
 #include "controllers/GamepadController.h"
 #include "controllers/KeyboardController.h"
 #include "controllers/MouseController.h"
+#include "controllers/RaceController.h"
 #include "controllers/TouchController.h"
 #include "entities/CheckPoint.h"
 #include "entities/FinishPoint.h"
@@ -12,6 +13,7 @@
 #include "entities/Player.h"
 #include "level/LevelDefinition.h"
 #include "level/LevelManager.h"
+#include "online/RaceSession.h"
 #include "physics/Physics.h"
 #include "scenes/Game.h"
 #include "scenes/LevelMenu.h"
@@ -19,6 +21,8 @@
 #include "scenes/MenuLayer.h"
 #include "scenes/Notices.h"
 #include "scenes/Progress.h"
+#include "scenes/RaceLobby.h"
+#include "scenes/RaceStepper.h"
 #include "scenes/Records.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
@@ -160,6 +164,7 @@ GameScene::GameScene(const std::shared_ptr<Game>& playedGame)
 
 GameScene::~GameScene()
 {
+    raceStepper.reset();
     auto& engine = tessel::theEngine();
     if (eventHandler && engine.getEventDispatcher())
         engine.getEventDispatcher()->removeEventHandler(eventHandler);
@@ -222,7 +227,9 @@ bool GameScene::init()
     { return handleWindow(*event); };
     engine.getEventDispatcher()->addEventHandler(eventHandler);
 
-    if (game->getMode() == GameMode::OWN_BUTTON || game->getMode() == GameMode::NONSTOP)
+    if (theRace)
+        raceStepper = std::make_unique<RaceStepper>(*this, *theRace);
+    else if (game->getMode() == GameMode::OWN_BUTTON || game->getMode() == GameMode::NONSTOP)
         joinExternalButtons();
     updateGoalPosition();
     // The first frame already shows the start, not a glide in from the world's origin.
@@ -301,7 +308,12 @@ void GameScene::update(float delta)
 {
     // Held for the frame: leading on to another scene releases the last other reference.
     const auto self = weak_from_this().lock();
-    if (paused)
+    if (raceStepper)
+    {
+        raceStepper->update(stepClock.advance(delta));
+        followCamera(delta);
+    }
+    else if (paused)
     {
         // The frame time is dropped, not saved up: resuming must not bring a burst of steps.
         fitPauseShade();
@@ -571,6 +583,14 @@ void GameScene::advance()
 
 void GameScene::showLevelMenu()
 {
+    if (raceStepper && theRace && !theRace->isHost())
+    {
+        // The host picks the next level; a joiner waits for it.
+        tessel::theEngine().getSceneManager()->setScene(RaceLobby::create());
+        return;
+    }
+    if (raceStepper && theRace)
+        theRace->backToLobby();
     tessel::theEngine().getSceneManager()->setScene(LevelMenu::create());
 }
 
@@ -809,7 +829,8 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
 
 bool GameScene::handleWindow(const tessel::WindowEvent& event)
 {
-    if (ignoresFocus())
+    // A race runs on whatever the window does: the other machines would not wait.
+    if (ignoresFocus() || raceStepper)
         return true;
     if (event.type == tessel::WINDOW_FOCUS_LOST)
         pause(true);
@@ -864,6 +885,11 @@ void GameScene::writeReport(tessel::ReportWriter& writer) const
         writer.StartObject();
         writer.Key("index");
         writer.Int(player->getPlayerIndex());
+        if (const auto raced = std::dynamic_pointer_cast<RaceController>(player->getController()))
+        {
+            writer.Key("machine");
+            writer.Int(raced->getMachine());
+        }
         writer.Key("alive");
         writer.Bool(player->isAlive());
         writer.Key("state");

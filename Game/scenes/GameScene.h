@@ -32,12 +32,16 @@ class Game;
 class GameController;
 enum class ControllerKind : int32_t;
 class LevelDefinition;
+class RaceStepper;
 
 // Plays one level: builds it and its physics world, gives everyone who presses a button a runner,
 // steps the simulation at 60 steps per second, follows the leading runner with the camera,
 // restarts after the deaths, and after the finish shows time and deaths and leads on.
 class GameScene : public tessel::scene::Scene, public GameWorld
 {
+    // An online race applies every machine's presses by the scene's own rules.
+    friend class RaceStepper;
+
 public:
     static constexpr float STEP = FixedStepClock::STEP;
     static constexpr float CAMERA_ZOOM = 0.4F;
@@ -63,6 +67,8 @@ public:
     void pause(bool byFocusLoss);
     void resume();
     bool isPaused() const { return paused; }
+    // Whether the level is an online race's: its steps wait for every machine's presses.
+    bool isRace() const { return raceStepper != nullptr; }
 
     // GameWorld.
     std::shared_ptr<Level> getLevel() const override { return level; }
@@ -178,5 +184,6 @@ private:
     int32_t nextPlayerIndex = 0;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     std::shared_ptr<LevelDefinition> nextLevel;
+    std::unique_ptr<RaceStepper> raceStepper;
 };
 } // namespace Grimvale

@@ -19,6 +19,8 @@
 #include "tessel/video/Renderer.h"
 #include "tessel/window/Window.h"
 
+#include <chrono>
+#include <thread>
 #include <algorithm>
 
 namespace tessel
@@ -62,7 +64,7 @@ bool Engine::init(Settings& settings)
     // A new run: an earlier exit or frame count (tests start several runs in one process) is gone.
     active = true;
     frameCount = 0;
-    *runOptions = RunOptions::parse(getArgs(), settings.gameSwitches);
+    *runOptions = RunOptions::parse(getArgs(), settings.gameSwitches, settings.gameOptionalSwitches);
     const auto refuse = [this]
     {
         setExitStatus(EXIT_BAD_INPUT);
@@ -157,12 +159,15 @@ bool Engine::run()
     const uint64_t workStart = nowMicroseconds();
 
     ++frameCount;
+    frameHeld = false;
     harness->beginFrame(frameCount);
     if (input)
         input->update();
     if (eventDispatcher)
         eventDispatcher->dispatchEvents();
     runUpdateCallbacks(delta);
+    if (frameHeld)
+        return presentHeldFrame();
     harness->mixAudio(delta);
     drawScene();
 
@@ -172,6 +177,20 @@ bool Engine::run()
     harness->endFrame(frameCount, !active, nowMicroseconds() - workStart);
     if (renderer)
         renderer->present();
+    return active;
+}
+
+bool Engine::presentHeldFrame()
+{
+    // The next frame takes this one's number again; the replay's actions due at it have been
+    // played and are not played twice.
+    --frameCount;
+    drawScene();
+    if (renderer)
+        renderer->present();
+    // Scripted runs go as fast as they can: a short nap keeps a wait from spinning a core.
+    if (runOptions->fixedStep)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return active;
 }
 

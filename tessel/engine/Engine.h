@@ -55,6 +55,11 @@ public:
     bool run();
     void end();
     void exit() { active = false; }
+    // Called during a frame that waited on something outside the program (an online race waiting
+    // for another machine's input): the frame is drawn and presented but does not count, so
+    // --frames, the replay's frame numbers and --audio-out follow the frames that moved the game.
+    void holdFrame() { frameHeld = true; }
+    bool isFrameHeld() const { return frameHeld; }
     // The process's exit status; a run that fails before or during its frames sets it. The
     // first failure stands: a later, more general one does not hide its reason.
     void setExitStatus(int status)
@@ -105,6 +110,7 @@ public:
 
 private:
     float measureFrameTime();
+    bool presentHeldFrame();
     void runUpdateCallbacks(float delta);
     void drawScene();
     void unlockUpdateCallbacks();
@@ -124,6 +130,7 @@ private:
     float currentFPS = 0.0F;
     uint64_t previousFrameTime = 0;
     uint64_t frameCount = 0;
+    bool frameHeld = false;
     // In the order added; the index finds one for removal without a walk, so that a level of many
     // sprites is built and torn down in linear time.
     std::list<std::shared_ptr<UpdateCallback>> updateCallbacks;

@@ -1,7 +1,9 @@
 #include "tessel/harness/RunOptions.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <set>
 
 namespace tessel
 {
@@ -44,8 +46,8 @@ Setter nameInto(std::string& target)
 }
 } // namespace
 
-RunOptions RunOptions::parse(const std::vector<std::string>& args,
-                             const std::vector<std::string>& gameSwitches)
+RunOptions RunOptions::parse(const std::vector<std::string>& args, const std::vector<std::string>& gameSwitches,
+                             const std::vector<std::string>& gameOptionalSwitches)
 {
     RunOptions options;
     const std::map<std::string, std::function<void()>> flags = {
@@ -90,6 +92,7 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args,
     for (const std::string& gameSwitch : gameSwitches)
         valued.emplace(gameSwitch, nameInto(options.gameValues[gameSwitch]));
 
+    std::set<std::string> optionalGiven;
     const auto refuse = [&options](const std::string& message)
     {
         if (options.error.empty())
@@ -101,6 +104,13 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args,
         if (const auto flag = flags.find(arg); flag != flags.end())
         {
             flag->second();
+            continue;
+        }
+        if (std::find(gameOptionalSwitches.begin(), gameOptionalSwitches.end(), arg) != gameOptionalSwitches.end())
+        {
+            const bool valueFollows = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
+            options.gameValues[arg] = valueFollows ? args[++i] : std::string();
+            optionalGiven.insert(arg);
             continue;
         }
         const auto option = valued.find(arg);
@@ -124,7 +134,8 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args,
                " cannot be taken with --renderer empty, which draws nothing");
     // A game switch given no good value is as if it were absent.
     for (auto entry = options.gameValues.begin(); entry != options.gameValues.end();)
-        entry = entry->second.empty() ? options.gameValues.erase(entry) : std::next(entry);
+        entry = entry->second.empty() && !optionalGiven.count(entry->first) ? options.gameValues.erase(entry)
+                                                                          : std::next(entry);
     return options;
 }
 } // namespace tessel

@@ -24,7 +24,8 @@ struct RunOptions
     std::string saveDir;            // --save-dir DIR
     bool noVsync = false;           // --no-vsync
     bool fullscreen = false;        // --fullscreen
-    // The values of the game's own switches (e.g. "-test" FILE), by switch.
+    // The values of the game's own switches (e.g. "-test" FILE), by switch; an optional-valued
+    // switch given alone is here with an empty value.
     std::map<std::string, std::string> gameValues;
     // What is wrong with the command line, one line naming the argument; empty when nothing is.
     std::string error;
@@ -35,7 +36,9 @@ struct RunOptions
     // gameSwitches are the switches the game reads itself, each taking one value. A malformed or
     // missing value, a value that is itself a switch, and an unknown argument all set error: a
     // run steered by a command line it does not understand would not do what was asked.
+    // gameOptionalSwitches take a value only when one follows; given alone, their value is empty.
     static RunOptions parse(const std::vector<std::string>& args,
-                            const std::vector<std::string>& gameSwitches = {});
+                            const std::vector<std::string>& gameSwitches = {},
+                            const std::vector<std::string>& gameOptionalSwitches = {});
 };
 } // namespace tessel

@@ -26,5 +26,7 @@ struct Settings
     // The game's own command-line switches, each taking one value (e.g. "-test" FILE); any other
     // argument the engine does not know stops the run.
     std::vector<std::string> gameSwitches;
+    // The game's switches whose value may be left out (e.g. "--host" [PORT]).
+    std::vector<std::string> gameOptionalSwitches;
 };
 } // namespace tessel

@@ -1,6 +1,11 @@
 #include "tessel/engine/Engine.h"
 #include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
+#include "tessel/core/Args.h"
 #include "tessel/engine/App.h"
+#include "tessel/events/Event.h"
+#include "tessel/events/EventDispatcher.h"
+#include "tessel/events/EventHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +130,49 @@ TEST_F(EngineTest, ExitEndsTheLoopAfterTheCurrentFrame)
     EXPECT_TRUE(theEngine().run());
     theEngine().exit();
     EXPECT_FALSE(theEngine().run());
+}
+
+// An online race holds the frames in which it waits for another machine: they are drawn, but the
+// run's frame count, its --frames limit and its replay follow only the frames that moved the game.
+TEST(EngineHeldFrameTest, HeldFramesNeitherCountNorReplayTwice)
+{
+    testing_support::TempDirectory folder;
+    const std::string replay = folder.writeFile("held.replay", "1 key-down SPACE\n2 key-up SPACE\n");
+    tessel::setArgs({"tests", "--renderer", "empty", "--fixed-step", "--frames", "2", "--replay", replay});
+    tessel::Settings settings;
+    ASSERT_TRUE(theEngine().init(settings));
+
+    std::vector<std::string> seen;
+    const auto keys = std::make_shared<tessel::EventHandler>();
+    keys->keyboardHandler = [&seen](const auto& event, const tessel::Sender&)
+    {
+        seen.push_back(event->type == tessel::KEY_PRESSED ? "down" : "up");
+        return true;
+    };
+    theEngine().getEventDispatcher()->addEventHandler(keys);
+    int heldLeft = 3;
+    const auto holder = std::make_shared<UpdateCallback>();
+    holder->callback = [&heldLeft](float)
+    {
+        if (heldLeft > 0 && heldLeft--)
+            theEngine().holdFrame();
+    };
+    theEngine().addUpdateCallback(holder);
+
+    // Three held frames of frame 1, then frame 1 and frame 2, which ends the run.
+    const std::vector<bool> expected = {true, true, true, true, false};
+    std::vector<bool> results;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        results.push_back(theEngine().run());
+        if (i == 0)
+            EXPECT_EQ(theEngine().getFrameCount(), 0U) << "a held frame does not count";
+    }
+    EXPECT_EQ(results, expected);
+    EXPECT_EQ(theEngine().getFrameCount(), 2U);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up"}));
+
+    theEngine().getEventDispatcher()->removeEventHandler(keys);
+    theEngine().removeUpdateCallback(holder);
+    theEngine().end();
 }

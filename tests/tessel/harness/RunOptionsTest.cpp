@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using tessel::RunOptions;
 
 TEST(RunOptionsTest, ReadsTheHarnessSwitches)
@@ -90,4 +94,29 @@ TEST(RunOptionsTest, ValidValuesAtTheirLimitsAreTaken)
     // Without the game's switches declared, -test is unknown to the engine.
     EXPECT_EQ(RunOptions::parse({"grimvale", "-test", "level.lvl"}).error, "Unknown argument '-test'");
     EXPECT_EQ(RunOptions::parse({"grimvale"}).error, "");
+}
+
+TEST(RunOptionsTest, AnOptionalValuedSwitchTakesAValueOnlyWhenOneFollows)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        std::optional<std::string> host;
+    } cases[] = {
+        {{"grimvale", "--host"}, ""},
+        {{"grimvale", "--host", "--fixed-step"}, ""},
+        {{"grimvale", "--host", "7000", "--fixed-step"}, "7000"},
+        {{"grimvale", "--fixed-step"}, std::nullopt},
+    };
+    for (const auto& [args, host] : cases)
+    {
+        const auto options = RunOptions::parse(args, {"-test"}, {"--host"});
+        SCOPED_TRACE(args.size() > 1 ? args[1] : "no switch");
+        EXPECT_EQ(options.error, "");
+        const auto found = options.gameValues.find("--host");
+        ASSERT_EQ(found != options.gameValues.end(), host.has_value());
+        if (host)
+            EXPECT_EQ(found->second, *host);
+    }
+    EXPECT_TRUE(RunOptions::parse({"grimvale", "--host", "--fixed-step"}, {}, {"--host"}).fixedStep);
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tessel/core/Noncopyable.h"
+#include "tessel/core/UpdateCallback.h"
+#include "tessel/harness/Harness.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessel::scene
+{
+class Scene;
+}
+
+namespace Grimvale
+{
+class RaceSession;
+
+// Online races from the command line: --host [PORT] hosts (with -test FILE the race is on that
+// level at once, once --wait-for N machines have joined), --join HOST[:PORT] follows a host,
+// --name NAME names this machine's players. It makes the race session, follows it every frame
+// (a race that ends returns to the main menu saying why; out of sync, a scripted run stops with
+// exit status 3) and adds the race to the run report.
+class RaceDirector : public tessel::Noncopyable
+{
+public:
+    static constexpr uint16_t DEFAULT_PORT = 7777;
+    // How long an out-of-sync run goes on so that the machines trade their states for the log.
+    static constexpr uint64_t OUT_OF_SYNC_GRACE_MICROSECONDS = 500'000;
+
+    // The switches taking a value, and --host, whose port may be left out.
+    static const std::vector<std::string>& getSwitches();
+    static const std::vector<std::string>& getOptionalSwitches();
+
+    // Empty when the command line asks for no race. A malformed switch, or a port that cannot
+    // be had, stops the run (exit status 2 or 4) with one line saying why.
+    static std::unique_ptr<RaceDirector> create();
+    ~RaceDirector();
+
+    // The screen a joiner starts on; empty for the host, who starts as usual.
+    std::shared_ptr<tessel::scene::Scene> createFirstScene() const;
+    void update();
+    void writeReport(tessel::ReportWriter& writer) const;
+
+private:
+    RaceDirector() = default;
+    bool init();
+    void followEnding();
+
+    std::unique_ptr<RaceSession> session;
+    std::shared_ptr<tessel::UpdateCallback> updateCallback;
+    bool endingHandled = false;
+    uint64_t stopAt = 0;
+};
+} // namespace Grimvale
