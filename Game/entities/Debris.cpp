@@ -5,7 +5,7 @@
 #include "entities/GameWorld.h"
 #include "entities/Object.h"
 #include "physics/Physics.h"
-#include "tessel/core/Random.h"
+#include "tessel/core/RandomStream.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/Sprite.h"
 
@@ -30,26 +30,26 @@ std::shared_ptr<Debris> Debris::create(const tessel::Vector2& launchDirection,
     return piece->init() ? piece : nullptr;
 }
 
+// The piece moves with the simulation's steps (its object updates it), never with the frames:
+// an online race must run it the same on every machine, and a paused level must hold it.
 Debris::Debris(const tessel::Vector2& initLaunchDirection, const std::weak_ptr<GameWorld>& scene)
-    : launchDirection(initLaunchDirection), updateCallback(std::make_shared<tessel::UpdateCallback>())
+    : world(scene), launchDirection(initLaunchDirection)
 {
-    if (const auto world = scene.lock())
-        physics = world->getPhysicsWorld();
-    updateCallback->callback = [this](float delta) { update(delta); };
-    tessel::theEngine().addUpdateCallback(updateCallback);
+    if (const auto owner = scene.lock())
+        physics = owner->getPhysicsWorld();
 }
 
 Debris::~Debris()
 {
     if (body && physics)
         physics->removeBody(body);
-    updateCallback->callback = nullptr;
-    tessel::theEngine().removeUpdateCallback(updateCallback);
 }
 
 bool Debris::init()
 {
-    const uint32_t picture = tessel::randomInt(DEBRIS_PICTURES) + 1;
+    // The picture sets the body's size: a draw of the simulation.
+    const auto owner = world.lock();
+    const uint32_t picture = (owner ? owner->getRandom() : tessel::processRandom()).nextInt(DEBRIS_PICTURES) + 1;
     sprite = effects::makeSprite("debris" + std::to_string(picture) + ".png");
     sprite->setZ(DEBRIS_Z);
     addChild(sprite);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tessel/core/UpdateCallback.h"
 #include "tessel/math/Vector2.h"
 #include "tessel/scene/Node.h"
 
@@ -35,11 +34,11 @@ public:
     const std::shared_ptr<Body>& getBody() const { return body; }
 
 private:
+    std::weak_ptr<GameWorld> world;
     std::shared_ptr<Physics> physics;
     tessel::Vector2 launchDirection;
     std::shared_ptr<Body> body;
     std::shared_ptr<tessel::scene::Sprite> sprite;
     bool firstContact = true;
-    std::shared_ptr<tessel::UpdateCallback> updateCallback;
 };
 } // namespace Grimvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessel/core/RandomStream.h"
 #include "tessel/math/Vector2.h"
 
 #include <cstdint>
@@ -37,5 +38,9 @@ public:
     virtual bool isStarted() const = 0;
     virtual void setStarted(bool started) = 0;
     virtual void setStartLabelVisible(bool visible) = 0;
+
+    // The random numbers of the simulation (where debris flies, which piece it is). An online race
+    // keeps a sequence of its own, the same on every machine; elsewhere it is the process's.
+    virtual tessel::RandomStream& getRandom() { return tessel::processRandom(); }
 };
 } // namespace Grimvale

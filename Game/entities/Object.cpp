@@ -5,7 +5,7 @@
 #include "entities/GameWorld.h"
 #include "physics/Physics.h"
 #include "tessel/core/Log.h"
-#include "tessel/core/Random.h"
+#include "tessel/core/RandomStream.h"
 #include "tessel/gui/Label.h"
 #include "tessel/scene/Sprite.h"
 
@@ -251,10 +251,12 @@ void Object::breakIntoDebris()
     effects::playOnce(BREAK_SOUND);
 
     const auto levelNode = getLevelNode();
+    const auto world = getScene();
     for (int i = 0; i < DEBRIS_COUNT; ++i)
     {
-        const float y = tessel::randomFloat(-1.0F, 1.0F);
-        const float x = tessel::randomFloat(-1.0F, 1.0F);
+        auto& random = world ? world->getRandom() : tessel::processRandom();
+        const float y = random.nextFloat(-1.0F, 1.0F);
+        const float x = random.nextFloat(-1.0F, 1.0F);
         auto piece = Debris::create(tessel::Vector2(x, y), scene);
         if (!piece || !body || !levelNode)
             continue; // without a body the pieces have nowhere to start from

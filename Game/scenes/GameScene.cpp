@@ -63,6 +63,8 @@ constexpr float PAUSE_SHADE_OPACITY = 0.6F;
 // In front of everything else on the UI layer (lower z draws later), the word in front of the shade.
 constexpr float PAUSE_SHADE_Z = -1.0F;
 constexpr float PAUSE_LABEL_Z = -2.0F;
+// Every machine of a race starts its level's random numbers here.
+constexpr uint32_t RACE_RANDOM_SEED = 1;
 // The level menu opens levels only up to this one, so finishing it leads back there.
 constexpr int32_t LAST_LEVEL_IN_A_ROW = 4;
 
@@ -103,7 +105,7 @@ bool ignoresFocus()
 }
 
 // One number per device input, for the presses taken while paused.
-enum class InputFamily : int64_t
+enum class DeviceFamily : int64_t
 {
     KEY = 1,
     MOUSE = 2,
@@ -111,7 +113,7 @@ enum class InputFamily : int64_t
     GAMEPAD = 4
 };
 
-template <typename Code> int64_t inputOf(InputFamily family, Code code)
+template <typename Code> int64_t inputOf(DeviceFamily family, Code code)
 {
     constexpr int64_t FAMILY_SPAN = int64_t(1) << 56;
     return static_cast<int64_t>(family) * FAMILY_SPAN + (static_cast<int64_t>(code) & (FAMILY_SPAN - 1));
@@ -199,6 +201,9 @@ bool GameScene::init()
         tessel::AABB2(tessel::Vector2(-500.0F, -500.0F), tessel::Vector2(500.0F, 500.0F)));
 
     worldLayer = addMenuLayer(*this);
+    // Before the level is built: its entities may draw from it as they are made.
+    if (theRace)
+        raceRandom = std::make_unique<tessel::RandomStream>(RACE_RANDOM_SEED);
     level = Level::create(game->fileName, std::weak_ptr<GameWorld>(sharedScene()));
     if (level)
         worldLayer->addChild(level);
@@ -481,6 +486,11 @@ void GameScene::onPlayerDied(Player& /*player*/)
     setStartLabelVisible(true);
 }
 
+tessel::RandomStream& GameScene::getRandom()
+{
+    return raceRandom ? *raceRandom : tessel::processRandom();
+}
+
 void GameScene::setStartLabelVisible(bool visible)
 {
     if (startLabel)
@@ -718,7 +728,7 @@ bool GameScene::hasController(ControllerKind kind) const
 
 bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
 {
-    const int64_t input = inputOf(InputFamily::KEY, event.key);
+    const int64_t input = inputOf(DeviceFamily::KEY, event.key);
     if (event.type == tessel::KEY_RELEASED)
         return !takeReleaseOfPausedPress(input);
     if (event.type != tessel::KEY_PRESSED && event.type != tessel::KEY_REPEATED)
@@ -754,7 +764,7 @@ bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
 
 bool GameScene::handleMouse(const tessel::MouseEvent& event)
 {
-    const int64_t input = inputOf(InputFamily::MOUSE, event.button);
+    const int64_t input = inputOf(DeviceFamily::MOUSE, event.button);
     if (event.type == tessel::MOUSE_RELEASED)
         return !takeReleaseOfPausedPress(input);
     if (event.type != tessel::MOUSE_PRESSED)
@@ -770,7 +780,7 @@ bool GameScene::handleMouse(const tessel::MouseEvent& event)
 
 bool GameScene::handleTouch(const tessel::TouchEvent& event)
 {
-    const int64_t input = inputOf(InputFamily::TOUCH, event.touchId);
+    const int64_t input = inputOf(DeviceFamily::TOUCH, event.touchId);
     if (event.type == tessel::TOUCH_ENDED || event.type == tessel::TOUCH_CANCELLED)
         return !takeReleaseOfPausedPress(input);
     if (event.type != tessel::TOUCH_STARTED)
@@ -791,7 +801,7 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
     // Each pad's buttons apart: a pad's index times the number of buttons, plus the button.
     const int64_t pad = event.gamepad ? event.gamepad->getPlayerIndex() : -1;
     const int64_t input =
-        inputOf(InputFamily::GAMEPAD, (pad + 1) * static_cast<int64_t>(tessel::GamepadButton::COUNT) +
+        inputOf(DeviceFamily::GAMEPAD, (pad + 1) * static_cast<int64_t>(tessel::GamepadButton::COUNT) +
                                           static_cast<int64_t>(event.button));
     if (!event.pressed)
         return !takeReleaseOfPausedPress(input);

@@ -85,6 +85,7 @@ public:
     bool isStarted() const override { return started; }
     void setStarted(bool isStarted) override { started = isStarted; }
     void setStartLabelVisible(bool visible) override;
+    tessel::RandomStream& getRandom() override;
 
     // The run report's "level" object.
     void writeReport(tessel::ReportWriter& writer) const;
@@ -185,5 +186,7 @@ private:
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     std::shared_ptr<LevelDefinition> nextLevel;
     std::unique_ptr<RaceStepper> raceStepper;
+    // A race's own random numbers, seeded alike on every machine; null outside a race.
+    std::unique_ptr<tessel::RandomStream> raceRandom;
 };
 } // namespace Grimvale

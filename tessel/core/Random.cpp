@@ -1,43 +1,21 @@
 #include "tessel/core/Random.h"
 
-#include <cmath>
-#include <random>
+#include "tessel/core/RandomStream.h"
 
 namespace tessel
 {
-namespace
-{
-std::mt19937& generator()
-{
-    static std::mt19937 instance{std::random_device{}()};
-    return instance;
-}
-} // namespace
-
 void seedRandom(uint32_t seed)
 {
-    generator().seed(seed);
+    processRandom().seed(seed);
 }
 
 float randomFloat(float min, float max)
 {
-    const uint32_t r = generator()();
-    const float value = static_cast<float>(r) * (1.0F / 4294967296.0F) * (max - min) + min;
-    // Large draws round up to `max` in float; the range is half-open.
-    if (value >= max && max > min)
-        return std::nextafter(max, min);
-    return value;
+    return processRandom().nextFloat(min, max);
 }
 
 uint32_t randomInt(uint32_t n)
 {
-    if (n == 0)
-        return 0;
-    // Values in the incomplete top range would favour small results: draw again.
-    const uint32_t limit = UINT32_MAX - (UINT32_MAX % n + 1) % n;
-    uint32_t r = generator()();
-    while (r > limit)
-        r = generator()();
-    return r % n;
+    return processRandom().nextInt(n);
 }
 } // namespace tessel
