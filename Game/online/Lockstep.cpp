@@ -63,7 +63,7 @@ std::vector<StepInput> Lockstep::stampLocal()
 bool Lockstep::addInput(uint8_t machine, const StepInput& input)
 {
     const auto owed = owedStep.find(machine);
-    if (!isHost() || owed == owedStep.end() || input.step != owed->second ||
+    if (!isHost() || owed == owedStep.end() || leavingAt.count(machine) || input.step != owed->second ||
         input.step - nextBundle > MOST_STEPS_AHEAD || input.actions.size() > MAX_ACTIONS_PER_STEP)
         return false;
     inputs[machine][input.step] = input.actions;
@@ -76,8 +76,12 @@ std::vector<StepBundle> Lockstep::assembleReady()
     std::vector<StepBundle> assembled;
     if (!isHost())
         return assembled;
+    finishLeaving();
     while (!getAwaitedMachine())
+    {
         assembled.push_back(assembleStep());
+        finishLeaving();
+    }
     return assembled;
 }
 
@@ -138,15 +142,34 @@ void Lockstep::trackHeldButtons(const MachineActions& entry)
 
 void Lockstep::removeMachine(uint8_t machine)
 {
-    if (!machines.erase(machine))
+    const auto owed = owedStep.find(machine);
+    if (owed == owedStep.end() || leavingAt.count(machine))
         return;
-    inputs.erase(machine);
-    owedStep.erase(machine);
-    if (const auto held = heldButtons.find(machine); held != heldButtons.end())
+    // What it sent still counts; from its first step unsent on it is not waited for.
+    leavingAt[machine] = owed->second;
+    finishLeaving();
+}
+
+void Lockstep::finishLeaving()
+{
+    for (auto leaving = leavingAt.begin(); leaving != leavingAt.end();)
     {
-        if (!held->second.empty())
-            releasesOwed[machine] = std::move(held->second);
-        heldButtons.erase(held);
+        const uint8_t machine = leaving->first;
+        if (nextBundle < leaving->second)
+        {
+            ++leaving;
+            continue;
+        }
+        machines.erase(machine);
+        inputs.erase(machine);
+        owedStep.erase(machine);
+        if (const auto held = heldButtons.find(machine); held != heldButtons.end())
+        {
+            if (!held->second.empty())
+                releasesOwed[machine] = std::move(held->second);
+            heldButtons.erase(held);
+        }
+        leaving = leavingAt.erase(leaving);
     }
 }
 

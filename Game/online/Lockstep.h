@@ -36,8 +36,8 @@ public:
     // The host: the bundles of every step whose inputs are all in, in order; each is sent to the
     // joiners and kept to run.
     std::vector<StepBundle> assembleReady();
-    // The host: a machine left. From the next step to assemble on it owes nothing, and in that
-    // step every button it held is released, so its runners stop pressing.
+    // The host: a machine left. The steps it sent still count; from its first step unsent on it
+    // owes nothing, and in that step every button it held is released, so its runners stop.
     void removeMachine(uint8_t machine);
     // The host: the first machine the next step to assemble waits for.
     std::optional<uint8_t> getAwaitedMachine() const;
@@ -60,6 +60,7 @@ public:
 
 private:
     void applyDelayChange();
+    void finishLeaving();
     void trackHeldButtons(const MachineActions& entry);
     StepBundle assembleStep();
     bool isHost() const { return localMachine == 0; }
@@ -80,6 +81,7 @@ private:
     std::map<uint8_t, std::map<uint32_t, std::vector<Action>>> inputs;
     std::map<uint8_t, uint32_t> owedStep;
     std::map<uint8_t, std::vector<Action>> releasesOwed;
+    std::map<uint8_t, uint32_t> leavingAt;
     std::map<uint8_t, std::vector<Action>> heldButtons;
 };
 } // namespace Grimvale

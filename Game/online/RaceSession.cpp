@@ -113,8 +113,11 @@ void RaceSession::service()
     if (!link)
         return;
     NetEvent event;
-    while (link->poll(event))
+    while (link && link->poll(event))
         handle(event);
+    // The steps the host sent before it left are run first: they are the race as it was.
+    if (hostGone && (!lockstep || lockstep->getReadySteps() == 0))
+        end(Ending::HOST_LEFT, "The host left");
 }
 
 void RaceSession::handle(const NetEvent& event)
@@ -135,7 +138,7 @@ void RaceSession::handle(const NetEvent& event)
         else if (!connected)
             end(Ending::UNREACHABLE, "Could not reach the host");
         else
-            end(Ending::HOST_LEFT, "The host left");
+            hostGone = true;
         return;
     case NetEvent::Type::RECEIVED:
         break;

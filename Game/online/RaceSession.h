@@ -142,6 +142,7 @@ private:
     std::unique_ptr<ImpairedRelay> relay;
     bool hosting;
     bool connected = false;
+    bool hostGone = false;
     uint32_t hostPeer = 0;
     uint8_t localMachine = 0;
     std::string localName;

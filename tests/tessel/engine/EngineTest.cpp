@@ -154,8 +154,11 @@ TEST(EngineHeldFrameTest, HeldFramesNeitherCountNorReplayTwice)
     const auto holder = std::make_shared<UpdateCallback>();
     holder->callback = [&heldLeft](float)
     {
-        if (heldLeft > 0 && heldLeft--)
+        if (heldLeft > 0)
+        {
+            --heldLeft;
             theEngine().holdFrame();
+        }
     };
     theEngine().addUpdateCallback(holder);
 
@@ -166,7 +169,9 @@ TEST(EngineHeldFrameTest, HeldFramesNeitherCountNorReplayTwice)
     {
         results.push_back(theEngine().run());
         if (i == 0)
+        {
             EXPECT_EQ(theEngine().getFrameCount(), 0U) << "a held frame does not count";
+        }
     }
     EXPECT_EQ(results, expected);
     EXPECT_EQ(theEngine().getFrameCount(), 2U);

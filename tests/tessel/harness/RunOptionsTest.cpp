@@ -116,7 +116,9 @@ TEST(RunOptionsTest, AnOptionalValuedSwitchTakesAValueOnlyWhenOneFollows)
         const auto found = options.gameValues.find("--host");
         ASSERT_EQ(found != options.gameValues.end(), host.has_value());
         if (host)
+        {
             EXPECT_EQ(found->second, *host);
+        }
     }
     EXPECT_TRUE(RunOptions::parse({"grimvale", "--host", "--fixed-step"}, {}, {"--host"}).fixedStep);
 }

@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""End-to-end checks of online races: real grimvale processes racing over real sockets on 127.0.0.1.
+
+One host and two joiners, headless, a fixed step, each with a replay for its own runner on
+level 3: their reports must agree with each other and with a local run of the same presses
+merged. The same through a relay that delays and drops datagrams; a machine with another level
+(out of sync); a joiner and a host killed mid-race.
+
+    python3 tests/e2e/race.py --grimvale build/grimvale race_three-machines
+
+Standard library only. Exit status 0 when every case named passed, 1 when one failed.
+"""
+
+import argparse
+import json
+import signal
+import socket
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+from e2e import REPLAYS, CheckFailed, Run, expect, replay_actions, run_case, value_at
+
+LEVEL = "003.lvl"
+FRAMES = 1000
+# Each machine's key, and how it plays. The host's runner plays the level's replay through: its
+# first press joins at once. A joiner's first press comes in the same step and does not join
+# (someone runs already), so it holds its key until it repeats, which joins it one step later; it
+# then plays the replay's first jump only and falls into the first pit. (Two runners that both go
+# on get stuck at the lever the second one pulls back.)
+MACHINES = [("Ann", "Q", 0), ("Bob", "P", 1), ("Cy", "M", 1)]
+JOINER_LAST_FRAME = 60
+# A race runs a press this many steps after its frame (on loopback it keeps the least delay): the
+# presses go that much earlier, so that they land where the level's replay has them.
+LOOPBACK_DELAY = 2
+# A run that waits on the others for longer than this has hung.
+RUN_SECONDS = 120
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def machine_replay(key, shift):
+    """Level 3's replay for one machine's key, moved on by `shift` frames; a joiner also presses
+    its key once in the host's first frame, so that its hold repeats into a join."""
+    lines = []
+    for frame, action in replay_actions(LEVEL[:3]):
+        if action.startswith("quit") or (shift and frame > JOINER_LAST_FRAME):
+            continue
+        lines.append((frame + shift - LOOPBACK_DELAY, action.replace("SPACE", key)))
+    if shift:
+        first = min(frame for frame, _ in lines)
+        lines.insert(0, (first - shift, f"key-down {key}"))
+    return lines
+
+
+class Race:
+    """The processes of one race, started together and waited for."""
+
+    def __init__(self, case, port):
+        self.case = case
+        self.port = port
+        self.processes = []
+
+    def start(self, index, *extra, replay=None):
+        name, key, shift = MACHINES[index]
+        folder = self.case.work / name
+        folder.mkdir(parents=True, exist_ok=True)
+        replay = replay or machine_replay(key, shift)
+        script = folder / "presses.replay"
+        script.write_text("".join(f"{frame} {action}\n" for frame, action in replay))
+        role = ["-test", LEVEL, "--host", self.port, "--wait-for", len(MACHINES) - 1] if index == 0 else \
+            ["--join", f"127.0.0.1:{self.port}"]
+        command = [str(self.case.program), "--headless", "--renderer", "empty", "--fixed-step", "--seed", 1,
+                   "--frames", FRAMES, "--name", name, "--save-dir", folder / "save", "--replay", script,
+                   "--report", folder / "report.json", *role, *extra]
+        command = [str(part) for part in command]
+        (folder / "report.json").unlink(missing_ok=True)
+        # The logs go to files: a case may read them while the race runs.
+        with open(folder / "out.log", "w") as output, open(folder / "log.txt", "w") as errors:
+            process = subprocess.Popen(command, cwd=Path.cwd(), stdin=subprocess.DEVNULL, stdout=output,
+                                       stderr=errors)
+        self.processes.append((command, process, folder))
+        return process
+
+    def wait_for_log(self, index, text):
+        """Waits until machine `index` has logged `text` (the machines start slowly on a busy one)."""
+        log = self.case.work / MACHINES[index][0] / "log.txt"
+        deadline = time.monotonic() + RUN_SECONDS
+        while time.monotonic() < deadline:
+            if log.is_file() and text in log.read_text(errors="replace"):
+                return
+            time.sleep(0.05)
+        raise CheckFailed(f"{MACHINES[index][0]} never logged {text!r}")
+
+    def finish(self, statuses):
+        """Waits for every process; each must exit with its status (None: killed, any)."""
+        runs = []
+        deadline = time.monotonic() + RUN_SECONDS
+        for (command, process, folder), status in zip(self.processes, statuses):
+            try:
+                process.wait(timeout=max(1.0, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+            output = (folder / "out.log").read_text(errors="replace")
+            errors = (folder / "log.txt").read_text(errors="replace")
+            report = folder / "report.json" if status is not None else None
+            run = Run(command, Path.cwd(), process.returncode, output, errors, report)
+            self.case.runs.append(run)
+            runs.append(run)
+        for run, status in zip(runs, statuses):
+            if status is not None and run.status != status:
+                raise CheckFailed(f"{run.command[run.command.index('--name') + 1]} exited with {run.status}, "
+                                  f"expected {status}")
+        return runs
+
+
+def race_level(report):
+    """The level as the report has it, but for the file's name, which each machine finds its own way."""
+    level = dict(value_at(report, "level"))
+    level.pop("file", None)
+    return level
+
+
+def merged_replay(case, delay):
+    """Every machine's presses in one local replay, each `delay` frames later: what the race ran."""
+    lines = []
+    for _, key, shift in MACHINES:
+        lines += [(frame + delay, action) for frame, action in machine_replay(key, shift)]
+    lines.sort(key=lambda line: line[0])
+    script = case.work / "merged.replay"
+    script.write_text("".join(f"{frame} {action}\n" for frame, action in lines))
+    return script
+
+
+def expect_same_race(runs):
+    levels = [race_level(run.report) for run in runs]
+    for run, level in zip(runs[1:], levels[1:]):
+        if level != levels[0]:
+            raise CheckFailed(f"the reports differ:\n{json.dumps(levels[0])}\n{json.dumps(level)}")
+    players = levels[0]["players"]
+    if [player.get("machine") for player in players] != [0, 1, 2]:
+        raise CheckFailed(f"the runners are not one per machine in order: {json.dumps(players)}")
+    return levels[0]
+
+
+def three_machines(case, *joiner_extra):
+    race = Race(case, free_port())
+    for index in range(len(MACHINES)):
+        race.start(index, *(joiner_extra if index else ()))
+    runs = race.finish([0, 0, 0])
+    level = expect_same_race(runs)
+    for run in runs:
+        expect(run.report, "online.ending", "")
+        expect(run.report, "online.droppedPackets", 0)
+    return runs, level
+
+
+def check_three_machines(case):
+    runs, level = three_machines(case)
+    if level["finished"] is not True:
+        raise CheckFailed(f"the race did not finish: {json.dumps(level)}")
+    delay = value_at(runs[0].report, "online.delay")
+    local = case.run("-test", LEVEL, "--renderer", "empty", "--fixed-step", "--seed", 1, "--frames", FRAMES,
+                     "--save-dir", case.work / "local-save", "--replay", merged_replay(case, delay),
+                     report=case.work / "local.json").report
+    level_local = race_level(local)
+    for player in level["players"]:
+        player.pop("machine")
+    if level_local != level:
+        raise CheckFailed(f"the race and a local run of its presses differ:\n{json.dumps(level)}\n"
+                          f"{json.dumps(level_local)}")
+    print(f"race: {len(runs)} machines, delay {delay}, finished in {level['elapsedTime']:.2f} s, "
+          f"{[run.report['online']['bytesSent'] for run in runs]} bytes sent")
+
+
+def check_impaired(case):
+    runs, level = three_machines(case, "--net-impair", "80,20,5,7")
+    waits = [value_at(run.report, "online.longestWaitMs") for run in runs]
+    print(f"race through 80 +- 20 ms and 5 % loss: longest waits {waits} ms, "
+          f"delay {[value_at(run.report, 'online.delay') for run in runs]}")
+
+
+def check_out_of_sync(case):
+    other = case.work / "other.lvl"
+    text = (Path.cwd() / "Resources" / LEVEL).read_text()
+    # The same level but for its start, a little higher: the runners fall from elsewhere.
+    spawn = '"spawnPoints": [{"positionX": 160, "positionY": 70'
+    if spawn not in text:
+        raise CheckFailed(f"{LEVEL} no longer starts where this case expects")
+    other.write_text(text.replace(spawn, spawn[:-2] + "90", 1))
+    race = Race(case, free_port())
+    for index in range(len(MACHINES)):
+        race.start(index, *(("-test", other) if index == 2 else ()))
+    runs = race.finish([3, 3, 3])
+    steps = set()
+    for run in runs:
+        ending = value_at(run.report, "online.ending") if run.report_text else ""
+        if not ending.startswith("Out of sync at step "):
+            raise CheckFailed(f"a machine ended with {ending!r}, not out of sync")
+        steps.add(ending)
+    if len(steps) != 1:
+        raise CheckFailed(f"the machines disagree on where: {steps}")
+    if "state at step" not in runs[0].errors + runs[0].output:
+        raise CheckFailed("the host did not write the states to its log")
+    print(f"race: {steps.pop()} on all three machines")
+
+
+def check_joiner_killed(case):
+    race = Race(case, free_port())
+    processes = [race.start(index) for index in range(len(MACHINES))]
+    race.wait_for_log(0, "started with")
+    processes[2].send_signal(signal.SIGKILL)
+    runs = race.finish([0, 0, None])
+    if "Cy left" not in runs[0].errors:
+        raise CheckFailed("the host did not see the killed joiner leave")
+    for run in runs[:2]:
+        if value_at(run.report, "level.finished") is not True:
+            raise CheckFailed("the race did not go on to the finish without the killed joiner")
+    if race_level(runs[0].report) != race_level(runs[1].report):
+        raise CheckFailed("the two machines left disagree")
+
+
+def check_host_killed(case):
+    race = Race(case, free_port())
+    processes = [race.start(index) for index in range(len(MACHINES))]
+    race.wait_for_log(0, "started with")
+    processes[0].send_signal(signal.SIGKILL)
+    runs = race.finish([None, 0, 0])
+    for run in runs[1:]:
+        expect(run.report, "scene", "MainMenu")
+        expect(run.report, "online.ending", "The host left")
+
+
+def cases():
+    return {
+        "race_three-machines": check_three_machines,
+        "race_impaired": check_impaired,
+        "race_out-of-sync": check_out_of_sync,
+        "race_joiner-killed": check_joiner_killed,
+        "race_host-killed": check_host_killed,
+    }
+
+
+def main():
+    sys.stdout.reconfigure(line_buffering=True)
+    table = cases()
+    parser = argparse.ArgumentParser(description="End-to-end checks of online races, run headless.",
+                                     epilog="cases: " + " ".join(table))
+    parser.add_argument("--grimvale", type=Path, default=Path("grimvale"), metavar="PROGRAM")
+    parser.add_argument("--work", type=Path, default=Path("e2e"), metavar="FOLDER")
+    parser.add_argument("case", nargs="+", metavar="CASE")
+    arguments = parser.parse_args()
+    unknown = [name for name in arguments.case if name not in table]
+    if unknown:
+        parser.error(f"no case {', '.join(unknown)}")
+    program = arguments.grimvale.resolve()
+    passed = [run_case(name, table[name], program, arguments.work.resolve()) for name in arguments.case]
+    return 0 if all(passed) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
