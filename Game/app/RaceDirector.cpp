@@ -1,6 +1,8 @@
 #include "app/RaceDirector.h"
 
 #include "online/ImpairedRelay.h"
+#include "online/NetAddress.h"
+#include "online/NetLink.h"
 #include "online/RaceSession.h"
 #include "scenes/Game.h"
 #include "scenes/MainMenu.h"
@@ -99,16 +101,6 @@ const std::vector<std::string>& RaceDirector::getOptionalSwitches()
 
 std::unique_ptr<RaceDirector> RaceDirector::create()
 {
-    if (!valueOf(HOST_SWITCH) && !valueOf(JOIN_SWITCH))
-    {
-        for (const char* needsRace : {NAME_SWITCH, WAIT_SWITCH, IMPAIR_SWITCH})
-            if (valueOf(needsRace))
-            {
-                refuse(std::string(needsRace) + " needs --host or --join");
-                return nullptr;
-            }
-        return nullptr;
-    }
     std::unique_ptr<RaceDirector> director(new RaceDirector());
     if (!director->init())
         return nullptr;
@@ -118,6 +110,8 @@ std::unique_ptr<RaceDirector> RaceDirector::create()
 RaceDirector::~RaceDirector()
 {
     tessel::theEngine().removeUpdateCallback(updateCallback);
+    if (theRaceStarter == this)
+        theRaceStarter = nullptr;
     if (session && theRace == session.get())
         theRace = nullptr;
 }
@@ -126,15 +120,32 @@ bool RaceDirector::init()
 {
     const auto host = valueOf(HOST_SWITCH);
     const auto join = valueOf(JOIN_SWITCH);
+    if (!host && !join)
+        for (const char* needsRace : {WAIT_SWITCH, IMPAIR_SWITCH})
+            if (valueOf(needsRace))
+                return refuse(std::string(needsRace) + " needs --host or --join");
     if (host && join)
         return refuse("--host and --join cannot both be given");
-    const std::string name = valueOf(NAME_SWITCH).value_or("");
+    name = valueOf(NAME_SWITCH).value_or("");
     if (name.size() > MAX_NAME_BYTES)
         return refuse("Invalid value '" + name + "' for --name: at most " + std::to_string(MAX_NAME_BYTES) +
                       " bytes");
     for (const char c : name)
         if (static_cast<unsigned char>(c) < 0x20)
             return refuse("Invalid value for --name: no control characters");
+    if ((host || join) && !startFromCommandLine())
+        return false;
+    updateCallback = std::make_shared<tessel::UpdateCallback>();
+    updateCallback->callback = [this](float) { update(); };
+    tessel::theEngine().addUpdateCallback(updateCallback);
+    theRaceStarter = this;
+    return true;
+}
+
+bool RaceDirector::startFromCommandLine()
+{
+    const auto host = valueOf(HOST_SWITCH);
+    const auto join = valueOf(JOIN_SWITCH);
     std::optional<Impairment> impairment;
     if (const auto text = valueOf(IMPAIR_SWITCH))
     {
@@ -151,50 +162,88 @@ bool RaceDirector::init()
                           std::to_string(MAX_MACHINES - 1) + ", with --host");
         waitFor = *count;
     }
-
-    if (host)
+    std::string address;
+    uint16_t port = DEFAULT_PORT;
+    if (host && !host->empty())
     {
-        const auto port = host->empty() ? std::optional<uint32_t>(DEFAULT_PORT) : wholeNumber(*host, 0, 65535);
-        if (!port)
+        const auto number = wholeNumber(*host, 0, 65535);
+        if (!number)
             return refuse("Invalid value '" + *host + "' for --host: a port from 0 to 65535");
-        session = RaceSession::host(static_cast<uint16_t>(*port), name);
-        if (!session)
-        {
-            tessel::log("Could not host a race on port %u; the run stops with exit status %d", *port,
-                        tessel::Engine::EXIT_LOAD_FAILED);
-            tessel::theEngine().setExitStatus(tessel::Engine::EXIT_LOAD_FAILED);
-            tessel::theEngine().exit();
-            return false;
-        }
-        session->setWaitFor(waitFor);
+        port = static_cast<uint16_t>(*number);
     }
-    else
+    if (join && !NetAddress::split(*join, DEFAULT_PORT, address, port))
+        return refuse("Invalid value '" + *join + "' for --join: HOST or HOST:PORT");
+
+    auto started = host ? RaceSession::host(port, name)
+                        : RaceSession::join(address, port, name, impairment ? &*impairment : nullptr);
+    if (!started)
     {
-        const std::size_t colon = join->rfind(':');
-        const std::string address = join->substr(0, colon);
-        const auto port = colon == std::string::npos ? std::optional<uint32_t>(DEFAULT_PORT)
-                                                     : wholeNumber(join->substr(colon + 1), 1, 65535);
-        if (address.empty() || !port)
-            return refuse("Invalid value '" + *join + "' for --join: HOST or HOST:PORT");
-        session = RaceSession::join(address, static_cast<uint16_t>(*port), name, impairment ? &*impairment : nullptr);
-        if (!session)
-        {
-            tessel::log("Could not join a race at %s; the run stops with exit status %d", join->c_str(),
-                        tessel::Engine::EXIT_LOAD_FAILED);
-            tessel::theEngine().setExitStatus(tessel::Engine::EXIT_LOAD_FAILED);
-            tessel::theEngine().exit();
-            return false;
-        }
-        // A joiner given a level races that file whatever the host names (tests give one machine
-        // a different level this way).
-        if (const auto level = valueOf(TEST_SWITCH))
-            session->setOwnLevelFile(*level);
+        tessel::log("Could not %s a race on %s; the run stops with exit status %d", host ? "host" : "join",
+                    host ? ("port " + std::to_string(port)).c_str() : join->c_str(), tessel::Engine::EXIT_LOAD_FAILED);
+        tessel::theEngine().setExitStatus(tessel::Engine::EXIT_LOAD_FAILED);
+        tessel::theEngine().exit();
+        return false;
     }
-    theRace = session.get();
-    updateCallback = std::make_shared<tessel::UpdateCallback>();
-    updateCallback->callback = [this](float) { update(); };
-    tessel::theEngine().addUpdateCallback(updateCallback);
+    started->setWaitFor(waitFor);
+    // A joiner given a level races that file whatever the host names (tests give one machine a
+    // different level this way).
+    if (join)
+        if (const auto level = valueOf(TEST_SWITCH))
+            started->setOwnLevelFile(*level);
+    adopt(std::move(started));
     return true;
+}
+
+void RaceDirector::adopt(std::unique_ptr<RaceSession> newSession)
+{
+    leaveRace();
+    session = std::move(newSession);
+    endingHandled = false;
+    stopAt = 0;
+    theRace = session.get();
+}
+
+bool RaceDirector::canRace() const
+{
+    return NetLink::isAvailable();
+}
+
+bool RaceDirector::hostRace(uint16_t port)
+{
+    auto started = RaceSession::host(port, name);
+    // Another program on the usual port: any free one will do, the host screen says which.
+    if (!started && port != 0)
+        started = RaceSession::host(0, name);
+    if (!started)
+        return false;
+    adopt(std::move(started));
+    return true;
+}
+
+bool RaceDirector::joinRace(const std::string& text)
+{
+    std::string address;
+    uint16_t port = DEFAULT_PORT;
+    if (!NetAddress::split(text, DEFAULT_PORT, address, port))
+    {
+        tessel::log("Cannot join \"%s\": not HOST or HOST:PORT", text.c_str());
+        return false;
+    }
+    auto started = RaceSession::join(address, port, name, nullptr);
+    if (!started)
+        return false;
+    adopt(std::move(started));
+    return true;
+}
+
+void RaceDirector::leaveRace()
+{
+    if (!session)
+        return;
+    if (theRace == session.get())
+        theRace = nullptr;
+    session->leave();
+    session.reset();
 }
 
 std::shared_ptr<tessel::scene::Scene> RaceDirector::createFirstScene() const
@@ -230,6 +279,9 @@ void RaceDirector::followEnding()
     }
     if (session->getEnding() != RaceSession::Ending::LEFT && theNotices)
         theNotices->add(session->getEndingMessage());
+    // Kept for the report; no scene takes part in it any more.
+    if (theRace == session.get())
+        theRace = nullptr;
     engine.getSceneManager()->setScene(MainMenu::create());
 }
 

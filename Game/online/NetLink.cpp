@@ -32,6 +32,11 @@ void limitPackets(ENetHost* host)
 }
 } // namespace
 
+bool NetLink::isAvailable()
+{
+    return true;
+}
+
 std::unique_ptr<NetLink> NetLink::listen(uint16_t port, std::size_t maxPeers)
 {
     if (!EnetRuntime::start())

@@ -51,6 +51,8 @@ public:
     // Listens on 0.0.0.0:port for up to maxPeers joiners; port 0 picks a free one. Empty on
     // failure, logged ("Could not host on port 7777: Address already in use").
     static std::unique_ptr<NetLink> listen(uint16_t port, std::size_t maxPeers);
+    // Whether this build has links at all (a build without ENet has not).
+    static bool isAvailable();
     // Starts connecting to host:port (a name or a dotted address); CONNECTED, or DISCONNECTED when
     // nobody answers, arrives through poll. Empty, logged, when the address does not resolve.
     static std::unique_ptr<NetLink> connect(const std::string& host, uint16_t port);

@@ -1,0 +1,6 @@
+#include "scenes/RaceStarter.h"
+
+namespace Grimvale
+{
+RaceStarter* theRaceStarter = nullptr;
+} // namespace Grimvale

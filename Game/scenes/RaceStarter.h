@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Grimvale
+{
+// How the menus host, join and leave online races: the application owns the race, the scenes
+// only ask for one. Each answers whether it worked; why not is in the log and, for the player,
+// in the race's ending message or a notice.
+class RaceStarter
+{
+public:
+    virtual ~RaceStarter() = default;
+
+    // Whether this build can race online at all (the Windows build has no network library).
+    virtual bool canRace() const = 0;
+    // Hosts on `port`; when that port is taken, on a free one (the race says which).
+    virtual bool hostRace(uint16_t port) = 0;
+    // Joins the host at "HOST" or "HOST:PORT".
+    virtual bool joinRace(const std::string& address) = 0;
+    // Leaves the race of this machine, if any.
+    virtual void leaveRace() = 0;
+};
+
+// The running game's race starter; null while no application runs.
+extern RaceStarter* theRaceStarter;
+} // namespace Grimvale
