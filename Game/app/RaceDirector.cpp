@@ -151,7 +151,8 @@ bool RaceDirector::startFromCommandLine()
     {
         impairment = impairmentOf(*text);
         if (!impairment)
-            return refuse("Invalid value '" + *text + "' for --net-impair: DELAY_MS,JITTER_MS,LOSS_PERCENT,SEED");
+            return refuse("Invalid value '" + *text +
+                          "' for --net-impair: DELAY_MS,JITTER_MS,LOSS_PERCENT,SEED");
     }
     uint32_t waitFor = 0;
     if (const auto text = valueOf(WAIT_SWITCH))
@@ -179,7 +180,8 @@ bool RaceDirector::startFromCommandLine()
     if (!started)
     {
         tessel::log("Could not %s a race on %s; the run stops with exit status %d", host ? "host" : "join",
-                    host ? ("port " + std::to_string(port)).c_str() : join->c_str(), tessel::Engine::EXIT_LOAD_FAILED);
+                    host ? ("port " + std::to_string(port)).c_str() : join->c_str(),
+                    tessel::Engine::EXIT_LOAD_FAILED);
         tessel::theEngine().setExitStatus(tessel::Engine::EXIT_LOAD_FAILED);
         tessel::theEngine().exit();
         return false;

@@ -18,8 +18,8 @@ std::shared_ptr<RaceController> RaceController::create(ControllerKind kind, uint
     return std::make_shared<RaceController>(kind, machine, code, owner);
 }
 
-RaceController::RaceController(ControllerKind controllerKind, uint8_t controllerMachine, int32_t controllerCode,
-                               const std::weak_ptr<GameScene>& owner)
+RaceController::RaceController(ControllerKind controllerKind, uint8_t controllerMachine,
+                               int32_t controllerCode, const std::weak_ptr<GameScene>& owner)
     : GameController(controllerKind, owner), machine(controllerMachine), code(controllerCode)
 {
 }

@@ -49,7 +49,8 @@ bool Debris::init()
 {
     // The picture sets the body's size: a draw of the simulation.
     const auto owner = world.lock();
-    const uint32_t picture = (owner ? owner->getRandom() : tessel::processRandom()).nextInt(DEBRIS_PICTURES) + 1;
+    const uint32_t picture =
+        (owner ? owner->getRandom() : tessel::processRandom()).nextInt(DEBRIS_PICTURES) + 1;
     sprite = effects::makeSprite("debris" + std::to_string(picture) + ".png");
     sprite->setZ(DEBRIS_Z);
     addChild(sprite);

@@ -18,11 +18,8 @@ bool sameButton(const Action& a, const Action& b)
 
 Lockstep::Lockstep(uint8_t local, const std::vector<uint8_t>& raceMachines, uint32_t firstStep,
                    uint8_t initialDelay)
-    : localMachine(local),
-      machines(raceMachines.begin(), raceMachines.end()),
-      delay(std::clamp(initialDelay, MIN_DELAY, MAX_DELAY)),
-      nextToStamp(firstStep),
-      nextStep(firstStep),
+    : localMachine(local), machines(raceMachines.begin(), raceMachines.end()),
+      delay(std::clamp(initialDelay, MIN_DELAY, MAX_DELAY)), nextToStamp(firstStep), nextStep(firstStep),
       nextBundle(firstStep)
 {
     for (const uint8_t machine : machines)
@@ -55,7 +52,8 @@ std::vector<StepInput> Lockstep::stampLocal()
         return stamped;
     // A step carries a bounded number of presses; a flood goes on in the steps after.
     const std::size_t count = std::min(localActions.size(), MAX_ACTIONS_PER_STEP);
-    stamped.back().actions.assign(localActions.begin(), localActions.begin() + static_cast<std::ptrdiff_t>(count));
+    stamped.back().actions.assign(localActions.begin(),
+                                  localActions.begin() + static_cast<std::ptrdiff_t>(count));
     localActions.erase(localActions.begin(), localActions.begin() + static_cast<std::ptrdiff_t>(count));
     return stamped;
 }
@@ -131,8 +129,8 @@ void Lockstep::trackHeldButtons(const MachineActions& entry)
     auto& held = heldButtons[entry.machine];
     for (const Action& action : entry.actions)
     {
-        const auto found =
-            std::find_if(held.begin(), held.end(), [&action](const Action& h) { return sameButton(h, action); });
+        const auto found = std::find_if(held.begin(), held.end(),
+                                        [&action](const Action& h) { return sameButton(h, action); });
         if (action.kind == ActionKind::PRESS && found == held.end())
             held.push_back(Action{action.family, ActionKind::RELEASE, action.code});
         else if (action.kind == ActionKind::RELEASE && found != held.end())

@@ -42,8 +42,8 @@ std::unique_ptr<RaceSession> RaceSession::host(uint16_t port, const std::string&
     return std::unique_ptr<RaceSession>(new RaceSession(std::move(link), true, name));
 }
 
-std::unique_ptr<RaceSession> RaceSession::join(const std::string& address, uint16_t port, const std::string& name,
-                                               const Impairment* impairment)
+std::unique_ptr<RaceSession> RaceSession::join(const std::string& address, uint16_t port,
+                                               const std::string& name, const Impairment* impairment)
 {
     std::unique_ptr<ImpairedRelay> relay;
     std::string target = address;
@@ -222,7 +222,8 @@ void RaceSession::welcome(uint32_t peer, const Hello& hello)
     }
     if (hello.version != PROTOCOL_VERSION)
     {
-        tessel::log("Refused a machine of version %u: this host runs version %u", hello.version, PROTOCOL_VERSION);
+        tessel::log("Refused a machine of version %u: this host runs version %u", hello.version,
+                    PROTOCOL_VERSION);
         send(peer, Refusal{PROTOCOL_VERSION, "version"});
         link->disconnect(peer);
         return;
@@ -397,7 +398,8 @@ void RaceSession::beginRace(const StartRace& start)
     race = start;
     lockstep = std::make_unique<Lockstep>(localMachine, start.machines, start.firstStep, start.delay);
     for (auto& [machine, member] : members)
-        member.racing = std::find(start.machines.begin(), start.machines.end(), machine) != start.machines.end();
+        member.racing =
+            std::find(start.machines.begin(), start.machines.end(), machine) != start.machines.end();
     localHashes.clear();
     remoteHashes.clear();
     waitStart = 0;
@@ -564,9 +566,9 @@ void RaceSession::chooseDelay()
     for (const auto& [peer, machine] : peerMachines)
         if (members[machine].racing)
             slowest = std::max(slowest, link->roundTripMilliseconds(peer));
-    const auto wanted = static_cast<uint8_t>(std::clamp<int>(
-        static_cast<int>(std::ceil(static_cast<float>(slowest) / MILLISECONDS_PER_STEP)) + 1, Lockstep::MIN_DELAY,
-        Lockstep::MAX_DELAY));
+    const auto wanted = static_cast<uint8_t>(
+        std::clamp<int>(static_cast<int>(std::ceil(static_cast<float>(slowest) / MILLISECONDS_PER_STEP)) + 1,
+                        Lockstep::MIN_DELAY, Lockstep::MAX_DELAY));
     if (wanted == lockstep->getDelay())
         return;
     // Far enough ahead that every joiner hears of it before it stamps that step.

@@ -54,8 +54,8 @@ public:
     // Starts joining the host at address:port; through `impairment`, when given, the link runs
     // through a relay that delays and drops datagrams (for tests). Empty when the address does
     // not resolve (logged).
-    static std::unique_ptr<RaceSession> join(const std::string& address, uint16_t port, const std::string& name,
-                                             const Impairment* impairment);
+    static std::unique_ptr<RaceSession> join(const std::string& address, uint16_t port,
+                                             const std::string& name, const Impairment* impairment);
     ~RaceSession();
 
     // Handles everything that arrived: joins, presses, bundles, checks, departures.

@@ -802,7 +802,7 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
     const int64_t pad = event.gamepad ? event.gamepad->getPlayerIndex() : -1;
     const int64_t input =
         inputOf(DeviceFamily::GAMEPAD, (pad + 1) * static_cast<int64_t>(tessel::GamepadButton::COUNT) +
-                                          static_cast<int64_t>(event.button));
+                                           static_cast<int64_t>(event.button));
     if (!event.pressed)
         return !takeReleaseOfPausedPress(input);
     const auto self = weak_from_this().lock();

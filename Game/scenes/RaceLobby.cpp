@@ -78,7 +78,8 @@ bool RaceLobby::init()
     }
 
     eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&) { return handleKey(*event); };
+    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleKey(*event); };
     eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
     { return handleGamepad(*event); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
@@ -118,7 +119,8 @@ void RaceLobby::update()
     if (!scene || !scene->hasLevel())
     {
         // Racing without the level would hold up everyone: this machine leaves instead.
-        tessel::log("The race's level %s could not be loaded here; leaving the race", start->fileName.c_str());
+        tessel::log("The race's level %s could not be loaded here; leaving the race",
+                    start->fileName.c_str());
         theRace->leave();
         return;
     }

@@ -74,9 +74,12 @@ bool isFaceButton(tessel::GamepadButton button)
 RaceStepper::RaceStepper(GameScene& owner, RaceSession& session) : scene(owner), race(session)
 {
     eventHandler = std::make_shared<tessel::EventHandler>(CAPTURE_PRIORITY);
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&) { return handleKey(*event); };
-    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&) { return handleMouse(*event); };
-    eventHandler->touchHandler = [this](const auto& event, const tessel::Sender&) { return handleTouch(*event); };
+    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleKey(*event); };
+    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleMouse(*event); };
+    eventHandler->touchHandler = [this](const auto& event, const tessel::Sender&)
+    { return handleTouch(*event); };
     eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
     { return handleGamepad(*event); };
     if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
@@ -201,8 +204,8 @@ void RaceStepper::update(uint32_t steps)
     const bool fixedStep = tessel::theEngine().getRunOptions().fixedStep;
     owedSteps = std::min(owedSteps + steps, fixedStep ? 1U : MOST_OWED_STEPS);
     bool stepped = false;
-    while (stillCurrent() && (owedSteps > 0 || (!fixedStep && race.isRacing() &&
-                                                  race.getReadySteps() > CATCH_UP_STEPS)))
+    while (stillCurrent() &&
+           (owedSteps > 0 || (!fixedStep && race.isRacing() && race.getReadySteps() > CATCH_UP_STEPS)))
     {
         if (!race.prepareStep())
             break;
@@ -238,7 +241,8 @@ bool RaceStepper::hasRunner(uint8_t machine, int32_t kind) const
     for (const auto& player : scene.players)
     {
         const auto controller = std::dynamic_pointer_cast<RaceController>(player->getController());
-        if (controller && controller->getMachine() == machine && static_cast<int32_t>(controller->getKind()) == kind)
+        if (controller && controller->getMachine() == machine &&
+            static_cast<int32_t>(controller->getKind()) == kind)
             return true;
     }
     return false;
@@ -257,7 +261,8 @@ bool RaceStepper::applyToScene(uint8_t machine, const Action& action)
     {
         if (action.kind != ActionKind::PRESS)
             return true;
-        const ControllerKind kind = action.family == InputFamily::MOUSE ? ControllerKind::MOUSE : ControllerKind::TOUCH;
+        const ControllerKind kind =
+            action.family == InputFamily::MOUSE ? ControllerKind::MOUSE : ControllerKind::TOUCH;
         if (scene.restartOrAdvance() || hasRunner(machine, static_cast<int32_t>(kind)))
             return true;
         scene.joinPlayer(RaceController::create(kind, machine, 0, scene.sharedScene()));
@@ -285,7 +290,8 @@ bool RaceStepper::applyKey(uint8_t machine, const Action& action)
     {
         someoneAlive = someoneAlive || player->isAlive();
         const auto controller = std::dynamic_pointer_cast<RaceController>(player->getController());
-        if (controller && controller->getMachine() == machine && controller->getKind() == ControllerKind::KEYBOARD &&
+        if (controller && controller->getMachine() == machine &&
+            controller->getKind() == ControllerKind::KEYBOARD &&
             (controller->getCode() == anyKey || controller->getCode() == action.code))
             return true;
     }
@@ -293,8 +299,8 @@ bool RaceStepper::applyKey(uint8_t machine, const Action& action)
     if (someoneAlive && action.kind == ActionKind::PRESS)
         return true;
     const bool anyButton = scene.game->getMode() == GameMode::ANY_BUTTON;
-    scene.joinPlayer(RaceController::create(ControllerKind::KEYBOARD, machine, anyButton ? anyKey : action.code,
-                                            scene.sharedScene()));
+    scene.joinPlayer(RaceController::create(ControllerKind::KEYBOARD, machine,
+                                            anyButton ? anyKey : action.code, scene.sharedScene()));
     return true;
 }
 
@@ -327,7 +333,8 @@ bool RaceStepper::applyGamepad(uint8_t machine, const Action& action)
     if (hasRunner(machine, static_cast<int32_t>(ControllerKind::GAMEPAD)) || !isFaceButton(button))
         return true;
     const bool anyButton = scene.game->getMode() == GameMode::ANY_BUTTON;
-    const int32_t chosen = anyButton ? static_cast<int32_t>(tessel::GamepadButton::NONE) : static_cast<int32_t>(button);
+    const int32_t chosen =
+        anyButton ? static_cast<int32_t>(tessel::GamepadButton::NONE) : static_cast<int32_t>(button);
     scene.joinPlayer(RaceController::create(ControllerKind::GAMEPAD, machine, pad * BUTTONS_PER_PAD + chosen,
                                             scene.sharedScene()));
     return true;
@@ -367,9 +374,9 @@ std::string RaceStepper::describeState(uint32_t step) const
     if (scene.physicsWorld)
         for (const auto& body : scene.physicsWorld->getBodies())
         {
-            std::snprintf(line, sizeof(line), "body %zu %08x %08x %08x %08x%s\n", index++, bitsOf(body->position.x),
-                          bitsOf(body->position.y), bitsOf(body->velocity.x), bitsOf(body->velocity.y),
-                          body->active ? "" : " inactive");
+            std::snprintf(line, sizeof(line), "body %zu %08x %08x %08x %08x%s\n", index++,
+                          bitsOf(body->position.x), bitsOf(body->position.y), bitsOf(body->velocity.x),
+                          bitsOf(body->velocity.y), body->active ? "" : " inactive");
             if (text.size() + std::strlen(line) > MAX_STATE_TEXT_BYTES - 64)
                 return text + "...\n";
             text += line;

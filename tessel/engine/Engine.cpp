@@ -19,9 +19,9 @@
 #include "tessel/video/Renderer.h"
 #include "tessel/window/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
-#include <algorithm>
 
 namespace tessel
 {

@@ -46,7 +46,8 @@ Setter nameInto(std::string& target)
 }
 } // namespace
 
-RunOptions RunOptions::parse(const std::vector<std::string>& args, const std::vector<std::string>& gameSwitches,
+RunOptions RunOptions::parse(const std::vector<std::string>& args,
+                             const std::vector<std::string>& gameSwitches,
                              const std::vector<std::string>& gameOptionalSwitches)
 {
     RunOptions options;
@@ -106,7 +107,8 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args, const std::ve
             flag->second();
             continue;
         }
-        if (std::find(gameOptionalSwitches.begin(), gameOptionalSwitches.end(), arg) != gameOptionalSwitches.end())
+        if (std::find(gameOptionalSwitches.begin(), gameOptionalSwitches.end(), arg) !=
+            gameOptionalSwitches.end())
         {
             const bool valueFollows = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
             options.gameValues[arg] = valueFollows ? args[++i] : std::string();
@@ -135,7 +137,7 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args, const std::ve
     // A game switch given no good value is as if it were absent.
     for (auto entry = options.gameValues.begin(); entry != options.gameValues.end();)
         entry = entry->second.empty() && !optionalGiven.count(entry->first) ? options.gameValues.erase(entry)
-                                                                          : std::next(entry);
+                                                                            : std::next(entry);
     return options;
 }
 } // namespace tessel

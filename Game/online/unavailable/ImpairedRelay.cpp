@@ -3,8 +3,8 @@
 
 namespace Grimvale
 {
-std::unique_ptr<ImpairedRelay> ImpairedRelay::start(const std::string& /*targetHost*/, uint16_t /*targetPort*/,
-                                                    const Impairment& /*impairment*/)
+std::unique_ptr<ImpairedRelay> ImpairedRelay::start(const std::string& /*targetHost*/,
+                                                    uint16_t /*targetPort*/, const Impairment& /*impairment*/)
 {
     return nullptr;
 }

@@ -115,7 +115,8 @@ TEST(LockstepTest, InputsOutOfPlaceAreRefused)
         {"a machine not in the race", 5, StepInput{0, {}}},
         {"a step after a gap", 1, StepInput{1, {}}},
         {"a step far ahead", 1, StepInput{1000, {}}},
-        {"too many presses", 1, StepInput{0, std::vector<Action>(Grimvale::MAX_ACTIONS_PER_STEP + 1, press(1))}},
+        {"too many presses", 1,
+         StepInput{0, std::vector<Action>(Grimvale::MAX_ACTIONS_PER_STEP + 1, press(1))}},
     };
     for (const auto& refused : cases)
     {
