@@ -237,6 +237,29 @@ def check_host_killed(case):
         expect(run.report, "online.ending", "The host left")
 
 
+def check_figures(case):
+    """Not a test: the traffic and the waits of four machines racing 1200 steps (20 s of play) on
+    loopback and through 80 +- 20 ms and 5 % loss each way, for the notes."""
+    global MACHINES, FRAMES
+    saved = MACHINES, FRAMES
+    MACHINES, FRAMES = MACHINES + [("Dee", "L", 1)], 1200
+    try:
+        for label, extra in (("loopback", ()), ("80 ms, 5 % loss", ("--net-impair", "80,20,5,7"))):
+            race = Race(case, free_port())
+            for index in range(len(MACHINES)):
+                race.start(index, *(extra if index else ()))
+            runs = race.finish([0] * len(MACHINES))
+            for run in runs:
+                online = run.report["online"]
+                seconds = run.report["frames"] / 60.0
+                print(f"{label}: machine {online['machine']}: {online['bytesSent'] / seconds:.0f} B/s sent, "
+                      f"{online['bytesReceived'] / seconds:.0f} B/s received, delay {online['delay']} steps, "
+                      f"longest wait {online['longestWaitMs']:.0f} ms")
+            case.runs.clear()
+    finally:
+        MACHINES, FRAMES = saved
+
+
 def cases():
     return {
         "race_three-machines": check_three_machines,
@@ -244,6 +267,7 @@ def cases():
         "race_out-of-sync": check_out_of_sync,
         "race_joiner-killed": check_joiner_killed,
         "race_host-killed": check_host_killed,
+        "race_figures": check_figures,
     }
 
 
