@@ -35,8 +35,13 @@ void startEngine()
     if (started)
         return;
     started = true;
-    folder() =
-        (std::filesystem::temp_directory_path() / ("grimvale-fuzz-" + std::to_string(getpid()))).string();
+    // In memory where the system has such a folder: each input is written before it is read, and
+    // on a busy disk a single open can stall past the one-second limit for a slow input.
+    std::error_code ignored;
+    const std::filesystem::path memory("/dev/shm");
+    const auto base =
+        std::filesystem::is_directory(memory, ignored) ? memory : std::filesystem::temp_directory_path();
+    folder() = (base / ("grimvale-fuzz-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(folder());
     std::atexit(removeFolder);
     tessel::setArgs({"fuzz", "--renderer", "empty"});
