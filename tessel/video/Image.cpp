@@ -14,17 +14,23 @@ namespace tessel::video
 {
 namespace
 {
+const char PNG_SIGNATURE[] = "\x89PNG\r\n\x1a\n";
+constexpr std::size_t PNG_SIGNATURE_BYTES = 8;
+
+// Every picture of the game is a PNG. stb reads a dozen formats more, and some of them (TGA, for
+// one) go on reading pixels a short file does not have: a 111-byte file took seconds.
+bool isPng(const std::string& bytes)
+{
+    return bytes.compare(0, PNG_SIGNATURE_BYTES, PNG_SIGNATURE, PNG_SIGNATURE_BYTES) == 0;
+}
+
 // The declared length of the first PNG chunk that runs past the end of the file; none when every
-// chunk fits, and for other formats. stb allocates for a chunk's declared length before reading
-// it, so a few bytes declaring a chunk of gigabytes would cost gigabytes; no real file does that.
+// chunk fits. stb allocates for a chunk's declared length before reading it, so a few bytes
+// declaring a chunk of gigabytes would cost gigabytes; no real file does that.
 std::optional<uint32_t> pngChunkPastTheEnd(const std::string& bytes)
 {
-    static const char SIGNATURE[] = "\x89PNG\r\n\x1a\n";
-    constexpr std::size_t SIGNATURE_BYTES = 8;
     constexpr std::size_t CHUNK_FRAME_BYTES = 12; // length, type and checksum
-    if (bytes.compare(0, SIGNATURE_BYTES, SIGNATURE, SIGNATURE_BYTES) != 0)
-        return std::nullopt;
-    std::size_t position = SIGNATURE_BYTES;
+    std::size_t position = PNG_SIGNATURE_BYTES;
     while (position + 4 <= bytes.size())
     {
         uint32_t length = 0;
@@ -67,6 +73,11 @@ bool Image::initFromPath(const std::string& newFilename, const std::string& path
     case ReadStatus::TOO_LARGE:
         log("Failed to open texture file %s: more than %s bytes, the most a picture file may hold",
             filename.c_str(), groupDigits(MAX_PICTURE_FILE_BYTES).c_str());
+        return false;
+    }
+    if (!isPng(bytes))
+    {
+        log("Failed to open texture file %s: not a PNG picture", filename.c_str());
         return false;
     }
     if (const auto chunk = pngChunkPastTheEnd(bytes))

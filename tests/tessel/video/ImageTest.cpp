@@ -102,6 +102,8 @@ TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
     temp.writeFile("tall.png", pngHeader(1, 30000));
     temp.writeFile("wide.png", pngHeader(8193, 2));
     // A small picture whose data chunk claims 1.9 GB: stb would allocate that before reading it.
+    // A TGA header of 111 bytes declaring thousands of pixels: stb would read on past its end.
+    temp.writeFile("targa.png", std::string("\x89\x00\x0a\x30", 4) + std::string(107, '\x18'));
     temp.writeFile("claims.png", pngHeader(64, 64) +
                                      std::string("\x71\x00\x00\x6c"
                                                  "IDAT",
@@ -118,6 +120,8 @@ TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
                      "have\n"},
         {"wide.png", "Failed to open texture file wide.png: 8193 x 2 pixels, more than the 8192 a side may "
                      "have\n"},
+        {"notes.png", "Failed to open texture file notes.png: not a PNG picture\n"},
+        {"targa.png", "Failed to open texture file targa.png: not a PNG picture\n"},
         {"claims.png", "Failed to open texture file claims.png: a chunk of 1,895,825,516 bytes runs past the "
                        "end of the file\n"},
     };
