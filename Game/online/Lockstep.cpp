@@ -69,6 +69,18 @@ bool Lockstep::addInput(uint8_t machine, const StepInput& input)
     return true;
 }
 
+bool Lockstep::hasInput(uint8_t machine, uint32_t step) const
+{
+    const auto owed = owedStep.find(machine);
+    return owed != owedStep.end() && step < owed->second;
+}
+
+bool Lockstep::isInputDue(uint8_t machine, uint32_t step) const
+{
+    const auto owed = owedStep.find(machine);
+    return owed != owedStep.end() && step == owed->second;
+}
+
 std::vector<StepBundle> Lockstep::assembleReady()
 {
     std::vector<StepBundle> assembled;

@@ -33,6 +33,10 @@ public:
     // The host: one machine's input for one step. Refused (false) from a machine not in the race,
     // for a step other than the one that machine owes next, or too far ahead.
     bool addInput(uint8_t machine, const StepInput& input);
+    // The host: whether a machine's input for a step is in already (or was, and is assembled).
+    bool hasInput(uint8_t machine, uint32_t step) const;
+    // Whether the next input a machine owes is for this step.
+    bool isInputDue(uint8_t machine, uint32_t step) const;
     // The host: the bundles of every step whose inputs are all in, in order; each is sent to the
     // joiners and kept to run.
     std::vector<StepBundle> assembleReady();
@@ -44,6 +48,9 @@ public:
 
     // A joiner: the host's bundle of one step. Refused (false) unless it is the next one due.
     bool addBundle(const StepBundle& bundle);
+
+    // A joiner: whether the bundle of a step is in already (or was, and has run).
+    bool hasBundle(uint32_t step) const { return step < nextBundle; }
 
     // Whether the next step may run, and its presses, which moves on to the step after it.
     bool isNextStepReady() const;

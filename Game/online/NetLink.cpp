@@ -14,7 +14,10 @@ namespace Grimvale
 {
 namespace
 {
-constexpr std::size_t CHANNELS = 1;
+// Channel 0 carries everything reliably and in order; channel 1 carries spare copies that may be
+// lost or come in any order.
+constexpr std::size_t CHANNELS = 2;
+constexpr enet_uint8 SPARE_CHANNEL = 1;
 
 std::string systemReason()
 {
@@ -124,7 +127,8 @@ bool NetLink::poll(NetEvent& event, uint32_t waitMilliseconds)
                 continue;
             }
             event = NetEvent{NetEvent::Type::RECEIVED, peer,
-                             std::vector<uint8_t>(packet->data, packet->data + packet->dataLength)};
+                             std::vector<uint8_t>(packet->data, packet->data + packet->dataLength),
+                             got.channelID == SPARE_CHANNEL};
             enet_packet_destroy(got.packet);
             return true;
         }
@@ -142,6 +146,15 @@ void NetLink::send(uint32_t peer, const std::vector<uint8_t>& bytes)
         return;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet && enet_peer_send(&host->peers[peer], 0, packet) != 0)
+        enet_packet_destroy(packet);
+}
+
+void NetLink::sendSpare(uint32_t peer, const std::vector<uint8_t>& bytes)
+{
+    if (peer >= host->peerCount || host->peers[peer].state != ENET_PEER_STATE_CONNECTED)
+        return;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+    if (packet && enet_peer_send(&host->peers[peer], SPARE_CHANNEL, packet) != 0)
         enet_packet_destroy(packet);
 }
 

@@ -23,6 +23,8 @@ struct NetEvent
     Type type;
     uint32_t peer;
     std::vector<uint8_t> data;
+    // A spare copy (sendSpare): it may be lost, come twice or overtake what was sent before it.
+    bool spare = false;
 };
 
 // One machine's end of the online links, over ENet: the host listens for joiners, a joiner
@@ -64,6 +66,9 @@ public:
     // Reliable, ordered, channel 0; goes out at the next poll or flush. Ignored for a peer that
     // is not connected.
     void send(uint32_t peer, const std::vector<uint8_t>& bytes);
+    // Unreliable and unordered, on a channel of its own: a spare copy of something sent reliably,
+    // which may come sooner than the reliable one when a datagram is lost.
+    void sendSpare(uint32_t peer, const std::vector<uint8_t>& bytes);
     void flush();
     // Graceful: what was sent before still arrives, then DISCONNECTED follows on both sides.
     void disconnect(uint32_t peer);

@@ -19,6 +19,9 @@ constexpr float MILLISECONDS_PER_STEP = 1000.0F / 60.0F;
 // This many of the latest hashes are kept to compare with hashes still on their way.
 constexpr std::size_t KEPT_HASHES = 16;
 constexpr uint8_t NOBODY = 255;
+// Each step's input and bundle also go out as spare copies with the next few: a lost datagram is
+// made good by the next one, a step later, rather than by a retransmission.
+constexpr std::size_t SPARE_STEPS = 4;
 
 std::string defaultName(uint8_t machine)
 {
@@ -80,6 +83,35 @@ RaceSession::~RaceSession()
 {
     if (theRace == this)
         theRace = nullptr;
+    closeGracefully();
+}
+
+void RaceSession::closeGracefully()
+{
+    // Whatever was sent still arrives, retransmitted if need be, before the others hear that this
+    // machine left: a joiner runs every step the host sent. Bounded: a peer that does not answer
+    // is not waited for long.
+    if (!link)
+        return;
+    std::size_t open = 0;
+    if (hosting)
+    {
+        for (const auto& [peer, machine] : peerMachines)
+        {
+            link->disconnect(peer);
+            ++open;
+        }
+    }
+    else if (connected && !hostGone)
+    {
+        link->disconnect(hostPeer);
+        open = 1;
+    }
+    NetEvent event;
+    const uint64_t giveUpAt = tessel::nowMicroseconds() + CLOSE_MICROSECONDS;
+    while (open > 0 && tessel::nowMicroseconds() < giveUpAt)
+        if (link->poll(event, 10) && event.type == NetEvent::Type::DISCONNECTED)
+            --open;
 }
 
 uint16_t RaceSession::getPort() const
@@ -150,7 +182,9 @@ void RaceSession::handle(const NetEvent& event)
         drop(reason);
         return;
     }
-    if (hosting)
+    if (event.spare)
+        handleSpare(event.peer, *message);
+    else if (hosting)
         handleAsHost(event.peer, *message);
     else
         handleAsJoiner(*message);
@@ -185,6 +219,9 @@ void RaceSession::handleAsHost(uint32_t peer, const Message& message)
     }
     if (const auto* input = std::get_if<StepInput>(&message))
     {
+        // Its spare copy may have come first.
+        if (lockstep && lockstep->hasInput(*machine, input->step))
+            return;
         if (!lockstep || !lockstep->addInput(*machine, *input))
         {
             drop("input for step " + std::to_string(input->step) + " out of place from " + getName(*machine));
@@ -211,6 +248,43 @@ void RaceSession::handleAsHost(uint32_t peer, const Message& message)
     {
         drop("a message only the host sends, from " + getName(*machine));
     }
+}
+
+void RaceSession::handleSpare(uint32_t peer, const Message& message)
+{
+    // Only copies of starts, inputs and bundles travel spare; a copy that is not the one due (had
+    // already, or after one still on its way) is simply not needed.
+    if (std::get_if<StartRace>(&message) && !hosting)
+    {
+        handleAsJoiner(message);
+        return;
+    }
+    if (!lockstep)
+        return;
+    if (const auto* input = std::get_if<StepInput>(&message); input && hosting)
+    {
+        const auto machine = machineOfPeer(peer);
+        if (machine && lockstep->isInputDue(*machine, input->step))
+        {
+            if (lockstep->addInput(*machine, *input))
+                sendBundles(lockstep->assembleReady());
+            else
+                drop("a spare input for step " + std::to_string(input->step) + " out of place");
+        }
+        else if (!machine)
+        {
+            drop("a spare input from a machine that has not said hello");
+        }
+        return;
+    }
+    if (const auto* bundle = std::get_if<StepBundle>(&message); bundle && !hosting)
+    {
+        if (!lockstep->hasBundle(bundle->step) && lockstep->hasBundle(bundle->step - 1) &&
+            !lockstep->addBundle(*bundle))
+            drop("a spare bundle of step " + std::to_string(bundle->step) + " out of place");
+        return;
+    }
+    drop(std::string("a spare ") + messageName(message));
 }
 
 void RaceSession::welcome(uint32_t peer, const Hello& hello)
@@ -279,6 +353,7 @@ void RaceSession::handleAsJoiner(const Message& message)
     {
         localMachine = welcome->machine;
         delay = welcome->delay;
+        welcomed = true;
         tessel::log("Joined the race as machine %u", localMachine);
     }
     else if (const auto* refusal = std::get_if<Refusal>(&message))
@@ -297,6 +372,10 @@ void RaceSession::handleAsJoiner(const Message& message)
     }
     else if (const auto* start = std::get_if<StartRace>(&message))
     {
+        // The start travels twice (reliable and spare): the second copy, or one of a race over, is
+        // old; a spare one that overtook the welcome waits for the reliable one behind it.
+        if (!welcomed || (lockstep && race.firstStep == start->firstStep) || start->firstStep < nextFirstStep)
+            return;
         if (!isBareFileName(start->fileName))
         {
             drop("a level named \"" + start->fileName + "\", not a bare file name");
@@ -312,6 +391,8 @@ void RaceSession::handleAsJoiner(const Message& message)
     }
     else if (const auto* bundle = std::get_if<StepBundle>(&message))
     {
+        if (lockstep && lockstep->hasBundle(bundle->step))
+            return;
         if (!lockstep || !lockstep->addBundle(*bundle))
             drop("the bundle of step " + std::to_string(bundle->step) + " out of place");
     }
@@ -368,7 +449,18 @@ void RaceSession::sendToJoiners(const Message& message, bool racingOnly)
 void RaceSession::sendBundles(const std::vector<StepBundle>& bundles)
 {
     for (const StepBundle& bundle : bundles)
+    {
         sendToJoiners(bundle, true);
+        recentBundles.push_back(encode(bundle));
+        if (recentBundles.size() > SPARE_STEPS)
+            recentBundles.pop_front();
+    }
+    if (bundles.empty())
+        return;
+    for (const auto& [peer, machine] : peerMachines)
+        if (members[machine].racing)
+            for (const auto& bytes : recentBundles)
+                link->sendSpare(peer, bytes);
 }
 
 void RaceSession::startRace(int32_t levelId, const std::string& fileName, uint8_t mode)
@@ -388,6 +480,10 @@ void RaceSession::startRace(int32_t levelId, const std::string& fileName, uint8_
     }
     beginRace(start);
     sendToJoiners(start, true);
+    // A lost start would hold everyone up by a retransmission: a spare copy goes along.
+    const auto bytes = encode(start);
+    for (const auto& [peer, machine] : peerMachines)
+        link->sendSpare(peer, bytes);
     link->flush();
     tessel::log("Race on %s started with %zu machines at step %u", fileName.c_str(), start.machines.size(),
                 start.firstStep);
@@ -402,6 +498,8 @@ void RaceSession::beginRace(const StartRace& start)
             std::find(start.machines.begin(), start.machines.end(), machine) != start.machines.end();
     localHashes.clear();
     remoteHashes.clear();
+    recentInputs.clear();
+    recentBundles.clear();
     waitStart = 0;
 }
 
@@ -448,13 +546,22 @@ bool RaceSession::prepareStep()
 {
     if (!lockstep || ending != Ending::NONE)
         return false;
-    for (const StepInput& input : lockstep->stampLocal())
+    const auto stamped = lockstep->stampLocal();
+    for (const StepInput& input : stamped)
     {
         if (hosting)
+        {
             lockstep->addInput(localMachine, input);
-        else
-            send(hostPeer, input);
+            continue;
+        }
+        send(hostPeer, input);
+        recentInputs.push_back(input);
+        if (recentInputs.size() > SPARE_STEPS)
+            recentInputs.pop_front();
     }
+    if (!hosting && !stamped.empty())
+        for (const StepInput& input : recentInputs)
+            link->sendSpare(hostPeer, encode(input));
     if (hosting)
     {
         sendBundles(lockstep->assembleReady());
@@ -558,10 +665,11 @@ void RaceSession::goOutOfSync(uint32_t step, const std::string& otherName)
 
 void RaceSession::chooseDelay()
 {
-    // Measured every agreement check: enough steps to cover the slowest round trip.
+    // Measured once every agreement check: enough steps to cover the slowest round trip.
     const uint32_t step = lockstep->getNextStep();
-    if (step % HASH_INTERVAL != 0)
+    if (step % HASH_INTERVAL != 0 || step == delayCheckedAt)
         return;
+    delayCheckedAt = step;
     uint32_t slowest = 0;
     for (const auto& [peer, machine] : peerMachines)
         if (members[machine].racing)
@@ -569,12 +677,12 @@ void RaceSession::chooseDelay()
     const auto wanted = static_cast<uint8_t>(
         std::clamp<int>(static_cast<int>(std::ceil(static_cast<float>(slowest) / MILLISECONDS_PER_STEP)) + 1,
                         Lockstep::MIN_DELAY, Lockstep::MAX_DELAY));
-    if (wanted == lockstep->getDelay())
+    if (wanted == delay)
         return;
     // Far enough ahead that every joiner hears of it before it stamps that step.
     const uint32_t fromStep = step + 2 * Lockstep::MAX_DELAY;
-    tessel::log("The race's input delay goes from %u to %u steps at step %u (round trip %u ms)",
-                lockstep->getDelay(), wanted, fromStep, slowest);
+    tessel::log("The race's input delay goes from %u to %u steps at step %u (round trip %u ms)", delay,
+                wanted, fromStep, slowest);
     lockstep->setDelay(fromStep, wanted);
     delay = wanted;
     sendToJoiners(DelayChange{fromStep, wanted}, true);
@@ -593,6 +701,7 @@ void RaceSession::leave()
 {
     if (!link)
         return;
+    closeGracefully();
     link.reset();
     lockstep.reset();
     end(Ending::LEFT, "You left the race");

@@ -31,6 +31,8 @@ public:
     static constexpr uint32_t HASH_INTERVAL = 60;
     // A race that waits this long for a step says for whom.
     static constexpr uint64_t STALL_MICROSECONDS = 3'000'000;
+    // The longest a machine that leaves waits for the others to take what it sent.
+    static constexpr uint64_t CLOSE_MICROSECONDS = 2'000'000;
 
     enum class Ending
     {
@@ -122,8 +124,10 @@ private:
     RaceSession(std::unique_ptr<NetLink> netLink, bool hosting, const std::string& name);
 
     void handle(const NetEvent& event);
+    void closeGracefully();
     void handleAsHost(uint32_t peer, const Message& message);
     void handleAsJoiner(const Message& message);
+    void handleSpare(uint32_t peer, const Message& message);
     void welcome(uint32_t peer, const Hello& hello);
     void machineLeft(uint32_t peer);
     void sendToJoiners(const Message& message, bool racingOnly);
@@ -143,6 +147,9 @@ private:
     bool hosting;
     bool connected = false;
     bool hostGone = false;
+    bool welcomed = false;
+    // The step the input delay was last chosen at.
+    std::optional<uint32_t> delayCheckedAt;
     uint32_t hostPeer = 0;
     uint8_t localMachine = 0;
     std::string localName;
@@ -161,6 +168,9 @@ private:
     // The agreement checks: this machine's recent hashes and states, and the others' hashes.
     std::map<uint32_t, std::pair<uint64_t, std::string>> localHashes;
     std::map<uint32_t, std::map<uint8_t, uint64_t>> remoteHashes;
+    // The latest inputs (a joiner) and bundles (the host), sent again spare with each new one.
+    std::deque<StepInput> recentInputs;
+    std::deque<std::vector<uint8_t>> recentBundles;
 
     uint64_t waitStart = 0;
     uint64_t longestWait = 0;

@@ -179,9 +179,20 @@ def check_three_machines(case):
           f"{[run.report['online']['bytesSent'] for run in runs]} bytes sent")
 
 
+# The worsened link: 80 +- 20 ms each way and 5 % of the datagrams lost each way. A step waits at
+# most for a round trip at the longest delay and one retransmission by ENet (its first timeout,
+# before it has measured the link, is 500 ms); spare copies of inputs and bundles make most losses
+# good a step later. The allowance is for a busy machine, whose processes wait for a core.
+IMPAIRMENT = "80,20,5,7"
+WAIT_BOUND_MS = 2 * (80 + 20) + 500
+BUSY_MACHINE_MS = 300
+
+
 def check_impaired(case):
-    runs, level = three_machines(case, "--net-impair", "80,20,5,7")
+    runs, level = three_machines(case, "--net-impair", IMPAIRMENT)
     waits = [value_at(run.report, "online.longestWaitMs") for run in runs]
+    if max(waits) > WAIT_BOUND_MS + BUSY_MACHINE_MS:
+        raise CheckFailed(f"a step waited {max(waits)} ms, more than {WAIT_BOUND_MS} ms (+{BUSY_MACHINE_MS})")
     print(f"race through 80 +- 20 ms and 5 % loss: longest waits {waits} ms, "
           f"delay {[value_at(run.report, 'online.delay') for run in runs]}")
 
@@ -244,7 +255,7 @@ def check_figures(case):
     saved = MACHINES, FRAMES
     MACHINES, FRAMES = MACHINES + [("Dee", "L", 1)], 1200
     try:
-        for label, extra in (("loopback", ()), ("80 ms, 5 % loss", ("--net-impair", "80,20,5,7"))):
+        for label, extra in (("loopback", ()), ("80 ms, 5 % loss", ("--net-impair", IMPAIRMENT))):
             race = Race(case, free_port())
             for index in range(len(MACHINES)):
                 race.start(index, *(extra if index else ()))

@@ -39,6 +39,8 @@ bool NetLink::poll(NetEvent& /*event*/, uint32_t /*waitMilliseconds*/)
 
 void NetLink::send(uint32_t /*peer*/, const std::vector<uint8_t>& /*bytes*/) {}
 
+void NetLink::sendSpare(uint32_t /*peer*/, const std::vector<uint8_t>& /*bytes*/) {}
+
 void NetLink::flush() {}
 
 void NetLink::disconnect(uint32_t /*peer*/) {}
