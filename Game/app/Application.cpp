@@ -6,9 +6,12 @@
 #include "app/SettingsFile.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
+#include "scenes/HostMenu.h"
+#include "scenes/JoinMenu.h"
 #include "scenes/LevelMenu.h"
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
+#include "scenes/OnlineMenu.h"
 #include "scenes/RaceLobby.h"
 #include "scenes/SettingsMenu.h"
 #include "sound/SoundManager.h"
@@ -117,6 +120,12 @@ std::string Application::currentSceneName()
         return "SettingsMenu";
     if (std::dynamic_pointer_cast<RaceLobby>(scene))
         return "RaceLobby";
+    if (std::dynamic_pointer_cast<OnlineMenu>(scene))
+        return "OnlineMenu";
+    if (std::dynamic_pointer_cast<HostMenu>(scene))
+        return "HostMenu";
+    if (std::dynamic_pointer_cast<JoinMenu>(scene))
+        return "JoinMenu";
     return "none";
 }
 
@@ -150,6 +159,12 @@ void Application::writeMenuReport(tessel::ReportWriter& writer,
         levelMenu->writeReport(writer);
     else if (const auto settingsMenu = std::dynamic_pointer_cast<SettingsMenu>(scene))
         settingsMenu->writeReport(writer);
+    else if (const auto onlineMenu = std::dynamic_pointer_cast<OnlineMenu>(scene))
+        onlineMenu->writeReport(writer);
+    else if (const auto hostMenu = std::dynamic_pointer_cast<HostMenu>(scene))
+        hostMenu->writeReport(writer);
+    else if (const auto joinMenu = std::dynamic_pointer_cast<JoinMenu>(scene))
+        joinMenu->writeReport(writer);
     else
         writer.Null();
 }

@@ -5,6 +5,7 @@
 #include "online/NetLink.h"
 #include "online/RaceSession.h"
 #include "scenes/Game.h"
+#include "scenes/JoinMenu.h"
 #include "scenes/MainMenu.h"
 #include "scenes/Notices.h"
 #include "scenes/RaceLobby.h"
@@ -200,6 +201,7 @@ void RaceDirector::adopt(std::unique_ptr<RaceSession> newSession)
 {
     leaveRace();
     session = std::move(newSession);
+    joinedFromMenu = false;
     endingHandled = false;
     stopAt = 0;
     theRace = session.get();
@@ -217,8 +219,12 @@ bool RaceDirector::hostRace(uint16_t port)
     if (!started && port != 0)
         started = RaceSession::host(0, name);
     if (!started)
+    {
+        failure = "Could not open a port for the race";
         return false;
+    }
     adopt(std::move(started));
+    failure.clear();
     return true;
 }
 
@@ -229,12 +235,19 @@ bool RaceDirector::joinRace(const std::string& text)
     if (!NetAddress::split(text, DEFAULT_PORT, address, port))
     {
         tessel::log("Cannot join \"%s\": not HOST or HOST:PORT", text.c_str());
+        failure = "\"" + text + "\" is not an address: type HOST or HOST:PORT";
         return false;
     }
     auto started = RaceSession::join(address, port, name, nullptr);
     if (!started)
+    {
+        failure = "Could not find the host \"" + address + "\"";
         return false;
+    }
     adopt(std::move(started));
+    joinedAddress = text;
+    joinedFromMenu = true;
+    failure.clear();
     return true;
 }
 
@@ -279,11 +292,20 @@ void RaceDirector::followEnding()
         engine.setExitStatus(tessel::Engine::EXIT_WRITE_FAILED);
         stopAt = tessel::nowMicroseconds() + OUT_OF_SYNC_GRACE_MICROSECONDS;
     }
-    if (session->getEnding() != RaceSession::Ending::LEFT && theNotices)
-        theNotices->add(session->getEndingMessage());
     // Kept for the report; no scene takes part in it any more.
     if (theRace == session.get())
         theRace = nullptr;
+    const bool neverIn = session->getEnding() == RaceSession::Ending::UNREACHABLE ||
+                         session->getEnding() == RaceSession::Ending::REFUSED;
+    if (joinedFromMenu && neverIn)
+    {
+        // The player fixes the address, or tries again later, where they typed it.
+        failure = session->getEndingMessage();
+        engine.getSceneManager()->setScene(JoinMenu::create(failure));
+        return;
+    }
+    if (session->getEnding() != RaceSession::Ending::LEFT && theNotices)
+        theNotices->add(session->getEndingMessage());
     engine.getSceneManager()->setScene(MainMenu::create());
 }
 

@@ -44,6 +44,8 @@ public:
     bool hostRace(uint16_t port) override;
     bool joinRace(const std::string& address) override;
     void leaveRace() override;
+    const std::string& getFailure() const override { return failure; }
+    const std::string& getJoinedAddress() const override { return joinedAddress; }
 
     // The screen a joiner starts on; empty for the host, who starts as usual.
     std::shared_ptr<tessel::scene::Scene> createFirstScene() const;
@@ -59,6 +61,11 @@ private:
 
     std::unique_ptr<RaceSession> session;
     std::string name;
+    std::string failure;
+    std::string joinedAddress;
+    // A race joined from the join screen: a host that cannot be reached or says no sends the
+    // player back there, to the address they typed.
+    bool joinedFromMenu = false;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     bool endingHandled = false;
     uint64_t stopAt = 0;

@@ -7,6 +7,10 @@
 
 #include <enet/enet.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -38,6 +42,33 @@ void limitPackets(ENetHost* host)
 bool NetLink::isAvailable()
 {
     return true;
+}
+
+std::vector<std::string> NetLink::localAddresses()
+{
+    std::vector<std::string> network;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0)
+        tessel::log("Could not list this machine's addresses: %s", std::strerror(errno));
+    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next)
+    {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        in_addr address{};
+        std::memcpy(&address, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr,
+                    sizeof(address));
+        char text[INET_ADDRSTRLEN] = {};
+        if (!inet_ntop(AF_INET, &address, text, sizeof(text)))
+            continue;
+        // 127.x.x.x reaches only this machine: no use to a friend elsewhere.
+        if ((ntohl(address.s_addr) >> 24) != 127)
+            network.emplace_back(text);
+    }
+    if (interfaces)
+        freeifaddrs(interfaces);
+    if (network.empty())
+        network.emplace_back("127.0.0.1");
+    return network;
 }
 
 std::unique_ptr<NetLink> NetLink::listen(uint16_t port, std::size_t maxPeers)

@@ -55,6 +55,9 @@ public:
     static std::unique_ptr<NetLink> listen(uint16_t port, std::size_t maxPeers);
     // Whether this build has links at all (a build without ENet has not).
     static bool isAvailable();
+    // This machine's IPv4 addresses, for the players to tell their friends: the network's first,
+    // "127.0.0.1" when it has none; empty in a build without links.
+    static std::vector<std::string> localAddresses();
     // Starts connecting to host:port (a name or a dotted address); CONNECTED, or DISCONNECTED when
     // nobody answers, arrives through poll. Empty, logged, when the address does not resolve.
     static std::unique_ptr<NetLink> connect(const std::string& host, uint16_t port);

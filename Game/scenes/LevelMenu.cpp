@@ -2,7 +2,9 @@
 
 #include "level/LevelDefinition.h"
 #include "level/LevelManager.h"
+#include "online/RaceSession.h"
 #include "scenes/Game.h"
+#include "scenes/HostMenu.h"
 #include "scenes/LevelKeys.h"
 #include "scenes/LoadingMenu.h"
 #include "scenes/MainMenu.h"
@@ -49,7 +51,11 @@ constexpr int32_t LAST_LEVEL_KEY = 7;
 
 void backToMainMenu()
 {
-    tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
+    // A host picking the race's next level goes back to its friends instead.
+    if (theRace && theRace->isHost() && theRace->getEnding() == RaceSession::Ending::NONE)
+        tessel::theEngine().getSceneManager()->setScene(HostMenu::create());
+    else
+        tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
 }
 } // namespace
 

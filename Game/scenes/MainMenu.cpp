@@ -8,6 +8,8 @@
 #include "scenes/MenuLayer.h"
 #include "scenes/MenuLife.h"
 #include "scenes/Notices.h"
+#include "scenes/OnlineMenu.h"
+#include "scenes/RaceStarter.h"
 #include "scenes/SettingsMenu.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
@@ -83,14 +85,26 @@ bool MainMenu::init()
     settingsButton = makeCaptionButton("Settings", CAPTION_COLOR,
                                        tessel::Vector2(DESIGN_SIZE.width / 2.0F - 200.0F, row + 65.0F), 1.0F);
 
+    // Above Fullscreen, as Settings is above Exit: off the row, so the ways between the others stay.
+    if (theRaceStarter && theRaceStarter->canRace())
+        onlineButton = makeCaptionButton(
+            "Online", CAPTION_COLOR, tessel::Vector2(200.0F - DESIGN_SIZE.width / 2.0F, row + 65.0F), 1.0F);
+
     const auto menu = std::make_shared<tessel::gui::Menu>();
     menu->addChild(playButton);
     menu->addChild(fullscreenButton);
     menu->addChild(exitButton);
     menu->addChild(settingsButton);
+    std::vector<std::shared_ptr<tessel::gui::Button>> buttons = {fullscreenButton, playButton, settingsButton,
+                                                                 exitButton};
+    if (onlineButton)
+    {
+        menu->addChild(onlineButton);
+        // Last: where it ties with Settings (up from Play), Settings keeps the focus's way.
+        buttons.push_back(onlineButton);
+    }
     // The focus glow goes in first, to be drawn behind the buttons.
-    focus = MenuFocus::create({fullscreenButton, playButton, settingsButton, exitButton}, layer,
-                              {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START}},
+    focus = MenuFocus::create(buttons, layer, {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START}},
                               [this](const auto& button) { activate(button); });
     if (!focus)
         return false;
@@ -133,8 +147,8 @@ bool MainMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tes
 {
     if (event->type != tessel::NODE_CLICKED)
         return true;
-    for (const auto& button : {playButton, fullscreenButton, settingsButton, exitButton})
-        if (isSender(sender, button))
+    for (const auto& button : {playButton, fullscreenButton, settingsButton, exitButton, onlineButton})
+        if (button && isSender(sender, button))
             activate(button);
     return true;
 }
@@ -150,5 +164,7 @@ void MainMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
         engine.getSceneManager()->setScene(SettingsMenu::create());
     else if (button == exitButton)
         engine.exit();
+    else if (button && button == onlineButton)
+        engine.getSceneManager()->setScene(OnlineMenu::create());
 }
 } // namespace Grimvale

@@ -18,9 +18,10 @@ namespace Grimvale
 {
 class MenuFocus;
 
-// The first screen: Play (to the level menu), Settings, Fullscreen and Exit; the digit keys and the pad's
-// A button start a level at once. The focus starts on Play; Enter and the pad's START activate the
-// focused button, as Space and A already start the first level.
+// The first screen: Play (to the level menu), Settings, Fullscreen and Exit, and Online (to the
+// online races) in a build that has them; the digit keys and the pad's A button start a level at
+// once. The focus starts on Play; Enter and the pad's START activate the focused button, as Space
+// and A already start the first level.
 class MainMenu : public tessel::scene::Scene
 {
 public:
@@ -32,6 +33,8 @@ public:
     const std::shared_ptr<tessel::gui::Button>& getFullscreenButton() const { return fullscreenButton; }
     const std::shared_ptr<tessel::gui::Button>& getExitButton() const { return exitButton; }
     const std::shared_ptr<tessel::gui::Button>& getSettingsButton() const { return settingsButton; }
+    // Empty in a build without online races.
+    const std::shared_ptr<tessel::gui::Button>& getOnlineButton() const { return onlineButton; }
     MenuFocus& getFocus() const { return *focus; }
     // The lines about the player's files shown on this visit (see Notices).
     const std::vector<std::shared_ptr<tessel::gui::Label>>& getNoticeLines() const { return noticeLines; }
@@ -52,6 +55,7 @@ private:
     std::shared_ptr<tessel::gui::Button> fullscreenButton;
     std::shared_ptr<tessel::gui::Button> exitButton;
     std::shared_ptr<tessel::gui::Button> settingsButton;
+    std::shared_ptr<tessel::gui::Button> onlineButton;
     std::unique_ptr<MenuFocus> focus;
     std::vector<std::shared_ptr<tessel::gui::Label>> noticeLines;
 };

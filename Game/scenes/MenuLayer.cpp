@@ -1,9 +1,12 @@
 #include "scenes/MenuLayer.h"
 
+#include "scenes/MenuLife.h"
+#include "tessel/gui/Label.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/Node.h"
 #include "tessel/scene/Scene.h"
+#include "tessel/scene/Sprite.h"
 
 namespace Grimvale
 {
@@ -13,6 +16,23 @@ std::shared_ptr<tessel::scene::Layer> addMenuLayer(tessel::scene::Scene& scene)
     layer->getCamera()->setDesignSize(DESIGN_SIZE);
     layer->getCamera()->setScaleMode(tessel::scene::ScaleMode::SHOW_ALL);
     scene.addLayer(layer);
+    return layer;
+}
+
+std::shared_ptr<tessel::scene::Layer> addTitledMenuLayer(tessel::scene::Scene& scene,
+                                                         const std::string& title)
+{
+    const auto layer = addMenuLayer(scene);
+    if (const auto background = tessel::scene::Sprite::createFromFile("level_menu.png"))
+        layer->addChild(background);
+    MenuLife::addToLevelMenu(layer);
+    if (const auto label = tessel::gui::Label::create("AmericanPatriot.fnt", title))
+    {
+        label->setColor(tessel::Color(161, 35, 14, 255));
+        label->setPosition(tessel::Vector2(0.0F, 280.0F));
+        label->setScale(tessel::Vector2(1.5F, 1.5F));
+        layer->addChild(label);
+    }
     return layer;
 }
 

@@ -20,6 +20,11 @@ bool NetLink::isAvailable()
     return false;
 }
 
+std::vector<std::string> NetLink::localAddresses()
+{
+    return {};
+}
+
 std::unique_ptr<NetLink> NetLink::listen(uint16_t /*port*/, std::size_t /*maxPeers*/)
 {
     return unavailable();
