@@ -20,7 +20,9 @@ import sys
 import time
 from pathlib import Path
 
-from e2e import REPLAYS, CheckFailed, Run, expect, replay_actions, run_case, value_at
+import re
+
+from e2e import LEVEL_OFFSET, REPLAYS, CheckFailed, Run, expect, replay_actions, run_case, value_at
 
 LEVEL = "003.lvl"
 FRAMES = 1000
@@ -66,17 +68,18 @@ class Race:
         self.port = port
         self.processes = []
 
-    def start(self, index, *extra, replay=None):
+    def start(self, index, *extra, replay=None, role=None, frames=None):
         name, key, shift = MACHINES[index]
         folder = self.case.work / name
         folder.mkdir(parents=True, exist_ok=True)
         replay = replay or machine_replay(key, shift)
         script = folder / "presses.replay"
         script.write_text("".join(f"{frame} {action}\n" for frame, action in replay))
-        role = ["-test", LEVEL, "--host", self.port, "--wait-for", len(MACHINES) - 1] if index == 0 else \
-            ["--join", f"127.0.0.1:{self.port}"]
+        if role is None:
+            role = ["-test", LEVEL, "--host", self.port, "--wait-for", len(MACHINES) - 1] if index == 0 else \
+                ["--join", f"127.0.0.1:{self.port}"]
         command = [str(self.case.program), "--headless", "--renderer", "empty", "--fixed-step", "--seed", 1,
-                   "--frames", FRAMES, "--name", name, "--save-dir", folder / "save", "--replay", script,
+                   "--frames", FRAMES if frames is None else frames, "--name", name, "--save-dir", folder / "save", "--replay", script,
                    "--report", folder / "report.json", *role, *extra]
         command = [str(part) for part in command]
         (folder / "report.json").unlink(missing_ok=True)
@@ -271,6 +274,74 @@ def check_figures(case):
         MACHINES, FRAMES = saved
 
 
+# A race from the menus, keyboard only. Each list is (frame, key): the key goes down in that frame
+# and up in the next. The host goes Online (left, up from Play), hosts, and once its friend is
+# in (the host screen waits for one without counting frames) picks a level and opens level 1.
+HOST_MENU_KEYS = [(5, "LEFT"), (9, "UP"), (13, "RETURN"), (17, "RETURN"), (21, "RETURN"), (25, "RETURN")]
+# The host's Enter on level 1 in its frame 25; the level's steps then run from the frame
+# LEVEL_OFFSET - 9 frames later on (as in the menus' journeys, where Enter in frame 10 leads to
+# the level's first step in frame 120).
+HOST_FIRST_STEP = 25 + LEVEL_OFFSET - 9
+# The joiner's way to the join screen: Online, down to "Join a race", open it.
+JOIN_MENU_KEYS = [(5, "LEFT"), (9, "UP"), (13, "RETURN"), (17, "DOWN"), (21, "RETURN")]
+# The field starts with "127.0.0.1": it is cleared first, then the whole address typed.
+TYPE_FROM = 25
+KEY_OF = {**{str(digit): f"KEY_{digit}" for digit in range(10)}, ".": "PERIOD", ":": "OEM_1"}
+# Steps each machine's report is taken at: every step of the race run on both.
+MENU_RACE_STEPS = 400
+
+
+def key_presses(keys):
+    lines = []
+    for frame, key in keys:
+        lines += [(frame, f"key-down {key}"), (frame + 1, f"key-up {key}")]
+    return lines
+
+
+def check_menus(case):
+    race = Race(case, 0)
+    # Each runner joins by its own key: the host's press starts the race's first runner, the
+    # joiner, pressing while someone runs, holds its key until it repeats. Then a few jumps each.
+    host_race = [(HOST_FIRST_STEP + step, action)
+                 for step, action in key_presses([(40, "Q"), (90, "Q"), (150, "Q"), (210, "Q")])]
+    race.start(0, replay=key_presses(HOST_MENU_KEYS) + host_race, role=[],
+               frames=HOST_FIRST_STEP + MENU_RACE_STEPS)
+    race.wait_for_log(0, "Hosting a race on port ")
+    log = (case.work / MACHINES[0][0] / "log.txt").read_text(errors="replace")
+    port = re.search(r"Hosting a race on port ([0-9]+)", log)[1]
+    address = f"127.0.0.1:{port}"
+
+    joiner = key_presses(JOIN_MENU_KEYS)
+    frame = TYPE_FROM
+    for _ in "127.0.0.1":
+        joiner += key_presses([(frame, "BACKSPACE")])
+        frame += 2
+    for character in address:
+        joiner += key_presses([(frame, KEY_OF[character])])
+        frame += 2
+    enter = frame + 2
+    joiner += key_presses([(enter, "RETURN")])
+    # In the joiner's Enter frame the lobby opens and waits without counting frames; the level
+    # opened from there runs its first step in a frame of that same number.
+    joiner_race = [(enter + 60, "key-down P"), (enter + 61, "key-down P"), (enter + 70, "key-up P"),
+                   *[(enter + step, action) for step, action in key_presses([(120, "P"), (180, "P")])]]
+    race.start(1, replay=joiner + joiner_race, role=[], frames=enter + MENU_RACE_STEPS)
+    runs = race.finish([0, 0])
+    for run in runs:
+        expect(run.report, "scene", "GameScene")
+        expect(run.report, "level.id", 1)
+        expect(run.report, "online.ending", "")
+        expect(run.report, "online.machines", ["Ann", "Bob"])
+    levels = [race_level(run.report) for run in runs]
+    if levels[0] != levels[1]:
+        raise CheckFailed(f"the host's and the joiner's reports differ:\n{json.dumps(levels[0])}\n"
+                          f"{json.dumps(levels[1])}")
+    if [player.get("machine") for player in levels[0]["players"]] != [0, 1]:
+        raise CheckFailed(f"the runners are not one per machine: {json.dumps(levels[0]['players'])}")
+    print(f"race from the menus on port {port}: {levels[0]['physicsSteps']} steps, "
+          f"deaths {levels[0]['deaths']}, delay {value_at(runs[0].report, 'online.delay')}")
+
+
 def cases():
     return {
         "race_three-machines": check_three_machines,
@@ -279,6 +350,7 @@ def cases():
         "race_joiner-killed": check_joiner_killed,
         "race_host-killed": check_host_killed,
         "race_figures": check_figures,
+        "race_menus": check_menus,
     }
 
 
