@@ -79,8 +79,8 @@ class Race:
             role = ["-test", LEVEL, "--host", self.port, "--wait-for", len(MACHINES) - 1] if index == 0 else \
                 ["--join", f"127.0.0.1:{self.port}"]
         command = [str(self.case.program), "--headless", "--renderer", "empty", "--fixed-step", "--seed", 1,
-                   "--frames", FRAMES if frames is None else frames, "--name", name, "--save-dir", folder / "save", "--replay", script,
-                   "--report", folder / "report.json", *role, *extra]
+                   "--frames", FRAMES if frames is None else frames, "--name", name, "--save-dir", folder / "save",
+                   "--replay", script, "--report", folder / "report.json", *role, *extra]
         command = [str(part) for part in command]
         (folder / "report.json").unlink(missing_ok=True)
         # The logs go to files: a case may read them while the race runs.
@@ -342,6 +342,25 @@ def check_menus(case):
           f"deaths {levels[0]['deaths']}, delay {value_at(runs[0].report, 'online.delay')}")
 
 
+def check_screen_reports(case):
+    """The online screens in the run report: the online menu's focus, and the join screen's
+    address, cursor and lines after a bad address."""
+    script = case.work / "screens.replay"
+    script.write_text("".join(f"{frame} {action}\n" for frame, action in key_presses(JOIN_MENU_KEYS[:4])))
+    report = case.run_game("--frames", 30, "--replay", script)
+    expect(report, "scene", "OnlineMenu")
+    expect(report, "menu", {"focus": "Join a race"})
+
+    typed = [(TYPE_FROM + 2 * index, "BACKSPACE") for index in range(9)]
+    typed += [(typed[-1][0] + 2 * (index + 1), key) for index, key in enumerate(["X", "OEM_1", "KEY_0", "RETURN"])]
+    script.write_text("".join(f"{frame} {action}\n" for frame, action in key_presses(JOIN_MENU_KEYS + typed)))
+    report = case.run_game("--frames", typed[-1][0] + 5, "--replay", script)
+    expect(report, "scene", "JoinMenu")
+    expect(report, "menu", {"address": "x:0", "cursor": 3,
+                            "lines": ["x:0[ ]", '"x:0" is not an address: type HOST or HOST:PORT']})
+    expect(report, "online", None)
+
+
 def cases():
     return {
         "race_three-machines": check_three_machines,
@@ -351,6 +370,7 @@ def cases():
         "race_host-killed": check_host_killed,
         "race_figures": check_figures,
         "race_menus": check_menus,
+        "race_screen-reports": check_screen_reports,
     }
 
 
