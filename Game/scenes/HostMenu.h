@@ -14,6 +14,10 @@ namespace tessel::gui
 class Button;
 class Label;
 } // namespace tessel::gui
+namespace tessel::scene
+{
+class Layer;
+}
 
 namespace Grimvale
 {

@@ -21,7 +21,8 @@ public:
     virtual bool joinRace(const std::string& address) = 0;
     // Leaves the race of this machine, if any.
     virtual void leaveRace() = 0;
-    // Why the last hostRace or joinRace failed, in a line for the player; empty after one worked.
+    // Why the last hostRace or joinRace failed, or why the race joined never let this machine in,
+    // in a line for the player; empty after a host or join that worked.
     virtual const std::string& getFailure() const = 0;
     // The address given to the last joinRace that worked in this run; empty before.
     virtual const std::string& getJoinedAddress() const = 0;
