@@ -43,6 +43,46 @@ std::optional<uint32_t> pngChunkPastTheEnd(const std::string& bytes)
     }
     return std::nullopt;
 }
+
+uint32_t bigEndian32(const std::string& bytes, std::size_t at)
+{
+    uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// The least the pixels of a PNG whose chunks all fit take once inflated, when its compressed data
+// could not hold them; none when it could, or when the header is not one (stb then says why).
+// Deflate packs at most 1032 bytes into one, so a few bytes declaring millions of pixels are
+// refused before stb allocates and fills the whole picture.
+std::optional<uint64_t> pngPixelsBeyondTheirData(const std::string& bytes)
+{
+    constexpr uint64_t MOST_DEFLATE_RATIO = 1032;
+    constexpr uint64_t SLACK_BYTES = 4096;
+    constexpr std::size_t CHUNK_FRAME_BYTES = 12;
+    std::size_t position = PNG_SIGNATURE_BYTES;
+    if (bytes.size() < position + CHUNK_FRAME_BYTES + 13 || bytes.compare(position + 4, 4, "IHDR") != 0)
+        return std::nullopt;
+    const uint64_t width = bigEndian32(bytes, position + 8);
+    const uint64_t height = bigEndian32(bytes, position + 12);
+    const uint64_t bitDepth = static_cast<uint8_t>(bytes[position + 16]);
+    const uint8_t colourType = static_cast<uint8_t>(bytes[position + 17]);
+    const uint64_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    uint64_t compressed = 0;
+    while (position + CHUNK_FRAME_BYTES <= bytes.size())
+    {
+        const uint32_t length = bigEndian32(bytes, position);
+        if (bytes.compare(position + 4, 4, "IDAT") == 0)
+            compressed += length;
+        position += CHUNK_FRAME_BYTES + length;
+    }
+    // Without the filter byte of each row, and for interlaced pictures the least of all.
+    const uint64_t pixels = height * ((width * channels * bitDepth + 7) / 8);
+    if (pixels <= compressed * MOST_DEFLATE_RATIO + SLACK_BYTES)
+        return std::nullopt;
+    return pixels;
+}
 } // namespace
 
 bool Image::initFromFile(const std::string& newFilename)
@@ -104,6 +144,13 @@ bool Image::initFromPath(const std::string& newFilename, const std::string& path
     {
         log("Failed to open texture file %s: %d x %d pixels, more than the %u a side may have",
             filename.c_str(), width, height, MAX_SIDE);
+        return false;
+    }
+
+    if (const auto declared = pngPixelsBeyondTheirData(bytes))
+    {
+        log("Failed to open texture file %s: its data cannot hold the %s bytes of pixels it declares",
+            filename.c_str(), groupDigits(static_cast<std::size_t>(*declared)).c_str());
         return false;
     }
 

@@ -102,6 +102,9 @@ TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
     temp.writeFile("tall.png", pngHeader(1, 30000));
     temp.writeFile("wide.png", pngHeader(8193, 2));
     // A small picture whose data chunk claims 1.9 GB: stb would allocate that before reading it.
+    // 8192 x 5120 pixels from 44 bytes of data: stb would make and fill the whole 168 MB picture.
+    temp.writeFile("tiny-data.png",
+                   pngHeader(8192, 5120) + std::string("\0\0\0\x2cIDAT", 8) + std::string(48, 'x'));
     // A TGA header of 111 bytes declaring thousands of pixels: stb would read on past its end.
     temp.writeFile("targa.png", std::string("\x89\x00\x0a\x30", 4) + std::string(107, '\x18'));
     temp.writeFile("claims.png", pngHeader(64, 64) +
@@ -122,6 +125,9 @@ TEST_F(ImageTest, FailuresNameTheFileAndTheReason)
                      "have\n"},
         {"notes.png", "Failed to open texture file notes.png: not a PNG picture\n"},
         {"targa.png", "Failed to open texture file targa.png: not a PNG picture\n"},
+        {"tiny-data.png",
+         "Failed to open texture file tiny-data.png: its data cannot hold the 167,772,160 bytes of "
+         "pixels it declares\n"},
         {"claims.png", "Failed to open texture file claims.png: a chunk of 1,895,825,516 bytes runs past the "
                        "end of the file\n"},
     };
