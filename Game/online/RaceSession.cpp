@@ -485,8 +485,8 @@ void RaceSession::startRace(int32_t levelId, const std::string& fileName, uint8_
     for (const auto& [peer, machine] : peerMachines)
         link->sendSpare(peer, bytes);
     link->flush();
-    tessel::log("Race on %s started with %zu machines at step %u", fileName.c_str(), start.machines.size(),
-                start.firstStep);
+    tessel::log("Race on %s started with %u machines at step %u", fileName.c_str(),
+                static_cast<unsigned>(start.machines.size()), start.firstStep);
 }
 
 void RaceSession::beginRace(const StartRace& start)

@@ -374,9 +374,10 @@ std::string RaceStepper::describeState(uint32_t step) const
     if (scene.physicsWorld)
         for (const auto& body : scene.physicsWorld->getBodies())
         {
-            std::snprintf(line, sizeof(line), "body %zu %08x %08x %08x %08x%s\n", index++,
-                          bitsOf(body->position.x), bitsOf(body->position.y), bitsOf(body->velocity.x),
-                          bitsOf(body->velocity.y), body->active ? "" : " inactive");
+            std::snprintf(line, sizeof(line), "body %u %08x %08x %08x %08x%s\n",
+                          static_cast<unsigned>(index++), bitsOf(body->position.x), bitsOf(body->position.y),
+                          bitsOf(body->velocity.x), bitsOf(body->velocity.y),
+                          body->active ? "" : " inactive");
             if (text.size() + std::strlen(line) > MAX_STATE_TEXT_BYTES - 64)
                 return text + "...\n";
             text += line;
