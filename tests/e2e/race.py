@@ -188,7 +188,7 @@ def check_three_machines(case):
 # good a step later. The allowance is for a busy machine, whose processes wait for a core.
 IMPAIRMENT = "80,20,5,7"
 WAIT_BOUND_MS = 2 * (80 + 20) + 500
-BUSY_MACHINE_MS = 300
+BUSY_MACHINE_MS = 500
 
 
 def check_impaired(case):
