@@ -36,11 +36,13 @@ test-all:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, with every fuzz
-# target run over its committed corpus and regression inputs.
+# target run over its committed corpus and regression inputs. The join screen's tables of typed
+# addresses start the engine for each row (5 s each here) over plain string editing: they run in
+# the first stage only.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DGRIMVALE_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tessel_unit_tests levelcheck replayfind fuzz_targets
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^(Presses/JoinTypingTest|Addresses/JoinBadAddressTest|Ways/OnlineWayTest)\.'
 
 # The readers under libFuzzer (clang, ASan + UBSan) in a build of their own, each for FUZZ_SECONDS;
 # FUZZ_TARGETS="level png" picks some. What they find is kept as files under $(FUZZ_BUILD)/fuzz-out.
