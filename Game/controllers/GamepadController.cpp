@@ -27,6 +27,12 @@ bool GamepadController::isPressButton(GamepadButton chosen, GamepadButton presse
     return pressed == chosen;
 }
 
+bool GamepadController::isFaceButton(GamepadButton button)
+{
+    return button == GamepadButton::BUTTON_A || button == GamepadButton::BUTTON_B ||
+           button == GamepadButton::BUTTON_X || button == GamepadButton::BUTTON_Y;
+}
+
 bool GamepadController::handleGamepad(const tessel::GamepadEvent& event)
 {
     if (event.type != tessel::GAMEPAD_BUTTON || event.gamepad != gamepad)

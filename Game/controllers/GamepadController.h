@@ -27,6 +27,8 @@ public:
     tessel::GamepadButton getButton() const { return button; }
     // Whether `pressed` presses a runner that answers `chosen`: NONE answers A and X.
     static bool isPressButton(tessel::GamepadButton chosen, tessel::GamepadButton pressed);
+    // A, B, X or Y: the buttons a pad's player joins with.
+    static bool isFaceButton(tessel::GamepadButton button);
 
 private:
     bool handleGamepad(const tessel::GamepadEvent& event);

@@ -317,10 +317,7 @@ void RaceSession::welcome(uint32_t peer, const Hello& hello)
     tessel::log("%s joined from %s as machine %u", name.c_str(), link->describePeer(peer).c_str(), machine);
     send(peer, Welcome{machine, delay});
     notices.push_back(name + " joined");
-    Roster roster;
-    for (const auto& [id, member] : members)
-        roster.machines.emplace_back(id, member.name);
-    sendToJoiners(roster, false);
+    sendRoster();
 }
 
 void RaceSession::machineLeft(uint32_t peer)
@@ -341,9 +338,14 @@ void RaceSession::machineLeft(uint32_t peer)
         sendToJoiners(MachineLeft{*machine, lockstep->getNextStep()}, true);
         sendBundles(lockstep->assembleReady());
     }
+    sendRoster();
+}
+
+void RaceSession::sendRoster()
+{
     Roster roster;
-    for (const auto& [id, member] : members)
-        roster.machines.emplace_back(id, member.name);
+    for (const auto& [machine, member] : members)
+        roster.machines.emplace_back(machine, member.name);
     sendToJoiners(roster, false);
 }
 

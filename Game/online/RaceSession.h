@@ -130,6 +130,7 @@ private:
     void handleSpare(uint32_t peer, const Message& message);
     void welcome(uint32_t peer, const Hello& hello);
     void machineLeft(uint32_t peer);
+    void sendRoster();
     void sendToJoiners(const Message& message, bool racingOnly);
     void send(uint32_t peer, const Message& message);
     void sendBundles(const std::vector<StepBundle>& bundles);

@@ -119,12 +119,6 @@ template <typename Code> int64_t inputOf(DeviceFamily family, Code code)
     return static_cast<int64_t>(family) * FAMILY_SPAN + (static_cast<int64_t>(code) & (FAMILY_SPAN - 1));
 }
 
-bool isFaceButton(tessel::GamepadButton button)
-{
-    using tessel::GamepadButton;
-    return button == GamepadButton::BUTTON_A || button == GamepadButton::BUTTON_B ||
-           button == GamepadButton::BUTTON_X || button == GamepadButton::BUTTON_Y;
-}
 } // namespace
 
 std::shared_ptr<GameScene> GameScene::create(const std::shared_ptr<Game>& game)
@@ -829,7 +823,7 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
             advance();
         return true;
     }
-    if (hasController(ControllerKind::GAMEPAD) || !isFaceButton(event.button))
+    if (hasController(ControllerKind::GAMEPAD) || !GamepadController::isFaceButton(event.button))
         return true;
     joinPlayer(GamepadController::create(
         event.gamepad, game->getMode() == GameMode::ANY_BUTTON ? tessel::GamepadButton::NONE : event.button,

@@ -22,33 +22,12 @@ namespace Grimvale
 {
 namespace
 {
-const tessel::Color CAPTION_COLOR(253, 177, 70, 255);
 const tessel::Color FAILURE_COLOR(255, 110, 90, 255);
-const char* const CAPTION_FONT = "AmericanPatriot.fnt";
 constexpr float TELL_Y = 190.0F;
 constexpr float MEMBER_TOP = 110.0F;
 constexpr float MEMBER_SPACING = 45.0F;
 constexpr float TEXT_SCALE = 0.7F;
 constexpr std::size_t MOST_ADDRESSES = 2;
-
-std::shared_ptr<tessel::gui::Button> makeButton(const char* caption, const tessel::Vector2& position)
-{
-    auto button = tessel::gui::Button::create("", "", "", "", caption, CAPTION_COLOR, CAPTION_FONT);
-    button->setPosition(position);
-    return button;
-}
-
-std::shared_ptr<tessel::gui::Label> makeLine(const std::string& text, float y, const tessel::Color& color)
-{
-    auto label = tessel::gui::Label::create(CAPTION_FONT, text);
-    if (label)
-    {
-        label->setColor(color);
-        label->setPosition(tessel::Vector2(0.0F, y));
-        label->setScale(tessel::Vector2(TEXT_SCALE, TEXT_SCALE));
-    }
-    return label;
-}
 
 bool hostsRace()
 {
@@ -103,12 +82,12 @@ bool HostMenu::init()
 
     const bool hosting = hostsRace();
     if (hosting)
-        tellLabel = makeLine(tellLine(), TELL_Y, CAPTION_COLOR);
+        tellLabel = makeMenuLine(tellLine(), TELL_Y, MENU_TEXT_COLOR, TEXT_SCALE);
     else
-        tellLabel = makeLine(theRaceStarter && !theRaceStarter->getFailure().empty()
-                                 ? "Could not host: " + theRaceStarter->getFailure()
-                                 : "Online races are not in this build",
-                             TELL_Y, FAILURE_COLOR);
+        tellLabel = makeMenuLine(theRaceStarter && !theRaceStarter->getFailure().empty()
+                                     ? "Could not host: " + theRaceStarter->getFailure()
+                                     : "Online races are not in this build",
+                                 TELL_Y, FAILURE_COLOR, TEXT_SCALE);
     if (tellLabel)
         layer->addChild(tellLabel);
 
@@ -116,11 +95,12 @@ bool HostMenu::init()
     std::vector<std::shared_ptr<tessel::gui::Button>> buttons;
     if (hosting)
     {
-        pickButton = makeButton("Pick a level", tessel::Vector2(0.0F, 130.0F - DESIGN_SIZE.height / 2.0F));
+        pickButton =
+            makeMenuButton("Pick a level", tessel::Vector2(0.0F, 130.0F - DESIGN_SIZE.height / 2.0F));
         menu->addChild(pickButton);
         buttons.push_back(pickButton);
     }
-    backButton = makeButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
+    backButton = makeMenuButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
     menu->addChild(backButton);
     buttons.push_back(backButton);
     // The focus glow goes in first, to be drawn behind the buttons.
@@ -194,7 +174,7 @@ void HostMenu::showMembers()
     float y = MEMBER_TOP;
     for (const auto& line : lines)
     {
-        if (auto label = makeLine(line, y, CAPTION_COLOR))
+        if (auto label = makeMenuLine(line, y, MENU_TEXT_COLOR, TEXT_SCALE))
         {
             layer->addChild(label);
             memberLabels.push_back(label);
@@ -205,15 +185,14 @@ void HostMenu::showMembers()
 
 bool HostMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
 {
-    if (event->type == tessel::KEY_PRESSED && event->key == tessel::KeyboardKey::ESCAPE)
+    if (isBackPress(*event))
         leave();
     return true;
 }
 
 bool HostMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
 {
-    if (event->type == tessel::GAMEPAD_BUTTON && event->pressed &&
-        (event->button == tessel::GamepadButton::BUTTON_B || event->button == tessel::GamepadButton::BACK))
+    if (isBackPress(*event))
         leave();
     return true;
 }

@@ -19,30 +19,8 @@ namespace Grimvale
 {
 namespace
 {
-const tessel::Color CAPTION_COLOR(253, 177, 70, 255);
 const tessel::Color FIELD_COLOR(255, 236, 179, 255);
 const tessel::Color FAILURE_COLOR(255, 110, 90, 255);
-const char* const CAPTION_FONT = "AmericanPatriot.fnt";
-
-std::shared_ptr<tessel::gui::Label> makeLine(const std::string& text, float y, const tessel::Color& color,
-                                             float scale)
-{
-    auto label = tessel::gui::Label::create(CAPTION_FONT, text);
-    if (label)
-    {
-        label->setColor(color);
-        label->setPosition(tessel::Vector2(0.0F, y));
-        label->setScale(tessel::Vector2(scale, scale));
-    }
-    return label;
-}
-
-std::shared_ptr<tessel::gui::Button> makeButton(const char* caption, const tessel::Vector2& position)
-{
-    auto button = tessel::gui::Button::create("", "", "", "", caption, CAPTION_COLOR, CAPTION_FONT);
-    button->setPosition(position);
-    return button;
-}
 } // namespace
 
 const char* const JoinMenu::FIRST_ADDRESS = "127.0.0.1";
@@ -70,24 +48,24 @@ bool JoinMenu::init(const std::string& reason)
     const std::string last = theRaceStarter ? theRaceStarter->getJoinedAddress() : "";
     field.setText(last.empty() ? FIRST_ADDRESS : last);
 
-    if (const auto prompt = makeLine("The host's address:", 170.0F, CAPTION_COLOR, 0.8F))
+    if (const auto prompt = makeMenuLine("The host's address:", 170.0F, MENU_TEXT_COLOR, 0.8F))
         layer->addChild(prompt);
-    fieldLabel = makeLine("", 90.0F, FIELD_COLOR, 1.0F);
+    fieldLabel = makeMenuLine("", 90.0F, FIELD_COLOR, 1.0F);
     if (!fieldLabel)
         return false;
     layer->addChild(fieldLabel);
-    reasonLabel = makeLine("", 10.0F, FAILURE_COLOR, 0.6F);
+    reasonLabel = makeMenuLine("", 10.0F, FAILURE_COLOR, 0.6F);
     if (reasonLabel)
         layer->addChild(reasonLabel);
     for (const auto& [text, y] :
          {std::pair<const char*, float>{"Type it, or spell it with up, down, left and right", -80.0F},
           {"Enter or A joins, Escape or B goes back", -120.0F}})
-        if (const auto hint = makeLine(text, y, CAPTION_COLOR, 0.55F))
+        if (const auto hint = makeMenuLine(text, y, MENU_TEXT_COLOR, 0.55F))
             layer->addChild(hint);
 
     // For the pointer; the keys and the pad have their own ways.
-    joinButton = makeButton("Join", tessel::Vector2(-120.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
-    backButton = makeButton("Back", tessel::Vector2(120.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
+    joinButton = makeMenuButton("Join", tessel::Vector2(-120.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
+    backButton = makeMenuButton("Back", tessel::Vector2(120.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
     const auto menu = std::make_shared<tessel::gui::Menu>();
     menu->addChild(joinButton);
     menu->addChild(backButton);

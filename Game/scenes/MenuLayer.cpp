@@ -1,6 +1,7 @@
 #include "scenes/MenuLayer.h"
 
 #include "scenes/MenuLife.h"
+#include "tessel/gui/Button.h"
 #include "tessel/gui/Label.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
@@ -26,7 +27,7 @@ std::shared_ptr<tessel::scene::Layer> addTitledMenuLayer(tessel::scene::Scene& s
     if (const auto background = tessel::scene::Sprite::createFromFile("level_menu.png"))
         layer->addChild(background);
     MenuLife::addToLevelMenu(layer);
-    if (const auto label = tessel::gui::Label::create("AmericanPatriot.fnt", title))
+    if (const auto label = tessel::gui::Label::create(MENU_FONT, title))
     {
         label->setColor(tessel::Color(161, 35, 14, 255));
         label->setPosition(tessel::Vector2(0.0F, 280.0F));
@@ -34,6 +35,39 @@ std::shared_ptr<tessel::scene::Layer> addTitledMenuLayer(tessel::scene::Scene& s
         layer->addChild(label);
     }
     return layer;
+}
+
+std::shared_ptr<tessel::gui::Button> makeMenuButton(const std::string& caption,
+                                                    const tessel::Vector2& position)
+{
+    auto button = tessel::gui::Button::create("", "", "", "", caption, MENU_TEXT_COLOR, MENU_FONT);
+    if (button)
+        button->setPosition(position);
+    return button;
+}
+
+std::shared_ptr<tessel::gui::Label> makeMenuLine(const std::string& text, float y, const tessel::Color& color,
+                                                 float scale)
+{
+    auto label = tessel::gui::Label::create(MENU_FONT, text);
+    if (label)
+    {
+        label->setColor(color);
+        label->setPosition(tessel::Vector2(0.0F, y));
+        label->setScale(tessel::Vector2(scale, scale));
+    }
+    return label;
+}
+
+bool isBackPress(const tessel::KeyboardEvent& event)
+{
+    return event.type == tessel::KEY_PRESSED && event.key == tessel::KeyboardKey::ESCAPE;
+}
+
+bool isBackPress(const tessel::GamepadEvent& event)
+{
+    return event.type == tessel::GAMEPAD_BUTTON && event.pressed &&
+           (event.button == tessel::GamepadButton::BUTTON_B || event.button == tessel::GamepadButton::BACK);
 }
 
 bool isPointerOver(const std::shared_ptr<tessel::scene::Node>& node, const tessel::Vector2& screenPosition)

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "tessel/events/EventHandler.h"
+#include "tessel/math/Color.h"
 #include "tessel/math/Size2.h"
 #include "tessel/math/Vector2.h"
 
 #include <memory>
 #include <string>
 
+namespace tessel::gui
+{
+class Button;
+class Label;
+} // namespace tessel::gui
 namespace tessel::scene
 {
 class Layer;
@@ -18,6 +24,19 @@ namespace Grimvale
 {
 // Every screen of the game is laid out for this size and shown whole in any window.
 const tessel::Size2 DESIGN_SIZE(1024.0F, 768.0F);
+// The menus' captions and lines: their font and their gold.
+const char* const MENU_FONT = "AmericanPatriot.fnt";
+const tessel::Color MENU_TEXT_COLOR(253, 177, 70, 255);
+
+// A captioned button of the menus, placed; empty when its font is missing.
+std::shared_ptr<tessel::gui::Button> makeMenuButton(const std::string& caption,
+                                                    const tessel::Vector2& position);
+// A line of text centred at x = 0 and height y, in the menus' font; empty when the font is missing.
+std::shared_ptr<tessel::gui::Label> makeMenuLine(const std::string& text, float y, const tessel::Color& color,
+                                                 float scale);
+// The inputs that go back from a screen: Escape pressed, and a pad's B or BACK pressed.
+bool isBackPress(const tessel::KeyboardEvent& event);
+bool isBackPress(const tessel::GamepadEvent& event);
 
 // A new layer with the design-size camera (show all), added to the scene.
 std::shared_ptr<tessel::scene::Layer> addMenuLayer(tessel::scene::Scene& scene);

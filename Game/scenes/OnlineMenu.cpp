@@ -19,16 +19,6 @@ namespace Grimvale
 {
 namespace
 {
-const tessel::Color CAPTION_COLOR(253, 177, 70, 255);
-const char* const CAPTION_FONT = "AmericanPatriot.fnt";
-
-std::shared_ptr<tessel::gui::Button> makeButton(const char* caption, const tessel::Vector2& position)
-{
-    auto button = tessel::gui::Button::create("", "", "", "", caption, CAPTION_COLOR, CAPTION_FONT);
-    button->setPosition(position);
-    return button;
-}
-
 void backToMainMenu()
 {
     tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
@@ -55,9 +45,9 @@ bool OnlineMenu::init()
     SoundManager::getInstance().keepMusic(MusicTheme::menu());
     const auto layer = addTitledMenuLayer(*this, "Online race");
 
-    hostButton = makeButton("Host a race", tessel::Vector2(0.0F, 100.0F));
-    joinButton = makeButton("Join a race", tessel::Vector2(0.0F, 0.0F));
-    backButton = makeButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
+    hostButton = makeMenuButton("Host a race", tessel::Vector2(0.0F, 100.0F));
+    joinButton = makeMenuButton("Join a race", tessel::Vector2(0.0F, 0.0F));
+    backButton = makeMenuButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
     const auto menu = std::make_shared<tessel::gui::Menu>();
     menu->addChild(hostButton);
     menu->addChild(joinButton);
@@ -94,15 +84,14 @@ void OnlineMenu::writeReport(tessel::ReportWriter& writer) const
 
 bool OnlineMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
 {
-    if (event->type == tessel::KEY_PRESSED && event->key == tessel::KeyboardKey::ESCAPE)
+    if (isBackPress(*event))
         backToMainMenu();
     return true;
 }
 
 bool OnlineMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
 {
-    if (event->type == tessel::GAMEPAD_BUTTON && event->pressed &&
-        (event->button == tessel::GamepadButton::BUTTON_B || event->button == tessel::GamepadButton::BACK))
+    if (isBackPress(*event))
         backToMainMenu();
     return true;
 }

@@ -3,9 +3,7 @@
 #include "online/RaceSession.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
-#include "scenes/MainMenu.h"
 #include "scenes/MenuLayer.h"
-#include "scenes/MenuLife.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
 #include "tessel/core/Log.h"
@@ -14,16 +12,11 @@
 #include "tessel/gui/Label.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"
-#include "tessel/scene/Sprite.h"
 
 namespace Grimvale
 {
 namespace
 {
-const tessel::Color TITLE_COLOR(161, 35, 14, 255);
-const tessel::Color TEXT_COLOR(253, 177, 70, 255);
-const char* const CAPTION_FONT = "AmericanPatriot.fnt";
-const char* const BACKGROUND = "level_menu.png";
 constexpr float MEMBER_TOP = 120.0F;
 constexpr float MEMBER_SPACING = 50.0F;
 } // namespace
@@ -50,32 +43,12 @@ bool RaceLobby::init()
     // The last race's steps are over here: the next race starts its own.
     if (theRace)
         theRace->endRaceSteps();
-    const auto layer = addMenuLayer(*this);
-    if (const auto background = tessel::scene::Sprite::createFromFile(BACKGROUND))
-        layer->addChild(background);
-    MenuLife::addToLevelMenu(layer);
-    if (const auto title = tessel::gui::Label::create(CAPTION_FONT, "Online race"))
-    {
-        title->setColor(TITLE_COLOR);
-        title->setPosition(tessel::Vector2(0.0F, 280.0F));
-        title->setScale(tessel::Vector2(1.5F, 1.5F));
-        layer->addChild(title);
-    }
-    statusLabel = tessel::gui::Label::create(CAPTION_FONT, getStatus());
+    layer = addTitledMenuLayer(*this, "Online race");
+    statusLabel = makeMenuLine(getStatus(), 190.0F, MENU_TEXT_COLOR, 0.8F);
     if (statusLabel)
-    {
-        statusLabel->setColor(TEXT_COLOR);
-        statusLabel->setPosition(tessel::Vector2(0.0F, 190.0F));
-        statusLabel->setScale(tessel::Vector2(0.8F, 0.8F));
         layer->addChild(statusLabel);
-    }
-    if (const auto hint = tessel::gui::Label::create(CAPTION_FONT, "Escape leaves the race"))
-    {
-        hint->setColor(TEXT_COLOR);
-        hint->setPosition(tessel::Vector2(0.0F, -300.0F));
-        hint->setScale(tessel::Vector2(0.6F, 0.6F));
+    if (const auto hint = makeMenuLine("Escape leaves the race", -300.0F, MENU_TEXT_COLOR, 0.6F))
         layer->addChild(hint);
-    }
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
@@ -135,7 +108,6 @@ void RaceLobby::showMembers()
     if (names == shownMembers)
         return;
     shownMembers = names;
-    const auto layer = getLayers().empty() ? nullptr : getLayers().front();
     for (const auto& label : memberLabels)
         label->removeFromParent();
     memberLabels.clear();
@@ -144,13 +116,9 @@ void RaceLobby::showMembers()
     {
         const std::string line = member.name + (machine == 0 ? " (host)" : "") +
                                  (machine == theRace->getLocalMachine() ? " (you)" : "");
-        if (auto label = tessel::gui::Label::create(CAPTION_FONT, line))
+        if (auto label = makeMenuLine(line, y, MENU_TEXT_COLOR, 0.7F))
         {
-            label->setColor(TEXT_COLOR);
-            label->setPosition(tessel::Vector2(0.0F, y));
-            label->setScale(tessel::Vector2(0.7F, 0.7F));
-            if (layer)
-                layer->addChild(label);
+            layer->addChild(label);
             memberLabels.push_back(label);
         }
         y -= MEMBER_SPACING;
@@ -159,15 +127,14 @@ void RaceLobby::showMembers()
 
 bool RaceLobby::handleKey(const tessel::KeyboardEvent& event)
 {
-    if (event.type == tessel::KEY_PRESSED && event.key == tessel::KeyboardKey::ESCAPE)
+    if (isBackPress(event))
         leave();
     return true;
 }
 
 bool RaceLobby::handleGamepad(const tessel::GamepadEvent& event)
 {
-    if (event.type == tessel::GAMEPAD_BUTTON && event.pressed &&
-        (event.button == tessel::GamepadButton::BUTTON_B || event.button == tessel::GamepadButton::BACK))
+    if (isBackPress(event))
         leave();
     return true;
 }

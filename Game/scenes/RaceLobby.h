@@ -12,6 +12,10 @@ namespace tessel::gui
 {
 class Label;
 }
+namespace tessel::scene
+{
+class Layer;
+}
 
 namespace Grimvale
 {
@@ -34,6 +38,7 @@ private:
     bool handleGamepad(const tessel::GamepadEvent& event);
     void leave();
 
+    std::shared_ptr<tessel::scene::Layer> layer;
     std::shared_ptr<tessel::gui::Label> statusLabel;
     std::vector<std::shared_ptr<tessel::gui::Label>> memberLabels;
     std::string shownMembers;

@@ -1,5 +1,6 @@
 #include "scenes/RaceStepper.h"
 
+#include "controllers/GamepadController.h"
 #include "controllers/RaceController.h"
 #include "entities/Player.h"
 #include "online/RaceSession.h"
@@ -63,12 +64,6 @@ ActionKind kindOf(bool pressed)
     return pressed ? ActionKind::PRESS : ActionKind::RELEASE;
 }
 
-bool isFaceButton(tessel::GamepadButton button)
-{
-    using tessel::GamepadButton;
-    return button == GamepadButton::BUTTON_A || button == GamepadButton::BUTTON_B ||
-           button == GamepadButton::BUTTON_X || button == GamepadButton::BUTTON_Y;
-}
 } // namespace
 
 RaceStepper::RaceStepper(GameScene& owner, RaceSession& session) : scene(owner), race(session)
@@ -330,7 +325,8 @@ bool RaceStepper::applyGamepad(uint8_t machine, const Action& action)
         }
         return true;
     }
-    if (hasRunner(machine, static_cast<int32_t>(ControllerKind::GAMEPAD)) || !isFaceButton(button))
+    if (hasRunner(machine, static_cast<int32_t>(ControllerKind::GAMEPAD)) ||
+        !GamepadController::isFaceButton(button))
         return true;
     const bool anyButton = scene.game->getMode() == GameMode::ANY_BUTTON;
     const int32_t chosen =
