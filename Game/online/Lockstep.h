@@ -51,6 +51,8 @@ public:
 
     // A joiner: whether the bundle of a step is in already (or was, and has run).
     bool hasBundle(uint32_t step) const { return step < nextBundle; }
+    // A joiner: whether a step's bundle is the next one due.
+    bool isBundleDue(uint32_t step) const { return step == nextBundle; }
 
     // Whether the next step may run, and its presses, which moves on to the step after it.
     bool isNextStepReady() const;

@@ -86,11 +86,11 @@ struct Roster // host -> all: who is in
 };
 struct StartRace // host -> all
 {
-    int32_t levelId;
+    int32_t levelId = 0;
     std::string fileName;
-    uint8_t mode;
-    uint32_t firstStep;
-    uint8_t delay;
+    uint8_t mode = 0;
+    uint32_t firstStep = 0;
+    uint8_t delay = 0;
     std::vector<uint8_t> machines;
 };
 struct StepInput // joiner -> host: its own actions for a step

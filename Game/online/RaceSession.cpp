@@ -22,6 +22,14 @@ constexpr uint8_t NOBODY = 255;
 // Each step's input and bundle also go out as spare copies with the next few: a lost datagram is
 // made good by the next one, a step later, rather than by a retransmission.
 constexpr std::size_t SPARE_STEPS = 4;
+// A step waited for this long is likely held up by a datagram lost while both sides wait on each
+// other, which nothing new would make good before a retransmission (ENet's first waits 500 ms):
+// the latest copies go out again, and again after as long.
+constexpr uint64_t RESEND_MICROSECONDS = 100'000;
+// As many copies are kept for that as a burst after a wait or a change of delay may hold.
+constexpr std::size_t RESENT_STEPS = 2 * Lockstep::MAX_DELAY;
+// A wait this long goes to the log: more than a round trip and a resend on a poor link.
+constexpr uint64_t LONG_WAIT_MICROSECONDS = 400'000;
 
 std::string defaultName(uint8_t machine)
 {
@@ -279,8 +287,7 @@ void RaceSession::handleSpare(uint32_t peer, const Message& message)
     }
     if (const auto* bundle = std::get_if<StepBundle>(&message); bundle && !hosting)
     {
-        if (!lockstep->hasBundle(bundle->step) && lockstep->hasBundle(bundle->step - 1) &&
-            !lockstep->addBundle(*bundle))
+        if (lockstep->isBundleDue(bundle->step) && !lockstep->addBundle(*bundle))
             drop("a spare bundle of step " + std::to_string(bundle->step) + " out of place");
         return;
     }
@@ -454,15 +461,38 @@ void RaceSession::sendBundles(const std::vector<StepBundle>& bundles)
     {
         sendToJoiners(bundle, true);
         recentBundles.push_back(encode(bundle));
-        if (recentBundles.size() > SPARE_STEPS)
+        if (recentBundles.size() > RESENT_STEPS)
             recentBundles.pop_front();
     }
-    if (bundles.empty())
+    if (!bundles.empty())
+        sendSpareCopies(SPARE_STEPS);
+}
+
+void RaceSession::sendSpareCopies(std::size_t steps)
+{
+    if (hosting)
+    {
+        const std::size_t first = recentBundles.size() - std::min(steps, recentBundles.size());
+        for (const auto& [peer, machine] : peerMachines)
+            if (members[machine].racing)
+                for (std::size_t i = first; i < recentBundles.size(); ++i)
+                    link->sendSpare(peer, recentBundles[i]);
+        return;
+    }
+    const std::size_t first = recentInputs.size() - std::min(steps, recentInputs.size());
+    for (std::size_t i = first; i < recentInputs.size(); ++i)
+        link->sendSpare(hostPeer, encode(recentInputs[i]));
+}
+
+void RaceSession::resendStart()
+{
+    // A joiner not heard from since the start may not have it: the start travels in the same
+    // datagram as its spare copy, and one loss takes both.
+    if (!hosting || !lockstep)
         return;
     for (const auto& [peer, machine] : peerMachines)
-        if (members[machine].racing)
-            for (const auto& bytes : recentBundles)
-                link->sendSpare(peer, bytes);
+        if (members[machine].racing && !lockstep->hasInput(machine, race.firstStep))
+            link->sendSpare(peer, encode(race));
 }
 
 void RaceSession::startRace(int32_t levelId, const std::string& fileName, uint8_t mode)
@@ -558,20 +588,19 @@ bool RaceSession::prepareStep()
         }
         send(hostPeer, input);
         recentInputs.push_back(input);
-        if (recentInputs.size() > SPARE_STEPS)
+        if (recentInputs.size() > RESENT_STEPS)
             recentInputs.pop_front();
     }
     if (!hosting && !stamped.empty())
-        for (const StepInput& input : recentInputs)
-            link->sendSpare(hostPeer, encode(input));
+        sendSpareCopies(SPARE_STEPS);
     if (hosting)
     {
         sendBundles(lockstep->assembleReady());
         chooseDelay();
     }
-    link->flush();
     const bool ready = lockstep->isNextStepReady();
     noteWait(ready);
+    link->flush();
     return ready;
 }
 
@@ -581,7 +610,12 @@ void RaceSession::noteWait(bool ready)
     if (ready)
     {
         if (waitStart)
+        {
             longestWait = std::max(longestWait, now - waitStart);
+            if (now - waitStart >= LONG_WAIT_MICROSECONDS)
+                tessel::log("The race waited %u ms for step %u", static_cast<unsigned>((now - waitStart) / 1000),
+                            lockstep->getNextStep());
+        }
         waitStart = 0;
         if (hosting && announcedAwaited)
         {
@@ -591,7 +625,16 @@ void RaceSession::noteWait(bool ready)
         return;
     }
     if (!waitStart)
+    {
         waitStart = now;
+        resentAt = now;
+    }
+    if (now - resentAt >= RESEND_MICROSECONDS)
+    {
+        resendStart();
+        sendSpareCopies(RESENT_STEPS);
+        resentAt = now;
+    }
     if (!hosting || now - waitStart < STALL_MICROSECONDS)
         return;
     // The host knows whom the race waits for; the joiners learn it from the host.

@@ -134,6 +134,10 @@ private:
     void sendToJoiners(const Message& message, bool racingOnly);
     void send(uint32_t peer, const Message& message);
     void sendBundles(const std::vector<StepBundle>& bundles);
+    // The latest `steps` inputs (a joiner) or bundles (the host) again, on the spare channel.
+    void sendSpareCopies(std::size_t steps);
+    // The host: the start again, spare, to joiners not heard from since.
+    void resendStart();
     void drop(const std::string& reason);
     void checkHashes(uint32_t step);
     void goOutOfSync(uint32_t step, const std::string& otherName);
@@ -174,6 +178,7 @@ private:
     std::deque<std::vector<uint8_t>> recentBundles;
 
     uint64_t waitStart = 0;
+    uint64_t resentAt = 0;
     uint64_t longestWait = 0;
     std::optional<uint8_t> awaited;
     std::optional<uint8_t> announcedAwaited;

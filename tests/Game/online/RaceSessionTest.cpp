@@ -210,3 +210,61 @@ TEST_F(RaceSessionTest, BadPacketsAreCountedAndDroppedAndTheMachineStaysIn)
     ASSERT_TRUE(serviceUntil({host.get()}, [&] { return host->prepareStep(); }));
     EXPECT_EQ(host->getDroppedPackets(), bad.size());
 }
+
+// A datagram lost while both ends wait on each other is made good by copies sent again while
+// waiting, not by a retransmission half a second later; the first step's bundle may come as such
+// a copy alone.
+TEST_F(RaceSessionTest, AWaitingJoinerSendsItsInputsAgainAndRunsOnASpareFirstBundle)
+{
+    auto host = NetLink::listen(0, 7);
+    ASSERT_TRUE(host);
+    auto joiner = RaceSession::join("127.0.0.1", host->getPort(), "Bob", nullptr);
+    ASSERT_TRUE(joiner);
+    int spareFirstInputs = 0;
+    const auto answer = [&]
+    {
+        NetEvent event;
+        while (host->poll(event))
+        {
+            std::string reason;
+            const auto message = Grimvale::decode(event.data.data(), event.data.size(), reason);
+            if (!message)
+                continue;
+            if (std::holds_alternative<Grimvale::Hello>(*message))
+            {
+                host->send(event.peer, Grimvale::encode(Grimvale::Welcome{1, 2}));
+                Grimvale::StartRace start;
+                start.levelId = 3;
+                start.fileName = "003.lvl";
+                start.delay = 2;
+                start.machines = {0, 1};
+                host->send(event.peer, Grimvale::encode(start));
+                host->flush();
+            }
+            const auto* input = std::get_if<Grimvale::StepInput>(&*message);
+            if (event.spare && input && input->step == 0)
+                ++spareFirstInputs;
+        }
+    };
+    ASSERT_TRUE(serviceUntil({joiner.get()},
+                             [&]
+                             {
+                                 answer();
+                                 return joiner->isRacing();
+                             }));
+    // No bundle comes: the joiner waits, and sends its inputs again while it does.
+    ASSERT_TRUE(serviceUntil({joiner.get()},
+                             [&]
+                             {
+                                 EXPECT_FALSE(joiner->prepareStep());
+                                 answer();
+                                 return spareFirstInputs >= 3;
+                             }))
+        << spareFirstInputs << " spare copies of the first input";
+
+    host->sendSpare(0, Grimvale::encode(Grimvale::StepBundle{0, {}}));
+    host->flush();
+    ASSERT_TRUE(serviceUntil({joiner.get()}, [&] { return joiner->prepareStep(); }));
+    EXPECT_EQ(joiner->takeStep().step, 0U);
+    EXPECT_EQ(joiner->getDroppedPackets(), 0U);
+}
