@@ -230,6 +230,9 @@ void RaceSession::handleAsHost(uint32_t peer, const Message& message)
         // Its spare copy may have come first.
         if (lockstep && lockstep->hasInput(*machine, input->step))
             return;
+        // A joiner stamps a few steps ahead: those past the end of a race are late, not bad.
+        if (!lockstep && input->step >= nextFirstStep && input->step < nextFirstStep + 2 * Lockstep::MAX_DELAY)
+            return;
         if (!lockstep || !lockstep->addInput(*machine, *input))
         {
             drop("input for step " + std::to_string(input->step) + " out of place from " + getName(*machine));

@@ -285,8 +285,6 @@ JOIN_MENU_KEYS = [(5, "LEFT"), (9, "UP"), (13, "RETURN"), (17, "DOWN"), (21, "RE
 # The field starts with "127.0.0.1": it is cleared first, then the whole address typed.
 TYPE_FROM = 25
 KEY_OF = {**{str(digit): f"KEY_{digit}" for digit in range(10)}, ".": "PERIOD", ":": "OEM_1"}
-# Steps each machine's report is taken at: every step of the race run on both.
-MENU_RACE_STEPS = 400
 
 
 def key_presses(keys):
@@ -296,48 +294,87 @@ def key_presses(keys):
     return lines
 
 
+# The whole way from the menus, in host frames: level 1 raced to the finish, a press that leads
+# both machines on to level 2, the host's Escape to its level menu (the joiner to its lobby) and
+# its Enter on the level focused there, which starts the next race on both; a press starts it.
+LEVEL_ONE_FINISH = 620  # the replay's frame
+CONTINUE_AFTER = 100
+ESCAPE_AFTER = 100
+ENTER_AFTER = 30
+START_SECOND_RACE = 10  # its step
+# Steps of the second race each machine runs: the joiner stops first, the host runs on alone.
+JOINER_SECOND_RACE_STEPS = 60
+HOST_SECOND_RACE_STEPS = 100
+
+
+def host_level_one():
+    """Level 1's replay in host frames, as the race runs it: its frame f is the level's frame f
+    in a run of its own, the presses a race delay early."""
+    shift = HOST_FIRST_STEP - 1 - LOOPBACK_DELAY
+    return [(frame + shift, action.replace("SPACE", "Q"))
+            for frame, action in replay_actions("001") if not action.startswith("quit")]
+
+
+def joiner_address_keys(address):
+    """The joiner's way to the join screen, the field cleared and `address` typed; and the frame
+    of the Enter that joins."""
+    keys = JOIN_MENU_KEYS[:]
+    frame = TYPE_FROM
+    for key in ["BACKSPACE"] * len("127.0.0.1") + [KEY_OF[character] for character in address]:
+        keys.append((frame, key))
+        frame += 2
+    enter = frame + 2
+    return key_presses(keys + [(enter, "RETURN")]), enter
+
+
 def check_menus(case):
     race = Race(case, 0)
-    # Each runner joins by its own key: the host's press starts the race's first runner, the
-    # joiner, pressing while someone runs, holds its key until it repeats. Then a few jumps each.
-    host_race = [(HOST_FIRST_STEP + step, action)
-                 for step, action in key_presses([(40, "Q"), (90, "Q"), (150, "Q"), (210, "Q")])]
-    race.start(0, replay=key_presses(HOST_MENU_KEYS) + host_race, role=[],
-               frames=HOST_FIRST_STEP + MENU_RACE_STEPS)
+    onward = LEVEL_ONE_FINISH + HOST_FIRST_STEP - 1 + CONTINUE_AFTER
+    escape = onward + ESCAPE_AFTER
+    enter_again = escape + ENTER_AFTER
+    second_first_step = enter_again + LEVEL_OFFSET - 9
+    host_keys = HOST_MENU_KEYS + [(onward - LOOPBACK_DELAY, "Q"), (escape - LOOPBACK_DELAY, "ESCAPE"),
+                                  (enter_again, "RETURN"),
+                                  (second_first_step + START_SECOND_RACE - LOOPBACK_DELAY, "Q")]
+    race.start(0, replay=key_presses(host_keys) + host_level_one(), role=[],
+               frames=second_first_step + HOST_SECOND_RACE_STEPS)
     race.wait_for_log(0, "Hosting a race on port ")
     log = (case.work / MACHINES[0][0] / "log.txt").read_text(errors="replace")
     port = re.search(r"Hosting a race on port ([0-9]+)", log)[1]
-    address = f"127.0.0.1:{port}"
 
-    joiner = key_presses(JOIN_MENU_KEYS)
-    frame = TYPE_FROM
-    for _ in "127.0.0.1":
-        joiner += key_presses([(frame, "BACKSPACE")])
-        frame += 2
-    for character in address:
-        joiner += key_presses([(frame, KEY_OF[character])])
-        frame += 2
-    enter = frame + 2
-    joiner += key_presses([(enter, "RETURN")])
-    # In the joiner's Enter frame the lobby opens and waits without counting frames; the level
-    # opened from there runs its first step in a frame of that same number.
-    joiner_race = [(enter + 60, "key-down P"), (enter + 61, "key-down P"), (enter + 70, "key-up P"),
-                   *[(enter + step, action) for step, action in key_presses([(120, "P"), (180, "P")])]]
-    race.start(1, replay=joiner + joiner_race, role=[], frames=enter + MENU_RACE_STEPS)
+    joiner, enter = joiner_address_keys(f"127.0.0.1:{port}")
+    # In the joiner's Enter frame its lobby opens and waits without counting frames; the level
+    # opened from there runs its first step in a frame of that same number, and every step after
+    # it a frame on, as on the host. Back in its lobby after the host's Escape, it waits so again.
+    # Its runner plays the host's presses a step later: its first press comes in the step the
+    # host's runner starts in and does not join, so its key is held until it repeats.
+    to_joiner = enter - HOST_FIRST_STEP
+    joiner_race = [(frame + to_joiner + 1, action.replace("Q", "P")) for frame, action in host_level_one()]
+    joiner_race.insert(0, (joiner_race[0][0] - 1, "key-down P"))
+    lobby_again = escape + to_joiner
+    race.start(1, replay=joiner + joiner_race, role=[], frames=lobby_again + JOINER_SECOND_RACE_STEPS)
     runs = race.finish([0, 0])
+
+    # Each machine keeps its own player's progress and record of level 1: the same finish.
+    saves = [case.work / name / "save" for name, _, _ in MACHINES[:2]]
+    for save in saves:
+        if (save / "save.dat").read_bytes().hex() != "0100000001000000":  # version 1, maxLevel 1
+            raise CheckFailed(f"{save / 'save.dat'} does not hold level 1 finished")
+    records = [json.loads((save / "records.json").read_text()) for save in saves]
+    if records[0] != records[1] or not records[0]["levels"] or not records[0]["levels"][0]["finished"]:
+        raise CheckFailed(f"the machines' records of level 1 differ or lack the finish: {records}")
+    # Then both went on to level 2 and raced it again from the host's level menu.
     for run in runs:
         expect(run.report, "scene", "GameScene")
-        expect(run.report, "level.id", 1)
+        expect(run.report, "level.id", 2)
         expect(run.report, "online.ending", "")
-        expect(run.report, "online.machines", ["Ann", "Bob"])
-    levels = [race_level(run.report) for run in runs]
-    if levels[0] != levels[1]:
-        raise CheckFailed(f"the host's and the joiner's reports differ:\n{json.dumps(levels[0])}\n"
-                          f"{json.dumps(levels[1])}")
-    if [player.get("machine") for player in levels[0]["players"]] != [0, 1]:
-        raise CheckFailed(f"the runners are not one per machine: {json.dumps(levels[0]['players'])}")
-    print(f"race from the menus on port {port}: {levels[0]['physicsSteps']} steps, "
-          f"deaths {levels[0]['deaths']}, delay {value_at(runs[0].report, 'online.delay')}")
+    expect(runs[1].report, "online.machines", ["Ann", "Bob"])
+    expect(runs[1].report, "level.physicsSteps", JOINER_SECOND_RACE_STEPS - START_SECOND_RACE)
+    if "Race on 002.lvl started with 2 machines" not in runs[0].errors:
+        raise CheckFailed("the host's level menu did not start a race of both machines")
+    level_one = records[0]["levels"][0]
+    print(f"race from the menus on port {port}: level 1 in {level_one['bestTime']:.2f} s on both machines, "
+          f"then level 2 raced again from the host's level menu")
 
 
 def check_screen_reports(case):
