@@ -168,6 +168,7 @@ bool Engine::run()
     runUpdateCallbacks(delta);
     if (frameHeld)
         return presentHeldFrame();
+    heldSince = 0;
     harness->mixAudio(delta);
     drawScene();
 
@@ -185,6 +186,17 @@ bool Engine::presentHeldFrame()
     // The next frame takes this one's number again; the replay's actions due at it have been
     // played and are not played twice.
     --frameCount;
+    const uint64_t now = nowMicroseconds();
+    if (heldSince == 0)
+        heldSince = now;
+    if (runOptions->frames && now - heldSince >= maxHeldMicroseconds)
+    {
+        log("The run waited %.0f s at frame %llu without moving on; it stops with exit status %d",
+            static_cast<double>(now - heldSince) / 1000000.0, static_cast<unsigned long long>(frameCount + 1),
+            EXIT_HELD_TOO_LONG);
+        setExitStatus(EXIT_HELD_TOO_LONG);
+        active = false;
+    }
     drawScene();
     if (renderer)
         renderer->present();

@@ -58,8 +58,11 @@ public:
     // Called during a frame that waited on something outside the program (an online race waiting
     // for another machine's input): the frame is drawn and presented but does not count, so
     // --frames, the replay's frame numbers and --audio-out follow the frames that moved the game.
+    // A run with a set number of frames that holds them for this long in a row stops instead of
+    // waiting on for ever (EXIT_HELD_TOO_LONG): the other machine is not coming.
     void holdFrame() { frameHeld = true; }
     bool isFrameHeld() const { return frameHeld; }
+    void setMaxHeldMicroseconds(uint64_t microseconds) { maxHeldMicroseconds = microseconds; }
     // The process's exit status; a run that fails before or during its frames sets it. The
     // first failure stands: a later, more general one does not hide its reason.
     void setExitStatus(int status)
@@ -107,6 +110,10 @@ public:
     // Exit status of a run whose named content (the level of the game's -test) could not be
     // loaded: a missing file, a folder, a file that does not parse.
     static constexpr int EXIT_LOAD_FAILED = 4;
+    // Exit status of a run with --frames that held its frames, waiting on something outside the
+    // program, for MAX_HELD_MICROSECONDS in a row.
+    static constexpr int EXIT_HELD_TOO_LONG = 5;
+    static constexpr uint64_t MAX_HELD_MICROSECONDS = 60'000'000;
 
 private:
     float measureFrameTime();
@@ -131,6 +138,9 @@ private:
     uint64_t previousFrameTime = 0;
     uint64_t frameCount = 0;
     bool frameHeld = false;
+    // When the frames began to be held, 0 while they count.
+    uint64_t heldSince = 0;
+    uint64_t maxHeldMicroseconds = MAX_HELD_MICROSECONDS;
     // In the order added; the index finds one for removal without a walk, so that a level of many
     // sprites is built and torn down in linear time.
     std::list<std::shared_ptr<UpdateCallback>> updateCallbacks;

@@ -181,3 +181,34 @@ TEST(EngineHeldFrameTest, HeldFramesNeitherCountNorReplayTwice)
     theEngine().removeUpdateCallback(holder);
     theEngine().end();
 }
+
+// A scripted run whose other machine never comes does not wait for ever: it stops, saying so, and
+// the frames it did run still count.
+TEST(EngineHeldFrameTest, ARunHeldTooLongStops)
+{
+    tessel::setArgs({"tests", "--renderer", "empty", "--fixed-step", "--frames", "100"});
+    tessel::Settings settings;
+    ASSERT_TRUE(theEngine().init(settings));
+    theEngine().setMaxHeldMicroseconds(20'000);
+    int counted = 3;
+    const auto holder = std::make_shared<UpdateCallback>();
+    holder->callback = [&counted](float)
+    {
+        if (counted > 0)
+            --counted;
+        else
+            theEngine().holdFrame();
+    };
+    theEngine().addUpdateCallback(holder);
+
+    int frames = 0;
+    while (theEngine().run() && frames < 100'000)
+        ++frames;
+    EXPECT_LT(frames, 100'000) << "the held run never stopped";
+    EXPECT_EQ(theEngine().getFrameCount(), 3U);
+    EXPECT_EQ(theEngine().getExitStatus(), tessel::Engine::EXIT_HELD_TOO_LONG);
+
+    theEngine().removeUpdateCallback(holder);
+    theEngine().setMaxHeldMicroseconds(tessel::Engine::MAX_HELD_MICROSECONDS);
+    theEngine().end();
+}
