@@ -297,14 +297,16 @@ void RaceDirector::followEnding()
         theRace = nullptr;
     const bool neverIn = session->getEnding() == RaceSession::Ending::UNREACHABLE ||
                          session->getEnding() == RaceSession::Ending::REFUSED;
-    if (joinedFromMenu && neverIn)
+    const bool left = session->getEnding() == RaceSession::Ending::LEFT;
+    if (joinedFromMenu && (neverIn || left))
     {
-        // The player fixes the address, or tries again later, where they typed it.
-        failure = session->getEndingMessage();
+        // The player fixes the address, tries again later or joins another race where they typed
+        // the address.
+        failure = neverIn ? session->getEndingMessage() : std::string();
         engine.getSceneManager()->setScene(JoinMenu::create(failure));
         return;
     }
-    if (session->getEnding() != RaceSession::Ending::LEFT && theNotices)
+    if (!left && theNotices)
         theNotices->add(session->getEndingMessage());
     engine.getSceneManager()->setScene(MainMenu::create());
 }

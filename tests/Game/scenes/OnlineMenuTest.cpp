@@ -400,11 +400,12 @@ TEST_F(OnlineMenuTest, JoiningByPadOpensTheLobbyAndTheAddressIsOfferedAgain)
     ASSERT_TRUE(runUntil([&] { return theRace && theRace->getMembers().size() == 2; }, host.get()));
     EXPECT_EQ(host->getMembers().size(), 2U);
 
-    // Leaving from the lobby; the join screen then offers the same host again.
+    // Leaving from the lobby goes back to the join screen, which offers the same host again.
     pressKey(KeyboardKey::ESCAPE);
-    ASSERT_TRUE(runUntil([] { return current<MainMenu>() != nullptr; }, host.get()));
-    ASSERT_TRUE(openJoinMenu());
+    ASSERT_TRUE(runUntil([] { return current<JoinMenu>() != nullptr; }, host.get()));
     EXPECT_EQ(current<JoinMenu>()->getField().getText(), address);
+    EXPECT_EQ(current<JoinMenu>()->getReason(), "");
+    EXPECT_FALSE(theRace);
 }
 
 TEST_F(OnlineMenuTest, AHostThatNeverAnswersSendsThePlayerBackToTheJoinScreenWithWhy)
