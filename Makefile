@@ -38,9 +38,11 @@ test-all:
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, with every fuzz
 # target run over its committed corpus and regression inputs. The join screen's tables of typed
 # addresses start the engine for each row (5 s each here) over plain string editing: they run in
-# the first stage only.
+# the first stage only. Built at -O1, as the sanitizers advise: asserts stay on, and the stage
+# runs in three quarters of the time it takes at -O0.
 test-asan: setup
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DGRIMVALE_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-g -O1" \
+	       "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DTESSEL_SANITIZE=ON -DGRIMVALE_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tessel_unit_tests levelcheck replayfind fuzz_targets
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^(Presses/JoinTypingTest|Addresses/JoinBadAddressTest|Ways/OnlineWayTest)\.'
 
