@@ -8,6 +8,7 @@
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
+#include "tessel/core/DataFile.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/video/Drivers.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace tessel::video
@@ -199,9 +201,15 @@ bool Renderer::writeScreenshot(const std::string& filename, const uint8_t* pixel
         std::memcpy(opaque.data() + row * packedRowBytes, pixels + row * rowBytes, packedRowBytes);
     for (std::size_t alpha = 3; alpha < opaque.size(); alpha += 4)
         opaque[alpha] = 255;
-    // The harness, the one taker of screenshots, says which could not be written.
-    return stbi_write_png(filename.c_str(), static_cast<int>(width), static_cast<int>(height), 4,
-                          opaque.data(), static_cast<int>(packedRowBytes)) != 0;
+    // Encoded in memory and moved into place whole, so a crash never leaves a torn picture over
+    // the last good one. The harness, the one taker of screenshots, says which could not be written.
+    std::string encoded;
+    const auto append = [](void* context, void* data, int bytes)
+    { static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(bytes)); };
+    if (stbi_write_png_to_func(append, &encoded, static_cast<int>(width), static_cast<int>(height), 4,
+                               opaque.data(), static_cast<int>(packedRowBytes)) == 0)
+        return false;
+    return writeWholeFile(filename, encoded);
 }
 
 bool Renderer::init(const Size2& newSize, bool isFullscreen)

@@ -1,5 +1,6 @@
 #include "support/GLFixture.h"
 
+#include "tessel/core/NativeFiles.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/math/MathConstants.h"
 #include "tessel/video/MeshBuffer.h"
@@ -10,6 +11,9 @@
 
 #include <app/GhostShader.h>
 #include <stb/stb_image.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace tessel;
 using namespace tessel::video;
@@ -193,9 +197,15 @@ TEST_F(RendererGLTest, ScreenshotsAreTopRowFirst)
     const auto whiteTexture = renderer().loadTextureFromData(white.data(), Size2(1.0F, 1.0F), false, false);
     ASSERT_TRUE(draw(quad(800.0F, 100.0F, RED), shader, whiteTexture, placed(400.0F, 550.0F)));
 
-    const std::string path = ::testing::TempDir() + "screenshot_orientation.png";
+    // Written over an older file, through a temporary that does not stay behind.
+    const std::string folder = ::testing::TempDir() + "screenshot_orientation";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/shot.png";
+    std::ofstream(path) << "an older, torn screenshot";
     temporaryFiles.push_back(path);
     ASSERT_TRUE(renderer().saveScreenshot(path));
+    EXPECT_EQ(tessel::native::listFolder(folder), std::vector<std::string>{"shot.png"});
     int width = 0;
     int height = 0;
     int channels = 0;
