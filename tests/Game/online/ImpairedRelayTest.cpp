@@ -121,6 +121,11 @@ Passage passThrough(uint32_t count, uint32_t lossPercent, uint32_t seed)
         target.receive(wait);
         client.receive(0);
     };
+    // Every datagram sent so far has arrived or been dropped by the relay. Waiting for the relay
+    // alone is not enough: a quick relay lets the groups pile up unread at the far end until its
+    // socket buffer overflows, and the kernel's losses would pass for the relay's.
+    const auto takenIn = [&]
+    { return target.received.size() + client.received.size() + relay->getDropped() == sent; };
     // The client speaks first: the relay answers whoever did.
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -128,7 +133,7 @@ Passage passThrough(uint32_t count, uint32_t lossPercent, uint32_t seed)
         ++sent;
         if (sent % GROUP == 0 || i + 1 == count)
         {
-            EXPECT_TRUE(pumpUntil(poll, [&] { return relay->getForwarded() + relay->getDropped() == sent; }));
+            EXPECT_TRUE(pumpUntil(poll, takenIn));
         }
     }
     for (uint32_t i = 0; i < count; ++i)
@@ -137,11 +142,11 @@ Passage passThrough(uint32_t count, uint32_t lossPercent, uint32_t seed)
         ++sent;
         if (sent % GROUP == 0 || i + 1 == count)
         {
-            EXPECT_TRUE(pumpUntil(poll, [&] { return relay->getForwarded() + relay->getDropped() == sent; }));
+            EXPECT_TRUE(pumpUntil(poll, takenIn));
         }
     }
-    EXPECT_TRUE(pumpUntil(
-        poll, [&] { return target.received.size() + client.received.size() == relay->getForwarded(); }));
+    // The relay counts a datagram forwarded just after sending it, so the count may trail its arrival.
+    EXPECT_TRUE(pumpUntil(poll, [&] { return relay->getForwarded() + relay->getDropped() == sent; }));
     return {target.received, client.received, relay->getForwarded(), relay->getDropped()};
 }
 } // namespace
