@@ -166,7 +166,7 @@ bool JoinMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
         join();
         return true;
     }
-    if (event->button == GamepadButton::BUTTON_B || event->button == GamepadButton::BACK)
+    if (isBackPress(*event))
     {
         back();
         return true;

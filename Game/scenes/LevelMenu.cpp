@@ -123,9 +123,7 @@ bool LevelMenu::build(const LevelDefinitions& definitions)
     for (std::size_t i = 0; i < definitions.size(); ++i)
         addLevelButton(definitions[i], i, menu, progress);
 
-    backButton = tessel::gui::Button::create("", "", "", "", "Back", tessel::Color(253, 177, 70, 255),
-                                             "AmericanPatriot.fnt");
-    backButton->setPosition(tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
+    backButton = makeMenuButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
     menu->addChild(backButton);
     buttonsInOrder.push_back(backButton);
     // The focus glow goes in first, to be drawn behind the buttons.
@@ -311,7 +309,7 @@ bool LevelMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const te
 
 bool LevelMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event, const tessel::Sender& sender)
 {
-    if (event->type == tessel::KEY_PRESSED && event->key == tessel::KeyboardKey::ESCAPE)
+    if (isBackPress(*event))
     {
         backToMainMenu();
         return true;
@@ -321,8 +319,7 @@ bool LevelMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event, c
 
 bool LevelMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
 {
-    if (event->type == tessel::GAMEPAD_BUTTON && event->pressed &&
-        (event->button == tessel::GamepadButton::BUTTON_B || event->button == tessel::GamepadButton::BACK))
+    if (isBackPress(*event))
         backToMainMenu();
     return true;
 }

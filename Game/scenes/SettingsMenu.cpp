@@ -2,7 +2,6 @@
 
 #include "scenes/MainMenu.h"
 #include "scenes/MenuLayer.h"
-#include "scenes/MenuLife.h"
 #include "scenes/SettingsKeeper.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
@@ -13,7 +12,6 @@
 #include "tessel/gui/Menu.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"
-#include "tessel/scene/Sprite.h"
 
 #include <algorithm>
 
@@ -21,11 +19,7 @@ namespace Grimvale
 {
 namespace
 {
-const tessel::Color CAPTION_COLOR(253, 177, 70, 255);
 const tessel::Color CHOSEN_COLOR(255, 255, 255, 255);
-const tessel::Color TITLE_COLOR(161, 35, 14, 255);
-const char* const CAPTION_FONT = "AmericanPatriot.fnt";
-const char* const BACKGROUND = "level_menu.png";
 // The player's jump: the effect heard most in play, so its level is the one worth judging.
 const char* const SAMPLE_SOUND = "{827f2b65-6464-45fd-992b-f749f91f8e2d}";
 
@@ -39,13 +33,6 @@ constexpr float MARKER_X = -420.0F;
 float rowY(std::size_t row)
 {
     return FIRST_ROW_Y - ROW_SPACING * static_cast<float>(row);
-}
-
-std::shared_ptr<tessel::gui::Button> makeButton(const char* caption, const tessel::Vector2& position)
-{
-    auto button = tessel::gui::Button::create("", "", "", "", caption, CAPTION_COLOR, CAPTION_FONT);
-    button->setPosition(position);
-    return button;
 }
 
 bool isVolumeRow(std::size_t row)
@@ -83,42 +70,31 @@ bool SettingsMenu::init()
 {
     // The menus share one theme: going from one to the other keeps it playing.
     SoundManager::getInstance().keepMusic(MusicTheme::menu());
-    const auto layer = addMenuLayer(*this);
-    if (const auto background = tessel::scene::Sprite::createFromFile(BACKGROUND))
-        layer->addChild(background);
-    MenuLife::addToLevelMenu(layer);
-
-    if (const auto title = tessel::gui::Label::create(CAPTION_FONT, "Settings"))
-    {
-        title->setColor(TITLE_COLOR);
-        title->setPosition(tessel::Vector2(0.0F, 280.0F));
-        title->setScale(tessel::Vector2(1.5F, 1.5F));
-        layer->addChild(title);
-    }
+    const auto layer = addTitledMenuLayer(*this, "Settings");
 
     const auto menu = std::make_shared<tessel::gui::Menu>();
     for (std::size_t row = 0; row < ROW_COUNT; ++row)
     {
         auto& widgets = rows[row];
         // Anchored at the left, so the rows line up whatever their values.
-        widgets.label = tessel::gui::Label::create(CAPTION_FONT, "", tessel::Vector2(0.0F, 0.5F));
+        widgets.label = tessel::gui::Label::create(MENU_FONT, "", tessel::Vector2(0.0F, 0.5F));
         widgets.label->setPosition(tessel::Vector2(LABEL_X, rowY(row)));
         layer->addChild(widgets.label);
         if (isVolumeRow(row))
         {
-            widgets.lower = makeButton("-", tessel::Vector2(LOWER_X, rowY(row)));
-            widgets.raise = makeButton("+", tessel::Vector2(RAISE_X, rowY(row)));
+            widgets.lower = makeMenuButton("-", tessel::Vector2(LOWER_X, rowY(row)));
+            widgets.raise = makeMenuButton("+", tessel::Vector2(RAISE_X, rowY(row)));
             menu->addChild(widgets.raise);
         }
         else
-            widgets.lower = makeButton("Toggle", tessel::Vector2((LOWER_X + RAISE_X) / 2.0F, rowY(row)));
+            widgets.lower = makeMenuButton("Toggle", tessel::Vector2((LOWER_X + RAISE_X) / 2.0F, rowY(row)));
         menu->addChild(widgets.lower);
     }
-    marker = tessel::gui::Label::create(CAPTION_FONT, ">");
+    marker = tessel::gui::Label::create(MENU_FONT, ">");
     marker->setColor(CHOSEN_COLOR);
     layer->addChild(marker);
 
-    backButton = makeButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
+    backButton = makeMenuButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
     menu->addChild(backButton);
     layer->addChild(menu);
 
@@ -174,7 +150,7 @@ void SettingsMenu::choose(std::size_t row)
 {
     chosenRow = std::min<std::size_t>(row, ROW_COUNT - 1);
     for (std::size_t i = 0; i < ROW_COUNT; ++i)
-        rows[i].label->setColor(i == chosenRow ? CHOSEN_COLOR : CAPTION_COLOR);
+        rows[i].label->setColor(i == chosenRow ? CHOSEN_COLOR : MENU_TEXT_COLOR);
     marker->setPosition(tessel::Vector2(MARKER_X, rowY(chosenRow)));
 }
 
