@@ -231,7 +231,8 @@ void RaceSession::handleAsHost(uint32_t peer, const Message& message)
         if (lockstep && lockstep->hasInput(*machine, input->step))
             return;
         // A joiner stamps a few steps ahead: those past the end of a race are late, not bad.
-        if (!lockstep && input->step >= nextFirstStep && input->step < nextFirstStep + 2 * Lockstep::MAX_DELAY)
+        if (!lockstep && input->step >= nextFirstStep &&
+            input->step < nextFirstStep + 2 * Lockstep::MAX_DELAY)
             return;
         if (!lockstep || !lockstep->addInput(*machine, *input))
         {
@@ -461,30 +462,38 @@ void RaceSession::sendToJoiners(const Message& message, bool racingOnly)
 void RaceSession::sendBundles(const std::vector<StepBundle>& bundles)
 {
     for (const StepBundle& bundle : bundles)
-    {
-        sendToJoiners(bundle, true);
-        recentBundles.push_back(encode(bundle));
-        if (recentBundles.size() > RESENT_STEPS)
-            recentBundles.pop_front();
-    }
+        sendStep(bundle);
     if (!bundles.empty())
         sendSpareCopies(SPARE_STEPS);
 }
 
+std::vector<uint32_t> RaceSession::stepPeers() const
+{
+    if (!hosting)
+        return {hostPeer};
+    std::vector<uint32_t> peers;
+    for (const auto& [peer, machine] : peerMachines)
+        if (const auto member = members.find(machine); member != members.end() && member->second.racing)
+            peers.push_back(peer);
+    return peers;
+}
+
+void RaceSession::sendStep(const Message& message)
+{
+    auto bytes = encode(message);
+    for (const uint32_t peer : stepPeers())
+        link->send(peer, bytes);
+    recentSteps.push_back(std::move(bytes));
+    if (recentSteps.size() > RESENT_STEPS)
+        recentSteps.pop_front();
+}
+
 void RaceSession::sendSpareCopies(std::size_t steps)
 {
-    if (hosting)
-    {
-        const std::size_t first = recentBundles.size() - std::min(steps, recentBundles.size());
-        for (const auto& [peer, machine] : peerMachines)
-            if (members[machine].racing)
-                for (std::size_t i = first; i < recentBundles.size(); ++i)
-                    link->sendSpare(peer, recentBundles[i]);
-        return;
-    }
-    const std::size_t first = recentInputs.size() - std::min(steps, recentInputs.size());
-    for (std::size_t i = first; i < recentInputs.size(); ++i)
-        link->sendSpare(hostPeer, encode(recentInputs[i]));
+    const std::size_t first = recentSteps.size() - std::min(steps, recentSteps.size());
+    for (const uint32_t peer : stepPeers())
+        for (std::size_t i = first; i < recentSteps.size(); ++i)
+            link->sendSpare(peer, recentSteps[i]);
 }
 
 void RaceSession::resendStart()
@@ -533,8 +542,7 @@ void RaceSession::beginRace(const StartRace& start)
             std::find(start.machines.begin(), start.machines.end(), machine) != start.machines.end();
     localHashes.clear();
     remoteHashes.clear();
-    recentInputs.clear();
-    recentBundles.clear();
+    recentSteps.clear();
     waitStart = 0;
 }
 
@@ -589,10 +597,7 @@ bool RaceSession::prepareStep()
             lockstep->addInput(localMachine, input);
             continue;
         }
-        send(hostPeer, input);
-        recentInputs.push_back(input);
-        if (recentInputs.size() > RESENT_STEPS)
-            recentInputs.pop_front();
+        sendStep(input);
     }
     if (!hosting && !stamped.empty())
         sendSpareCopies(SPARE_STEPS);
@@ -616,8 +621,8 @@ void RaceSession::noteWait(bool ready)
         {
             longestWait = std::max(longestWait, now - waitStart);
             if (now - waitStart >= LONG_WAIT_MICROSECONDS)
-                tessel::log("The race waited %u ms for step %u", static_cast<unsigned>((now - waitStart) / 1000),
-                            lockstep->getNextStep());
+                tessel::log("The race waited %u ms for step %u",
+                            static_cast<unsigned>((now - waitStart) / 1000), lockstep->getNextStep());
         }
         waitStart = 0;
         if (hosting && announcedAwaited)

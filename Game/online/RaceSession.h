@@ -134,6 +134,10 @@ private:
     void sendToJoiners(const Message& message, bool racingOnly);
     void send(uint32_t peer, const Message& message);
     void sendBundles(const std::vector<StepBundle>& bundles);
+    // Where a step's input (a joiner: the host) or bundle (the host: the racing joiners) goes.
+    std::vector<uint32_t> stepPeers() const;
+    // Sends a step's input or bundle and keeps its bytes for the spare copies.
+    void sendStep(const Message& message);
     // The latest `steps` inputs (a joiner) or bundles (the host) again, on the spare channel.
     void sendSpareCopies(std::size_t steps);
     // The host: the start again, spare, to joiners not heard from since.
@@ -173,9 +177,8 @@ private:
     // The agreement checks: this machine's recent hashes and states, and the others' hashes.
     std::map<uint32_t, std::pair<uint64_t, std::string>> localHashes;
     std::map<uint32_t, std::map<uint8_t, uint64_t>> remoteHashes;
-    // The latest inputs (a joiner) and bundles (the host), sent again spare with each new one.
-    std::deque<StepInput> recentInputs;
-    std::deque<std::vector<uint8_t>> recentBundles;
+    // The latest inputs (a joiner) or bundles (the host) as sent, again spare with each new one.
+    std::deque<std::vector<uint8_t>> recentSteps;
 
     uint64_t waitStart = 0;
     uint64_t resentAt = 0;
