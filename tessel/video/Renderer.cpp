@@ -205,7 +205,10 @@ bool Renderer::writeScreenshot(const std::string& filename, const uint8_t* pixel
     // the last good one. The harness, the one taker of screenshots, says which could not be written.
     std::string encoded;
     const auto append = [](void* context, void* data, int bytes)
-    { static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(bytes)); };
+    {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(bytes));
+    };
     if (stbi_write_png_to_func(append, &encoded, static_cast<int>(width), static_cast<int>(height), 4,
                                opaque.data(), static_cast<int>(packedRowBytes)) == 0)
         return false;
