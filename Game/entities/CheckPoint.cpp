@@ -4,6 +4,7 @@
 #include "entities/GameWorld.h"
 #include "entities/TouchedEntities.h"
 #include "physics/Body.h"
+#include "sound/SoundEvents.h"
 #include "tessel/scene/ParticleSystem.h"
 #include "tessel/scene/Sprite.h"
 
@@ -11,7 +12,6 @@ namespace Grimvale
 {
 namespace
 {
-const char* const LIGHT_SOUND = "{08555c24-9f36-46d8-91c7-929477ff04aa}";
 constexpr float EFFECT_Z = -100.0F;
 constexpr float FIRE_FRAME_TIME = 0.05F;
 } // namespace
@@ -51,7 +51,7 @@ bool CheckPoint::init()
     addChild(sparkles);
     addChild(fire);
     addChild(fireSparkles);
-    lightSound = effects::makeSound(LIGHT_SOUND);
+    lightSound = effects::makeSound(SoundEvents::CHECKPOINT_LIT);
     return static_cast<bool>(lightSound);
 }
 

@@ -7,6 +7,7 @@
 #include "entities/Player.h"
 #include "entities/TouchedEntities.h"
 #include "physics/Physics.h"
+#include "sound/SoundEvents.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/Fade.h"
@@ -20,7 +21,6 @@ namespace Grimvale
 {
 namespace
 {
-const char* const DEATH_SOUND = "{6dd6fa20-28d9-4999-a966-fb414a96feda}";
 constexpr float PICTURE_Z = 10.0F;
 constexpr float SQUASH_TIME = 0.06F;
 constexpr float HIT_FADE_TIME = 3.0F;
@@ -88,7 +88,7 @@ bool Enemy::init()
     hitSprite->setLayerSorted(false);
     addChild(hitSprite);
 
-    deathSound = effects::makeSound(DEATH_SOUND);
+    deathSound = effects::makeSound(SoundEvents::DEATH);
     return static_cast<bool>(deathSound);
 }
 

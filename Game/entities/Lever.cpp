@@ -3,6 +3,7 @@
 #include "entities/Effects.h"
 #include "entities/TouchedEntities.h"
 #include "physics/Body.h"
+#include "sound/SoundEvents.h"
 #include "tessel/scene/Move.h"
 #include "tessel/scene/ParticleSystem.h"
 #include "tessel/scene/Sprite.h"
@@ -13,8 +14,6 @@ namespace Grimvale
 {
 namespace
 {
-const char* const PULL_SOUND = "{3031a8b1-f861-47db-ae39-b0b7d642d63a}";
-const char* const TRAVEL_SOUND = "{3968b140-f549-4354-a898-8b14bc4798fc}";
 constexpr float EFFECT_Z = -100.0F;
 constexpr float PULL_FRAME_TIME = 0.025F;
 
@@ -44,8 +43,8 @@ bool Lever::init()
     trail->setVisible(false);
     addChild(trail);
     // A lever without its sounds still works; the sound calls then do nothing.
-    pullSound = effects::makeSound(PULL_SOUND);
-    travelSound = effects::makeSound(TRAVEL_SOUND);
+    pullSound = effects::makeSound(SoundEvents::LEVER_PULLED);
+    travelSound = effects::makeSound(SoundEvents::LEVER_TRAIL);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "entities/Effects.h"
 #include "entities/GameWorld.h"
 #include "physics/Physics.h"
+#include "sound/SoundEvents.h"
 #include "tessel/core/Log.h"
 #include "tessel/core/RandomStream.h"
 #include "tessel/gui/Label.h"
@@ -15,8 +16,6 @@ namespace Grimvale
 {
 namespace
 {
-const char* const ACTIVATE_SOUND = "{327c5f6f-bf67-46e8-877e-569ddecd1a0b}";
-const char* const BREAK_SOUND = "{987da829-4397-4e3e-9bb5-53f6a59bce92}";
 constexpr float ACTIVATE_FRAME_TIME = 0.1F;
 constexpr float MELT_FRAME_TIME = 0.05F;
 
@@ -222,7 +221,7 @@ void Object::activate()
         animationSprite->setVisible(true);
         animationSprite->play(false, ACTIVATE_FRAME_TIME);
         if (!activateSound)
-            activateSound = effects::makeSound(ACTIVATE_SOUND);
+            activateSound = effects::makeSound(SoundEvents::OBJECT_ACTIVATED);
         effects::start(activateSound);
     }
     sprite->setVisible(false);
@@ -248,7 +247,7 @@ void Object::breakIntoDebris()
     sprite->setVisible(false);
     if (body)
         body->active = false;
-    effects::playOnce(BREAK_SOUND);
+    effects::playOnce(SoundEvents::OBJECT_BREAKS);
 
     const auto levelNode = getLevelNode();
     const auto world = getScene();

@@ -9,6 +9,7 @@
 #include "entities/Object.h"
 #include "entities/TouchedEntities.h"
 #include "physics/Physics.h"
+#include "sound/SoundEvents.h"
 #include "sound/SoundManager.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
@@ -26,14 +27,6 @@ namespace Grimvale
 {
 namespace
 {
-const char* const SPAWN_SOUND = "{0046c7a1-f1bc-4207-99d5-0e79a1b027a4}";
-const char* const JUMP_SOUND = "{827f2b65-6464-45fd-992b-f749f91f8e2d}";
-const char* const BOUNCE_JUMP_SOUND = "{ca047346-ae87-4f28-83ef-42dde3c5bdd6}";
-const char* const WALL_HIT_SOUND = "{ac69e318-49b4-4e5f-b746-3dbbaa3140b4}";
-const char* const DEATH_SOUND = "{6dd6fa20-28d9-4999-a966-fb414a96feda}";
-const char* const SLIDE_SOUND = "{d7d1beae-0063-45f2-aa5f-c26ed8d0ffcf}";
-const char* const STEP_SOUND = "{c3a296a7-9102-47a9-99ee-b21b616b3c9a}";
-
 constexpr float RUN_FRAME_TIME = 0.06F;
 constexpr float STEP_SOUND_INTERVAL = 0.25F;
 constexpr float EFFECT_Z = -100.0F;
@@ -151,12 +144,12 @@ void Player::makePictures()
 
 bool Player::makeSounds()
 {
-    spawnSound = effects::makeSound(SPAWN_SOUND);
-    jumpSound = effects::makeSound(JUMP_SOUND);
-    bounceJumpSound = effects::makeSound(BOUNCE_JUMP_SOUND);
-    wallHitSound = effects::makeSound(WALL_HIT_SOUND);
-    deathSound = effects::makeSound(DEATH_SOUND);
-    slideSound = effects::makeSound(SLIDE_SOUND);
+    spawnSound = effects::makeSound(SoundEvents::PLAYER_SPAWN);
+    jumpSound = effects::makeSound(SoundEvents::JUMP);
+    bounceJumpSound = effects::makeSound(SoundEvents::BOUNCE_JUMP);
+    wallHitSound = effects::makeSound(SoundEvents::WALL_HIT);
+    deathSound = effects::makeSound(SoundEvents::DEATH);
+    slideSound = effects::makeSound(SoundEvents::WALL_SLIDE);
     for (const auto* sound :
          {&spawnSound, &jumpSound, &bounceJumpSound, &wallHitSound, &deathSound, &slideSound})
         if (!*sound)
@@ -401,7 +394,7 @@ void Player::pressButton(float step, float& vx, float& vy, float& sign)
 void Player::land()
 {
     airborne = false;
-    effects::playOnce(STEP_SOUND);
+    effects::playOnce(SoundEvents::STEP);
     dustOrigin = getPosition();
     effects::addParticles(getLevelNode(), "land_dust.json", getPosition() + tessel::Vector2(0.0F, -DUST_DROP),
                           EFFECT_Z);
@@ -444,7 +437,7 @@ void Player::setState(PlayerState newState)
         if (stepTimer >= STEP_SOUND_INTERVAL)
         {
             stepTimer = 0.0F;
-            SoundManager::getInstance().playSound(effects::soundGuid(STEP_SOUND));
+            SoundManager::getInstance().playSound(effects::soundGuid(SoundEvents::STEP));
         }
         break;
     case PlayerState::JUMP:

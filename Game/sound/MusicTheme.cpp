@@ -1,5 +1,7 @@
 #include "sound/MusicTheme.h"
 
+#include "sound/SoundEvents.h"
+
 #include <iterator>
 
 namespace
@@ -11,9 +13,9 @@ struct NamedTheme
 };
 
 const NamedTheme LEVEL_THEMES[] = {
-    {"forest", "{30c6091b-9100-4948-ad9d-e558f9d31f73}"},
-    {"caves", "{04c6af62-af1a-42de-bc74-4e7e6fa6963e}"},
-    {"finale", "{e9271912-dd3e-4662-bc78-61a364ae97cd}"},
+    {"forest", Grimvale::SoundEvents::FOREST_MUSIC},
+    {"caves", Grimvale::SoundEvents::CAVES_MUSIC},
+    {"finale", Grimvale::SoundEvents::FINALE_MUSIC},
 };
 
 tessel::audio::Guid parsed(const char* text)
@@ -24,7 +26,7 @@ tessel::audio::Guid parsed(const char* text)
 
 const tessel::audio::Guid& MusicTheme::menu()
 {
-    static const tessel::audio::Guid guid = parsed("{c06df015-74e1-480f-9350-d67b6a407b25}");
+    static const tessel::audio::Guid guid = parsed(Grimvale::SoundEvents::MENU_MUSIC);
     return guid;
 }
 

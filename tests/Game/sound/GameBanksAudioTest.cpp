@@ -1,3 +1,4 @@
+#include "sound/SoundEvents.h"
 #include "support/AudioChecks.h"
 
 #include "tessel/audio/BankReader.h"
@@ -16,6 +17,8 @@
 
 using namespace tessel::audio;
 
+namespace events = Grimvale::SoundEvents;
+
 namespace
 {
 struct GameEvent
@@ -24,12 +27,6 @@ struct GameEvent
     bool loops;
 };
 
-const char* const MUSIC = "{30c6091b-9100-4948-ad9d-e558f9d31f73}";
-const char* const MENU_MUSIC = "{c06df015-74e1-480f-9350-d67b6a407b25}";
-const char* const CAVES_MUSIC = "{04c6af62-af1a-42de-bc74-4e7e6fa6963e}";
-const char* const FINALE_MUSIC = "{e9271912-dd3e-4662-bc78-61a364ae97cd}";
-const char* const FINISH_JINGLE = "{b9227326-6893-4a74-bd81-b9f444d87188}";
-const char* const DEATH_STING = "{4b6dad91-0593-4ad8-8192-ba6b3e6c650d}";
 constexpr int32_t RATE = 48000;
 
 struct Theme
@@ -39,8 +36,10 @@ struct Theme
 };
 
 // Every piece of music: the first level's, the menus', and the other level themes.
-const Theme THEMES[] = {
-    {"forest", MUSIC}, {"menu", MENU_MUSIC}, {"caves", CAVES_MUSIC}, {"finale", FINALE_MUSIC}};
+const Theme THEMES[] = {{"forest", events::FOREST_MUSIC},
+                        {"menu", events::MENU_MUSIC},
+                        {"caves", events::CAVES_MUSIC},
+                        {"finale", events::FINALE_MUSIC}};
 
 void PrintTo(const Theme& theme, std::ostream* out)
 {
@@ -57,24 +56,12 @@ bool isMusic(const char* guid)
 
 // Every event the game plays; the wall slide and the lever trail loop, and so does the music.
 const GameEvent GAME_EVENTS[] = {
-    {"{30c6091b-9100-4948-ad9d-e558f9d31f73}", true},
-    {"{0046c7a1-f1bc-4207-99d5-0e79a1b027a4}", false},
-    {"{827f2b65-6464-45fd-992b-f749f91f8e2d}", false},
-    {"{ca047346-ae87-4f28-83ef-42dde3c5bdd6}", false},
-    {"{ac69e318-49b4-4e5f-b746-3dbbaa3140b4}", false},
-    {"{6dd6fa20-28d9-4999-a966-fb414a96feda}", false},
-    {"{d7d1beae-0063-45f2-aa5f-c26ed8d0ffcf}", true},
-    {"{c3a296a7-9102-47a9-99ee-b21b616b3c9a}", false},
-    {"{08555c24-9f36-46d8-91c7-929477ff04aa}", false},
-    {"{3031a8b1-f861-47db-ae39-b0b7d642d63a}", false},
-    {"{3968b140-f549-4354-a898-8b14bc4798fc}", true},
-    {"{987da829-4397-4e3e-9bb5-53f6a59bce92}", false},
-    {"{327c5f6f-bf67-46e8-877e-569ddecd1a0b}", false},
-    {MENU_MUSIC, true},
-    {CAVES_MUSIC, true},
-    {FINALE_MUSIC, true},
-    {FINISH_JINGLE, false},
-    {DEATH_STING, false},
+    {events::FOREST_MUSIC, true},      {events::PLAYER_SPAWN, false},   {events::JUMP, false},
+    {events::BOUNCE_JUMP, false},      {events::WALL_HIT, false},       {events::DEATH, false},
+    {events::WALL_SLIDE, true},        {events::STEP, false},           {events::CHECKPOINT_LIT, false},
+    {events::LEVER_PULLED, false},     {events::LEVER_TRAIL, true},     {events::OBJECT_BREAKS, false},
+    {events::OBJECT_ACTIVATED, false}, {events::MENU_MUSIC, true},      {events::CAVES_MUSIC, true},
+    {events::FINALE_MUSIC, true},      {events::LEVEL_FINISHED, false}, {events::DEATH_STING, false},
 };
 
 float peak(const std::vector<float>& block)
@@ -237,7 +224,7 @@ TEST_F(GameBanks, EveryGameEventIsAudibleAndLoopsWhereItShould)
 TEST_F(GameBanks, WallSlideSpeedIsAudible)
 {
     EventDescription description;
-    ASSERT_EQ(OK, system->getEventByID(*Guid::parse("{d7d1beae-0063-45f2-aa5f-c26ed8d0ffcf}"), description));
+    ASSERT_EQ(OK, system->getEventByID(*Guid::parse(events::WALL_SLIDE), description));
     EventInstance slide;
     ASSERT_EQ(OK, description.createInstance(slide));
     ParameterInstance speed;
@@ -268,7 +255,7 @@ TEST_F(GameBanks, EffectsShareOneLoudnessWithoutClippingAndTheMusicSitsUnderThem
         quietestEffectDb = std::min(quietestEffectDb, loudness);
     }
 
-    const auto music = renderAlone({MUSIC, true}, 20.0);
+    const auto music = renderAlone({events::FOREST_MUSIC, true}, 20.0);
     EXPECT_LT(peak(music), 0.9F);
     const double musicDb = loudestWindowDb(music, 3 * RATE);
     EXPECT_GT(musicDb, -40.0);
@@ -282,7 +269,7 @@ TEST_F(GameBanks, EffectsShareOneLoudnessWithoutClippingAndTheMusicSitsUnderThem
         const double themeDb = loudestWindowDb(block, 3 * RATE);
         EXPECT_GT(themeDb, -40.0);
         EXPECT_LT(themeDb, quietestEffectDb - 6.0) << "every theme stays under every effect";
-        if (std::string(theme.guid) == MENU_MUSIC)
+        if (std::string(theme.guid) == events::MENU_MUSIC)
         {
             EXPECT_LT(themeDb, musicDb - 1.5) << "the menus are calmer than play";
         }
@@ -295,15 +282,15 @@ TEST_F(GameBanks, EffectsShareOneLoudnessWithoutClippingAndTheMusicSitsUnderThem
 TEST_F(GameBanks, LoudestPileUpNeverClipsNorFlattens)
 {
     const char* const loudest[] = {
-        "{6dd6fa20-28d9-4999-a966-fb414a96feda}", // death
-        "{987da829-4397-4e3e-9bb5-53f6a59bce92}", // object breaks
-        "{ca047346-ae87-4f28-83ef-42dde3c5bdd6}", // bounce-pad jump
-        "{0046c7a1-f1bc-4207-99d5-0e79a1b027a4}", // player spawn
-        "{08555c24-9f36-46d8-91c7-929477ff04aa}", // checkpoint lit
+        events::DEATH,          // death
+        events::OBJECT_BREAKS,  // object breaks
+        events::BOUNCE_JUMP,    // bounce-pad jump
+        events::PLAYER_SPAWN,   // player spawn
+        events::CHECKPOINT_LIT, // checkpoint lit
     };
     constexpr int32_t FRAME = RATE / 60; // one game frame of sound
     std::vector<EventInstance> crowd;
-    crowd.push_back(start(MUSIC));
+    crowd.push_back(start(events::FOREST_MUSIC));
     std::vector<float> mix;
     for (int frame = 0; frame < 3 * 60; ++frame)
     {
@@ -337,7 +324,7 @@ TEST_F(GameBanks, LoudestPileUpNeverClipsNorFlattens)
 
 TEST_F(GameBanks, MusicRunsAtLeastAMinuteAndLoopsWithoutAClick)
 {
-    expectSeamlessMinute(MUSIC);
+    expectSeamlessMinute(events::FOREST_MUSIC);
 }
 
 // Each theme on its own: a minute or more, joining its end to its start without a click.
@@ -365,19 +352,19 @@ TEST_F(GameBanks, FinishJingleAndDeathStingAreShortOneShots)
         return std::find_if(events.begin(), events.end(),
                             [guid](const EventData& event) { return event.guid == *Guid::parse(guid); });
     };
-    const auto jingle = find(FINISH_JINGLE);
+    const auto jingle = find(events::LEVEL_FINISHED);
     ASSERT_NE(events.end(), jingle);
     EXPECT_FALSE(jingle->loop);
     EXPECT_GE(jingle->frameCount, 2 * RATE);
     EXPECT_LE(jingle->frameCount, 4 * RATE);
-    const auto sting = find(DEATH_STING);
+    const auto sting = find(events::DEATH_STING);
     ASSERT_NE(events.end(), sting);
     EXPECT_FALSE(sting->loop);
     EXPECT_LT(sting->frameCount, 3 * RATE / 2);
     EXPECT_GT(sting->frameCount, RATE / 4);
 
     // They play to their end and free themselves, as the game starts them (released at once).
-    for (const char* guid : {FINISH_JINGLE, DEATH_STING})
+    for (const char* guid : {events::LEVEL_FINISHED, events::DEATH_STING})
     {
         SCOPED_TRACE(guid);
         EventInstance instance = start(guid);

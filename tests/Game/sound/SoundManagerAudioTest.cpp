@@ -1,3 +1,4 @@
+#include "sound/SoundEvents.h"
 #include "support/AudioBanks.h"
 #include "support/EngineFixture.h"
 #include "support/SoundManagerProbe.h"
@@ -13,7 +14,7 @@ using namespace tessel::audio;
 
 namespace
 {
-const char* const MUSIC = "{30c6091b-9100-4948-ad9d-e558f9d31f73}";
+const char* const MUSIC = Grimvale::SoundEvents::FOREST_MUSIC;
 constexpr float FADE_SECONDS = 0.05F;
 constexpr int32_t FADE_FRAMES = 2400;
 constexpr int32_t MUSIC_FRAMES = 48000;

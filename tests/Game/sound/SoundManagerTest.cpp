@@ -1,3 +1,4 @@
+#include "sound/SoundEvents.h"
 #include "support/AudioBanks.h"
 #include "support/EngineFixture.h"
 #include "support/SoundManagerProbe.h"
@@ -13,10 +14,10 @@
 using namespace tessel::audio;
 using testing_support::SoundManagerProbe;
 
+namespace events = Grimvale::SoundEvents;
+
 namespace
 {
-const char* const JUMP = "{827f2b65-6464-45fd-992b-f749f91f8e2d}";
-const char* const MUSIC = "{30c6091b-9100-4948-ad9d-e558f9d31f73}";
 const char* const UNKNOWN = "{01234567-89ab-cdef-0123-456789abcdef}";
 const char* const FAILURE = "Failed to create FMO system: ";
 const char* const REPEATED_ONCE = "(last line repeated 1 more time)";
@@ -46,8 +47,9 @@ protected:
         };
         if (withMaster)
             write("Master Bank.bank", {});
-        write("sounds.bank", {pcmEvent(JUMP, constantSamples(4800, 0.5F))});
-        write("background.bank", {pcmEvent(MUSIC, constantSamples(4800, 0.25F), true, 1.0F, 0.05F)});
+        write("sounds.bank", {pcmEvent(events::JUMP, constantSamples(4800, 0.5F))});
+        write("background.bank",
+              {pcmEvent(events::FOREST_MUSIC, constantSamples(4800, 0.25F), true, 1.0F, 0.05F)});
         tessel::theEngine().getFileSystem()->addResourcePath(folder);
     }
 
@@ -65,8 +67,9 @@ TEST_F(SoundManagerBanks, MissingMasterBankLogsOnceAndLoadsNeitherLaterBank)
     EXPECT_NE(std::string::npos, construction.find("\"Master Bank.bank\"")) << construction;
 
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(manager.createEventInstance(guid(JUMP))) << "sounds.bank must not have been loaded";
-    EXPECT_FALSE(manager.createEventInstance(guid(MUSIC))) << "background.bank must not have been loaded";
+    EXPECT_FALSE(manager.createEventInstance(guid(events::JUMP))) << "sounds.bank must not have been loaded";
+    EXPECT_FALSE(manager.createEventInstance(guid(events::FOREST_MUSIC)))
+        << "background.bank must not have been loaded";
     tessel::flushLog();
     // Two failures, one each: the log writes the same line once and counts the second.
     const std::string failures = ::testing::internal::GetCapturedStderr();
@@ -77,8 +80,8 @@ TEST_F(SoundManagerBanks, MissingMasterBankLogsOnceAndLoadsNeitherLaterBank)
 TEST_F(SoundManagerBanks, DamagedBankIsNamedInItsOneLine)
 {
     writeBanks("damaged", true);
-    auto bytes =
-        BankWriter::write({testing_support::pcmEvent(JUMP, testing_support::constantSamples(4800, 0.5F))});
+    auto bytes = BankWriter::write(
+        {testing_support::pcmEvent(events::JUMP, testing_support::constantSamples(4800, 0.5F))});
     bytes.back() ^= 1;
     const std::string path = testing_support::writeScratchFile("damaged/sounds.bank", bytes);
     ::testing::internal::CaptureStderr();
@@ -91,7 +94,8 @@ TEST_F(SoundManagerBanks, DamagedBankIsNamedInItsOneLine)
     EXPECT_NE(std::string::npos, construction.find("sounds.bank\"")) << construction;
     EXPECT_NE(std::string::npos, construction.find("\"" + path.substr(0, path.find("damaged"))))
         << construction;
-    EXPECT_FALSE(manager.createEventInstance(guid(MUSIC))) << "background.bank comes after the damaged one";
+    EXPECT_FALSE(manager.createEventInstance(guid(events::FOREST_MUSIC)))
+        << "background.bank comes after the damaged one";
 }
 
 TEST_F(SoundManagerBanks, UnknownEventLogsOnceAndGivesNull)
@@ -101,7 +105,7 @@ TEST_F(SoundManagerBanks, UnknownEventLogsOnceAndGivesNull)
     SoundManagerProbe manager;
     EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
 
-    EXPECT_TRUE(manager.createEventInstance(guid(JUMP)));
+    EXPECT_TRUE(manager.createEventInstance(guid(events::JUMP)));
     ::testing::internal::CaptureStderr();
     EventInstance unknown = manager.createEventInstance(guid(UNKNOWN));
     const std::string logged = ::testing::internal::GetCapturedStderr();
@@ -125,7 +129,7 @@ TEST_F(SoundManagerBanks, EngineFramesRunTheUpdateUntilTheManagerIsGone)
     writeBanks("scheduled", true);
     auto manager = std::make_unique<SoundManagerProbe>();
     manager->scheduleUpdate();
-    manager->playSound(guid(JUMP));
+    manager->playSound(guid(events::JUMP));
     EXPECT_EQ(1U, manager->getSystem()->getInstanceCount());
 
     // The released one-shot lasts 0.1 s; the frame after it has played frees it.

@@ -1,4 +1,5 @@
 #include "sound/MusicTheme.h"
+#include "sound/SoundEvents.h"
 #include "support/AudioBanks.h"
 #include "support/EngineFixture.h"
 #include "support/SoundManagerProbe.h"
@@ -14,10 +15,11 @@
 
 using namespace tessel::audio;
 
+namespace events = Grimvale::SoundEvents;
+
 namespace
 {
 // The player's jump, an effect like any event that is not music.
-const char* const EFFECT = "{827f2b65-6464-45fd-992b-f749f91f8e2d}";
 constexpr float MUSIC_LEVEL = 0.2F;
 constexpr float EFFECT_LEVEL = 0.4F;
 constexpr int32_t EFFECT_FRAMES = 4800;
@@ -34,7 +36,7 @@ protected:
         mkdir(folder.c_str(), 0755);
         testing_support::writeScratchFile("volumes/Master Bank.bank", BankWriter::write({}));
         const auto effect = testing_support::pcmEvent(
-            EFFECT, testing_support::constantSamples(EFFECT_FRAMES, EFFECT_LEVEL), false);
+            events::JUMP, testing_support::constantSamples(EFFECT_FRAMES, EFFECT_LEVEL), false);
         testing_support::writeScratchFile("volumes/sounds.bank", BankWriter::write({effect}));
         const auto music = testing_support::pcmEvent(
             MusicTheme::menu().toString(), testing_support::constantSamples(MUSIC_FRAMES, MUSIC_LEVEL), true);
@@ -48,7 +50,7 @@ TEST_F(SoundVolumes, EffectsAtHalfPlayAtHalfWhileTheMusicStaysWhole)
     testing_support::SoundManagerProbe manager;
     manager.setEffectsVolume(0.5F);
     manager.playMusic(MusicTheme::menu());
-    manager.playSound(*Guid::parse(EFFECT));
+    manager.playSound(*Guid::parse(events::JUMP));
     // Past the limiter's look-ahead and the start ramp: the steady levels.
     manager.render(testing_support::mixerLatencyFrames() + Mixer::RAMP_FRAMES);
     const auto both = manager.render(1000);
@@ -70,7 +72,7 @@ TEST_F(SoundVolumes, MusicVolumeChangedWhilePlayingGlidesToItsNewLevel)
     manager.render(testing_support::mixerLatencyFrames() + Mixer::RAMP_FRAMES + 1000);
 
     manager.setMusicVolume(0.5F);
-    manager.playSound(*Guid::parse(EFFECT));
+    manager.playSound(*Guid::parse(events::JUMP));
     manager.render(testing_support::mixerLatencyFrames());
     const auto change = manager.render(Mixer::RAMP_FRAMES + 1000);
     // The effect ramps in while the music ramps down: no step larger than the two ramps' slopes.
