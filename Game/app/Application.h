@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/RecordsFile.h"
-#include "app/UnreadableFile.h"
 #include "scenes/Notices.h"
-#include "scenes/Progress.h"
-#include "scenes/Records.h"
-#include "scenes/SettingsKeeper.h"
+#include "state/Progress.h"
+#include "state/Records.h"
+#include "state/RecordsFile.h"
+#include "state/SettingsKeeper.h"
+#include "state/UnreadableFile.h"
 #include "tessel/engine/App.h"
 #include "tessel/events/EventHandler.h"
 #include "tessel/harness/Harness.h"

@@ -1,6 +1,6 @@
 #include "tessel/platform/GameMain.h"
 #include "app/Application.h"
-#include "app/RaceDirector.h"
+#include "races/RaceDirector.h"
 #include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/platform/Settings.h"

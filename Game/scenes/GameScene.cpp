@@ -13,19 +13,20 @@
 #include "entities/Player.h"
 #include "level/LevelDefinition.h"
 #include "level/LevelManager.h"
+#include "menus/LevelMenu.h"
+#include "menus/LoadingMenu.h"
+#include "menus/MenuLayer.h"
 #include "online/RaceSession.h"
 #include "physics/Physics.h"
+#include "races/RaceLobby.h"
+#include "races/RaceStepper.h"
 #include "scenes/Game.h"
-#include "scenes/LevelMenu.h"
-#include "scenes/LoadingMenu.h"
-#include "scenes/MenuLayer.h"
 #include "scenes/Notices.h"
-#include "scenes/Progress.h"
-#include "scenes/RaceLobby.h"
-#include "scenes/RaceStepper.h"
-#include "scenes/Records.h"
 #include "sound/MusicTheme.h"
+#include "sound/SoundEvents.h"
 #include "sound/SoundManager.h"
+#include "state/Progress.h"
+#include "state/Records.h"
 #include "tessel/core/Log.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
@@ -51,9 +52,9 @@ namespace Grimvale
 namespace
 {
 const tessel::audio::Guid FINISH_JINGLE =
-    tessel::audio::Guid::parse("{b9227326-6893-4a74-bd81-b9f444d87188}").value_or(tessel::audio::Guid());
+    tessel::audio::Guid::parse(SoundEvents::LEVEL_FINISHED).value_or(tessel::audio::Guid());
 const tessel::audio::Guid DEATH_STING =
-    tessel::audio::Guid::parse("{4b6dad91-0593-4ad8-8192-ba6b3e6c650d}").value_or(tessel::audio::Guid());
+    tessel::audio::Guid::parse(SoundEvents::DEATH_STING).value_or(tessel::audio::Guid());
 const char* const TEXT_FONT = "font.fnt";
 // External push-button devices that join by themselves in the own-button and nonstop modes.
 const char* const BUTTON_DEVICE_PATHS[] = {"/dev/tty.controller1-DevB", "/dev/tty.controller2-DevB"};

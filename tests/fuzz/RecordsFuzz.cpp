@@ -1,7 +1,7 @@
 // The records file (best times per level) through the game's parser.
 #include "FuzzSupport.h"
 
-#include "app/RecordsFile.h"
+#include "state/RecordsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // The save file (the furthest level reached) through the game's reader.
 #include "FuzzSupport.h"
 
-#include "app/SaveFile.h"
+#include "state/SaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // The settings file through the game's reader.
 #include "FuzzSupport.h"
 
-#include "app/SettingsFile.h"
+#include "state/SettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // Every file name the game, its data and its generated assets mention must exist in the built Resources
 // folder, and the generated files must agree with each other (sheet sizes, font pages, bodies against
 // pictures).
-#include "scenes/LoadingMenu.h"
+#include "menus/LoadingMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,6 @@
+#include "races/RaceStarter.h"
+
+namespace Grimvale
+{
+RaceStarter* theRaceStarter = nullptr;
+} // namespace Grimvale

@@ -1,6 +1,0 @@
-#include "scenes/Progress.h"
-
-namespace Grimvale
-{
-Progress* theProgress = nullptr;
-} // namespace Grimvale

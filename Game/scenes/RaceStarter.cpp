@@ -1,6 +1,0 @@
-#include "scenes/RaceStarter.h"
-
-namespace Grimvale
-{
-RaceStarter* theRaceStarter = nullptr;
-} // namespace Grimvale

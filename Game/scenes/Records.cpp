@@ -1,6 +1,0 @@
-#include "scenes/Records.h"
-
-namespace Grimvale
-{
-Records* theRecords = nullptr;
-} // namespace Grimvale

@@ -1,6 +1,0 @@
-#include "scenes/SettingsKeeper.h"
-
-namespace Grimvale
-{
-SettingsKeeper* theSettings = nullptr;
-} // namespace Grimvale

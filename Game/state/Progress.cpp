@@ -1,0 +1,6 @@
+#include "state/Progress.h"
+
+namespace Grimvale
+{
+Progress* theProgress = nullptr;
+} // namespace Grimvale

@@ -1,0 +1,6 @@
+#include "state/Records.h"
+
+namespace Grimvale
+{
+Records* theRecords = nullptr;
+} // namespace Grimvale

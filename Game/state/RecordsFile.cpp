@@ -1,0 +1,160 @@
+#include "state/RecordsFile.h"
+
+#include "tessel/core/DataFile.h"
+#include "tessel/core/Log.h"
+#include "tessel/core/NativeFiles.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace Grimvale
+{
+namespace
+{
+// Longer than any run could take (a year); a bigger number is a damaged file.
+constexpr double MAX_TIME = 365.0 * 24.0 * 3600.0;
+
+std::string parseLevel(const rapidjson::Value& level, RecordsFile::Table& table)
+{
+    if (!level.IsObject())
+        return "a level is not an object";
+    const auto id = level.FindMember("id");
+    const auto finished = level.FindMember("finished");
+    const auto time = level.FindMember("bestTime");
+    const auto deaths = level.FindMember("fewestDeaths");
+    if (id == level.MemberEnd() || !id->value.IsInt() || id->value.GetInt() <= 0)
+        return "a level without a positive integer \"id\"";
+    if (finished == level.MemberEnd() || !finished->value.IsBool())
+        return "a level without a boolean \"finished\"";
+    // An unfinished level has no record: it is simply left out.
+    if (!finished->value.GetBool())
+        return {};
+    if (time == level.MemberEnd() || !time->value.IsNumber())
+        return "a level without a number \"bestTime\"";
+    const double seconds = time->value.GetDouble();
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > MAX_TIME)
+        return "a \"bestTime\" out of range";
+    if (deaths == level.MemberEnd() || !deaths->value.IsInt() || deaths->value.GetInt() < 0)
+        return "a level without a non-negative integer \"fewestDeaths\"";
+    if (!table.emplace(id->value.GetInt(), Records::Best{seconds, deaths->value.GetInt()}).second)
+        return "a level listed twice";
+    return {};
+}
+} // namespace
+
+std::string RecordsFile::parse(const std::string& text, Table& table)
+{
+    table.clear();
+    if (text.size() > MAX_FILE_SIZE)
+        return "too big";
+    rapidjson::Document document;
+    if (!tessel::parseJson(text, document))
+        return "not JSON";
+    if (!document.IsObject())
+        return "not a JSON object";
+    const auto version = document.FindMember("version");
+    if (version == document.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != VERSION)
+        return "not version 1";
+    const auto levels = document.FindMember("levels");
+    if (levels == document.MemberEnd() || !levels->value.IsArray())
+        return "no \"levels\" array";
+    if (levels->value.Size() > MAX_LEVELS)
+        return "too many levels";
+    for (const auto& level : levels->value.GetArray())
+    {
+        const std::string problem = parseLevel(level, table);
+        if (!problem.empty())
+        {
+            table.clear();
+            return problem;
+        }
+    }
+    return {};
+}
+
+std::string RecordsFile::format(const Table& table)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("version");
+    writer.Int(VERSION);
+    writer.Key("levels");
+    writer.StartArray();
+    for (const auto& [id, best] : table)
+    {
+        writer.StartObject();
+        writer.Key("id");
+        writer.Int(id);
+        writer.Key("finished");
+        writer.Bool(true);
+        writer.Key("bestTime");
+        writer.Double(best.time);
+        writer.Key("fewestDeaths");
+        writer.Int(best.deaths);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+RecordsFile::Table RecordsFile::read(std::string* problem) const
+{
+    Table table;
+    if (problem)
+        problem->clear();
+    std::FILE* file = tessel::native::openFile(path, "rb");
+    if (!file)
+    {
+        // Unreadable is not damaged: the caller keeps it from being written over.
+        if (errno != ENOENT && problem)
+            *problem = std::strerror(errno);
+        return table;
+    }
+    // One byte more than allowed tells a too big file without reading all of it.
+    std::vector<char> bytes(MAX_FILE_SIZE + 1);
+    const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
+    const int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0)
+    {
+        if (problem)
+            *problem = std::strerror(error);
+        return table;
+    }
+    const std::string damage = parse(std::string(bytes.data(), count), table);
+    if (!damage.empty())
+        setAside(damage);
+    return table;
+}
+
+bool RecordsFile::write(const Table& table, std::string* reason) const
+{
+    return tessel::writeWholeFile(path, format(table), reason);
+}
+
+void RecordsFile::setAside(const std::string& reason) const
+{
+    const std::string damaged = getDamagedPath();
+    std::error_code error;
+    // Only the newest damaged file is kept.
+    std::filesystem::remove(std::filesystem::u8path(damaged), error);
+    std::filesystem::rename(std::filesystem::u8path(path), std::filesystem::u8path(damaged), error);
+    if (error)
+        tessel::log(
+            "Records file %s is damaged (%s) and could not be set aside: %s; starting with empty records",
+            path.c_str(), reason.c_str(), error.message().c_str());
+    else
+        tessel::log("Records file %s is damaged (%s); set aside as %s, starting with empty records",
+                    path.c_str(), reason.c_str(), damaged.c_str());
+}
+} // namespace Grimvale

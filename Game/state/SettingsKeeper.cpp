@@ -1,0 +1,6 @@
+#include "state/SettingsKeeper.h"
+
+namespace Grimvale
+{
+SettingsKeeper* theSettings = nullptr;
+} // namespace Grimvale
