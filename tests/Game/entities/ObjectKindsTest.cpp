@@ -1,12 +1,16 @@
 // The list of kinds of level object is the one place a kind lives: the level builds each kind as
-// its factory does, and unlisted types stay plain objects.
+// its factory does, unlisted types stay plain objects, and the loading screen preloads every
+// kind's pictures.
 #include "EntityFixture.h"
 
 #include "entities/Level.h"
 #include "entities/Object.h"
 #include "entities/ObjectKinds.h"
 #include "level/Definitions.h"
+#include "level/FileNameOrder.h"
+#include "scenes/LoadingMenu.h"
 
+#include <algorithm>
 #include <set>
 #include <typeinfo>
 
@@ -46,6 +50,23 @@ TEST(ObjectKindsTest, ATypeWithoutAKindIsAPlainObject)
         SCOPED_TRACE(type);
         EXPECT_EQ(&ObjectKinds::all().front(), &ObjectKinds::forType(type));
     }
+}
+
+TEST(ObjectKindsTest, TheLoadingScreenPreloadsEveryKindsPictures)
+{
+    const auto& preloaded = Grimvale::LoadingMenu::getPreloadedPictures();
+    for (const ObjectKind& kind : ObjectKinds::all())
+        for (const std::string& picture : kind.pictures)
+            EXPECT_NE(preloaded.end(), std::find(preloaded.begin(), preloaded.end(), picture))
+                << picture << " of " << kind.name;
+}
+
+TEST(ObjectKindsTest, TheLoadingScreenLoadsEachPictureOnceInFileNameOrder)
+{
+    const auto& preloaded = Grimvale::LoadingMenu::getPreloadedPictures();
+    const Grimvale::FileNameOrder order;
+    for (std::size_t i = 1; i < preloaded.size(); ++i)
+        EXPECT_TRUE(order(preloaded[i - 1], preloaded[i])) << preloaded[i - 1] << " before " << preloaded[i];
 }
 
 // Each kind built through a level file, against the same definition made by the kind's factory.
