@@ -1,18 +1,11 @@
 #include "entities/Level.h"
 
-#include "entities/Arrow.h"
-#include "entities/Bat.h"
-#include "entities/BouncePad.h"
 #include "entities/CheckPoint.h"
 #include "entities/Direction.h"
 #include "entities/Enemy.h"
-#include "entities/Eyes.h"
 #include "entities/FinishPoint.h"
-#include "entities/Item.h"
-#include "entities/Lever.h"
 #include "entities/Object.h"
-#include "entities/Portal.h"
-#include "entities/StopSign.h"
+#include "entities/ObjectKinds.h"
 #include "level/LevelFile.h"
 #include "tessel/core/Log.h"
 
@@ -162,39 +155,16 @@ void Level::buildObjects(const LevelFile& file, Registry& registry, Connections&
                                 placement.flipX, placement.flipY, entry.depth);
         object->setZ(entry.zOrder);
         if (!entry.label.empty())
-        {
-            if (const auto labelled = std::dynamic_pointer_cast<Object>(object))
-                labelled->setLabel(entry.label);
-        }
+            object->setLabel(entry.label);
         if (entry.connectedEntityId)
             connections.emplace_back(object, *entry.connectedEntityId);
         place(object, entry.id, registry);
     }
 }
 
-std::shared_ptr<Entity> Level::makeObject(const ObjectEntry& entry,
+std::shared_ptr<Object> Level::makeObject(const ObjectEntry& entry,
                                           const std::shared_ptr<const ObjectDefinition>& definition)
 {
-    switch (definition->type)
-    {
-    case OBJECT_TYPE_ARROW:
-        return Arrow::create(entry.id, definition, scene);
-    case OBJECT_TYPE_BOUNCE_PAD:
-        return BouncePad::create(entry.id, definition, scene);
-    case OBJECT_TYPE_EYES:
-        return Eyes::create(entry.id, definition, scene);
-    case OBJECT_TYPE_PORTAL:
-        return Portal::create(entry.id, definition, scene);
-    case OBJECT_TYPE_STOP_SIGN:
-        return StopSign::create(entry.id, definition, scene);
-    case OBJECT_TYPE_ITEM:
-        return Item::create(entry.id, definition, scene);
-    case OBJECT_TYPE_BAT:
-        return Bat::create(entry.id, definition, scene);
-    case OBJECT_TYPE_LEVER:
-        return Lever::create(entry.id, definition, scene);
-    default:
-        return Object::create(entry.id, definition, entry.physicsEnabled, scene);
-    }
+    return ObjectKinds::forType(definition->type).make(entry.id, definition, entry.physicsEnabled, scene);
 }
 } // namespace Grimvale

@@ -21,6 +21,7 @@ class Enemy;
 class Entity;
 class FinishPoint;
 class GameWorld;
+class Object;
 struct LevelFile;
 struct ObjectEntry;
 
@@ -70,7 +71,7 @@ private:
     void buildCheckPoints(const LevelFile& file, Registry& registry, Connections& connections);
     void buildEnemies(const LevelFile& file, Registry& registry, Connections& connections);
     void buildObjects(const LevelFile& file, Registry& registry, Connections& connections);
-    std::shared_ptr<Entity> makeObject(const ObjectEntry& entry,
+    std::shared_ptr<Object> makeObject(const ObjectEntry& entry,
                                        const std::shared_ptr<const ObjectDefinition>& definition);
     void place(const std::shared_ptr<Entity>& entity, uint32_t entityId, Registry& registry);
 

@@ -25,17 +25,6 @@ class Body;
 class Debris;
 class Physics;
 
-// Object types with behaviour of their own.
-constexpr int32_t OBJECT_TYPE_HAZARD = 3;
-constexpr int32_t OBJECT_TYPE_ARROW = 4;
-constexpr int32_t OBJECT_TYPE_BOUNCE_PAD = 5;
-constexpr int32_t OBJECT_TYPE_EYES = 7;
-constexpr int32_t OBJECT_TYPE_PORTAL = 8;
-constexpr int32_t OBJECT_TYPE_STOP_SIGN = 10;
-constexpr int32_t OBJECT_TYPE_ITEM = 11;
-constexpr int32_t OBJECT_TYPE_BAT = 12;
-constexpr int32_t OBJECT_TYPE_LEVER = 13;
-
 // Collision categories.
 constexpr uint32_t CATEGORY_PLAYER = 1;
 constexpr uint32_t CATEGORY_OBJECT = 2;

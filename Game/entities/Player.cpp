@@ -7,6 +7,7 @@
 #include "entities/Enemy.h"
 #include "entities/GameWorld.h"
 #include "entities/Object.h"
+#include "entities/ObjectKinds.h"
 #include "entities/TouchedEntities.h"
 #include "physics/Physics.h"
 #include "sound/SoundEvents.h"

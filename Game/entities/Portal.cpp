@@ -1,6 +1,7 @@
 #include "entities/Portal.h"
 
 #include "entities/Direction.h"
+#include "entities/ObjectKinds.h"
 #include "entities/Player.h"
 #include "entities/TouchedEntities.h"
 #include "physics/Body.h"

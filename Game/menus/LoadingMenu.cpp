@@ -1,5 +1,7 @@
 #include "menus/LoadingMenu.h"
 
+#include "entities/ObjectKinds.h"
+#include "level/FileNameOrder.h"
 #include "menus/MenuLayer.h"
 #include "scenes/GameScene.h"
 #include "tessel/engine/Cache.h"
@@ -9,8 +11,23 @@
 #include "tessel/scene/SceneManager.h"
 #include "tessel/scene/Sprite.h"
 
+#include <algorithm>
+
 namespace Grimvale
 {
+namespace
+{
+// The given pictures and those of every kind of level object, each once, in file-name order.
+std::vector<std::string> withObjectPictures(std::vector<std::string> pictures)
+{
+    for (const std::string& picture : ObjectKinds::pictures())
+        pictures.push_back(picture);
+    std::sort(pictures.begin(), pictures.end(), FileNameOrder());
+    pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
+    return pictures;
+}
+} // namespace
+
 std::shared_ptr<LoadingMenu> LoadingMenu::create(const std::shared_ptr<Game>& game)
 {
     auto menu = std::make_shared<LoadingMenu>();
@@ -72,14 +89,12 @@ void LoadingMenu::loadStep()
 
 const std::vector<std::string>& LoadingMenu::getPreloadedPictures()
 {
-    static const std::vector<std::string> pictures = {"arrow-bounce.png",
-                                                      "arrow.png",
-                                                      "back-grass01.png",
+    // The pictures outside the kinds of level object, which bring their own: the solids and the
+    // scenery, the runners, the enemies and the effects.
+    static const std::vector<std::string> pictures = {"back-grass01.png",
                                                       "back-grass02.png",
                                                       "back-stone01.png",
                                                       "back-stone02.png",
-                                                      "bat-flying.png",
-                                                      "bat.png",
                                                       "bg-bush01.png",
                                                       "bg-bush02.png",
                                                       "bg-bush03.png",
@@ -101,28 +116,17 @@ const std::vector<std::string>& LoadingMenu::getPreloadedPictures()
                                                       "bg-lapotne07.png",
                                                       "bg-tile-black.png",
                                                       "blood.png",
-                                                      "bouncepad_particles.png",
-                                                      "bouncepad_trigger.png",
-                                                      "bouncepad-bounce.png",
-                                                      "bouncepad.png",
                                                       "box.png",
                                                       "collision_green.png",
                                                       "collision.png",
-                                                      "debris1.png",
-                                                      "debris2.png",
-                                                      "debris3.png",
                                                       "destroyable-state1.png",
                                                       "destroyable-state2.png",
                                                       "destroyable-state3.png",
-                                                      "diamond.png",
                                                       "door-anim.png",
                                                       "door.png",
                                                       "dust.png",
                                                       "eye-hit.png",
                                                       "eye.png",
-                                                      "eyes01.png",
-                                                      "eyes02.png",
-                                                      "eyes03.png",
                                                       "finish_sparkles.png",
                                                       "fire-sparkles.png",
                                                       "fire.png",
@@ -133,21 +137,12 @@ const std::vector<std::string>& LoadingMenu::getPreloadedPictures()
                                                       "jump_green.png",
                                                       "jump.png",
                                                       "land_dust.png",
-                                                      "lever_sparkles.png",
-                                                      "lever-anim.png",
-                                                      "lever.png",
                                                       "light01.png",
-                                                      "obstacle01.png",
-                                                      "obstacle02.png",
                                                       "overlay-forest01.png",
                                                       "overlay01.png",
                                                       "overlay02.png",
                                                       "overlay03.png",
                                                       "overlay04.png",
-                                                      "portal1_animation.png",
-                                                      "portal1.png",
-                                                      "portal2_animation.png",
-                                                      "portal2.png",
                                                       "ritual-place.png",
                                                       "rock_green.png",
                                                       "rock.png",
@@ -176,11 +171,11 @@ const std::vector<std::string>& LoadingMenu::getPreloadedPictures()
                                                       "stand.png",
                                                       "sticky.png",
                                                       "torch.png",
-                                                      "trigger_sparkles.png",
                                                       "wallslide_green.png",
                                                       "wallslide.png",
                                                       "witch-hit.png",
                                                       "witch.png"};
-    return pictures;
+    static const std::vector<std::string> preloaded = withObjectPictures(pictures);
+    return preloaded;
 }
 } // namespace Grimvale

@@ -1,6 +1,7 @@
 // Every file name the game, its data and its generated assets mention must exist in the built Resources
 // folder, and the generated files must agree with each other (sheet sizes, font pages, bodies against
 // pictures).
+#include "entities/ObjectKinds.h"
 #include "menus/LoadingMenu.h"
 
 #include <gtest/gtest.h>
@@ -306,7 +307,8 @@ TEST_F(ResourcesTest, DefinitionsNamePresentPicturesAndSolidsFillTheirTiles)
             EXPECT_EQ(height % 80, 0) << texture << " is off the 80 px grid";
         }
     }
-    for (int type : {1, 3, 4, 5, 7, 8, 10, 11, 12, 13})
-        EXPECT_EQ(types.count(type), 1u) << "no object of type " << type;
+    for (const Grimvale::ObjectKind& kind : Grimvale::ObjectKinds::all())
+        EXPECT_EQ(types.count(kind.type), 1u)
+            << "no object of type " << kind.type << " (" << kind.name << ")";
 }
 } // namespace

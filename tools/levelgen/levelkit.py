@@ -2,33 +2,73 @@
 
 Coordinates are in tiles: column x grows to the right, row y upwards, row 0 is the first row above
 the main ground line (so a floor whose top is at row 0 lies in rows -2 and -1). Every solid is placed
-by its bottom-left tile; the file stores centres in pixels, as the game reads them."""
+by its bottom-left tile; the file stores centres in pixels, as the game reads them.
+
+Sizes come from the game's own definitions (Resources/definitions.json), and which definitions are
+levers, items, portals and the like from the kinds of level object the build writes out of the
+game's list of them (build/Resources/object_kinds.json; the environment variable
+GRIMVALE_OBJECT_KINDS names another file)."""
 
 import json
+import os
 
 TILE = 80
 
+_REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+DEFINITIONS_FILE = os.path.join(_REPOSITORY, "Resources", "definitions.json")
+KINDS_FILE = os.environ.get("GRIMVALE_OBJECT_KINDS",
+                            os.path.join(_REPOSITORY, "build", "Resources", "object_kinds.json"))
+
+
+def _load(path, what, hint=""):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except OSError as error:
+        raise SystemExit("levelkit: cannot read %s, %s: %s%s" % (what, path, error.strerror, hint))
+
+
+def _kind_types():
+    kinds = _load(KINDS_FILE, "the kinds of level object",
+                  "; build the game first, or name the file in GRIMVALE_OBJECT_KINDS")
+    return {kind["name"]: kind["type"] for kind in kinds["kinds"]}
+
+
+_DEFINITIONS = _load(DEFINITIONS_FILE, "the game's definitions")
+_KIND_TYPES = _kind_types()
+# Every object definition's picture size in pixels, and in tiles (whole numbers where they are whole).
+PICTURE = {d["id"]: (d.get("width", 0), d.get("height", 0)) for d in _DEFINITIONS["objects"]}
+SIZE = {i: tuple(p // TILE if p % TILE == 0 else p / TILE for p in size) for i, size in PICTURE.items()}
+# How tall each enemy's body is, pixels: an enemy stands on the row it is placed on.
+ENEMY_HEIGHT = {e["id"]: e["body"]["height"] for e in _DEFINITIONS["enemies"]}
+
+
+def of_kind(kind):
+    """The ids of the object definitions of a kind of level object, ascending."""
+    if kind not in _KIND_TYPES:
+        raise SystemExit("levelkit: the game has no kind of level object called %r" % kind)
+    return sorted(d["id"] for d in _DEFINITIONS["objects"] if d.get("type", 1) == _KIND_TYPES[kind])
+
+
+def the_one(kind):
+    """The id of the only object definition of a kind."""
+    ids = of_kind(kind)
+    if len(ids) != 1:
+        raise SystemExit("levelkit: expected one definition of kind %r, found %s" % (kind, ids or "none"))
+    return ids[0]
+
+
 # Solid definitions by size in tiles (width, height).
-ROCK = {(1, 1): 1, (2, 1): 2, (3, 1): 3, (4, 1): 4, (1, 2): 5, (1, 3): 6, (1, 4): 7, (2, 2): 8,
-        (6, 1): 9, (2, 3): 10, (3, 2): 11, (8, 1): 12, (4, 4): 13, (3, 3): 14}
-GROUND = {2: 20, 3: 21, 10: 22, 13: 23}  # 2 rows tall, 13 is 3 rows (its extra row hides below)
-SIZE = {k: v for v, k in ROCK.items()}
-SIZE.update({20: (2, 2), 21: (3, 2), 22: (10, 2), 23: (13, 3), 24: (1, 1), 52: (1, 1), 53: (1, 1), 54: (1, 1),
-             55: (1, 1), 56: (1, 1), 57: (1, 3), 58: (1, 1), 59: (1, 3), 30: (1, 0.5), 31: (2, 0.5),
-             41: (1, 0.5)})
-# Pictures that are not solids, by their size in pixels, so they can stand on the ground.
-PICTURE = {32: (120, 60), 40: (80, 120), 42: (120, 60), 43: (120, 60), 44: (120, 60), 45: (160, 240),
-           46: (160, 240), 47: (80, 120), 48: (40, 40), 49: (480, 200), 50: (80, 80), 51: (80, 80), 60: (320, 80),
-           61: (240, 120), 62: (240, 240), 63: (400, 320), 64: (240, 120), 65: (200, 100), 66: (320, 140),
-           67: (800, 640), 70: (240, 560), 71: (200, 480), 72: (280, 520), 73: (360, 600), 74: (160, 400),
-           75: (320, 640), 76: (240, 360), 77: (400, 720), 80: (80, 200), 81: (120, 240), 82: (96, 160),
-           83: (160, 320), 84: (80, 120), 85: (200, 280), 86: (320, 280), 87: (480, 240), 88: (80, 160),
-           89: (320, 320), 90: (800, 240), 91: (240, 80), 92: (200, 120), 93: (160, 320), 94: (320, 100),
-           95: (2048, 1920), 96: (80, 320),
-           100: (1024, 1920), 101: (800, 480), 102: (800, 480), 103: (800, 400), 104: (800, 480), 110: (1024, 960),
-           111: (800, 480), 112: (800, 560), 113: (640, 320), 114: (480, 240), 115: (240, 1280), 116: (160, 160),
-           117: (160, 120), 120: (800, 480), 121: (480, 560), 122: (160, 480), 123: (640, 360), 130: (1024, 1920),
-           131: (800, 640), 132: (240, 800), 133: (800, 320), 134: (80, 240)}
+ROCK = {SIZE[i]: i for i in range(1, 15)}
+GROUND = {SIZE[i][0]: i for i in (20, 21, 22, 23)}  # 2 rows tall, 13 is 3 rows (its extra row hides below)
+SPIKES = {SIZE[i][0]: i for i in of_kind("hazard")}  # by width in tiles
+ITEM = the_one("item")
+BOUNCE_PAD = the_one("bounce_pad")
+LEVER = the_one("lever")
+ARROW = the_one("arrow")
+PORTAL_IN, PORTAL_OUT = of_kind("portal")
+EYES = of_kind("eyes")
+BAT = the_one("bat")
 SIGN = 49       # a signpost whose board carries a hint
 PIT_SHADE = 96  # a gradient from clear to black, one tile wide, stretched across a pit
 
@@ -86,7 +126,7 @@ class Level:
                 for r in range(row, row + size):
                     for c in range(col, col + size):
                         free[r][c] = False
-                self.tile({1: 1, 2: 8, 3: 14, 4: 13}[size], x + col, y + row)
+                self.tile(ROCK[(size, size)], x + col, y + row)
 
     def ground(self, x0, x1, top=0):
         """Ground from column x0 to x1 (exclusive) with its surface at row `top`, two rows of earth
@@ -94,11 +134,11 @@ class Level:
         x = x0
         while x < x1:
             if x1 - x >= 2:
-                self.tile(20, x, top - 2)
+                self.tile(GROUND[2], x, top - 2)
                 x += 2
             else:
-                self.tile(1, x, top - 1)
-                self.tile(1, x, top - 2)
+                self.tile(ROCK[(1, 1)], x, top - 1)
+                self.tile(ROCK[(1, 1)], x, top - 2)
                 x += 1
         if top > 0:
             self.rect(x0, -2, x1 - x0, top)
@@ -106,11 +146,11 @@ class Level:
     def spikes(self, x, y, n):
         """n spike tiles standing on the surface at row y."""
         while n >= 2:
-            self.obj(31, (x + 1) * TILE, y * TILE + 20)
+            self.obj(SPIKES[2], (x + 1) * TILE, y * TILE + 20)
             x += 2
             n -= 2
         if n:
-            self.obj(30, (x + 0.5) * TILE, y * TILE + 20)
+            self.obj(SPIKES[1], (x + 0.5) * TILE, y * TILE + 20)
 
     def pit_spikes(self, x0, x1):
         self.spikes(x0, -2, x1 - x0)
@@ -142,11 +182,11 @@ class Level:
         return self.obj(definition, px, y * TILE + h / 2, z=z, depth=depth, flip=flip, scale=scale, **kw)
 
     def item(self, x, y):
-        self.obj(48, x * TILE, y * TILE)
+        self.obj(ITEM, x * TILE, y * TILE)
 
-    def enemy(self, definition, x, y, flip=False, heights={1: 160, 2: 148, 3: 100, 4: 148}):
+    def enemy(self, definition, x, y, flip=False):
         self.enemies.append({"enemyDefinitionId": definition, "positionX": x * TILE,
-                             "positionY": y * TILE + heights[definition] / 2 + 2, "rotation": 0,
+                             "positionY": y * TILE + ENEMY_HEIGHT[definition] / 2 + 2, "rotation": 0,
                              "scaleX": 1, "scaleY": 1, "flipX": flip, "flipY": False})
 
     def checkpoint(self, x, y, flip=False):

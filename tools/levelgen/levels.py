@@ -6,7 +6,7 @@ a held jump rises 5.1 tiles (5.7 against a wall, where friction halves gravity a
 import os
 import sys
 
-from levelkit import Level
+from levelkit import ARROW, BOUNCE_PAD, LEVER, PORTAL_IN, PORTAL_OUT, Level
 from scenery import dress
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "Resources")
@@ -98,7 +98,7 @@ def level3():
     L.spawn_at(2, 0)
     # A bounce pad is the only way up the cliff; missing it only stops the runner at the cliff.
     L.sign(6, 0, "Jump on the pad\nto fly")
-    L.tile(41, 12, 0)
+    L.tile(BOUNCE_PAD, 12, 0)
     L.rect(14, 0, 3, 9)
     L.rect(17, 8, 9, 1)
     L.item(13, 6)
@@ -118,7 +118,7 @@ def level3():
     L.item(68, 8)
     L.checkpoint(80, 0)
     # A pit too wide for a plain jump: take the bounce pad.
-    L.tile(41, 85, 0)
+    L.tile(BOUNCE_PAD, 85, 0)
     L.pit_spikes(86, 95)
     L.ground(95, 132)
     for x in (88, 90.5, 93):
@@ -145,30 +145,30 @@ def level4():
     L.spawn_at(2, 0)
     # Run through the lever: the door ahead opens.
     L.sign(4, 0, "Levers open doors")
-    L.stand(51, 9, 0, z=0, connect=11)
+    L.stand(LEVER, 9, 0, z=0, connect=11)
     L.tile(59, 16, 0, ident=11)
     L.rect(16, 3, 1, 14)
     # Two levers in low passages crumble the two blocks of a wall far ahead.
     L.rect(24, 2, 4, 8)
-    L.stand(51, 26, 0, z=0, connect=12)
+    L.stand(LEVER, 26, 0, z=0, connect=12)
     L.rect(32, 2, 4, 8)
-    L.stand(51, 34, 0, z=0, connect=13)
+    L.stand(LEVER, 34, 0, z=0, connect=13)
     L.tile(55, 46, 0, ident=12)
     L.tile(55, 46, 1, ident=13)
     L.rect(46, 2, 1, 15)
     L.checkpoint(50, 0)
     # A dead end with a portal; it leads up onto the ledge behind the wall.
     L.rect(64, 0, 3, 16)
-    L.stand(45, 60, 0, z=0, ident=14, connect=15)
+    L.stand(PORTAL_IN, 60, 0, z=0, ident=14, connect=15)
     L.rect(67, 7, 10, 1)
-    L.obj(46, 69 * 80, 8 * 80 + 120, z=0, ident=15)
+    L.obj(PORTAL_OUT, 69 * 80, 8 * 80 + 120, z=0, ident=15)
     L.item(72, 9)
     L.checkpoint(80, 0)
     # A lever on the high road opens the last door from afar.
     L.rect(86, 0, 4, 3)
     L.rect(90, 3, 8, 1)
     L.rect(90, 6, 8, 4)             # a low roof: no jumping over this lever
-    L.stand(51, 93, 4, z=0, connect=16)
+    L.stand(LEVER, 93, 4, z=0, connect=16)
     L.rect(98, 0, 1, 4)
     L.tile(59, 108, 0, ident=16)
     L.rect(108, 3, 1, 14)
@@ -204,7 +204,7 @@ def level5():
     L.rect(96, 0, 1, 1)
     L.enemy(3, 106, 0, flip=True)
     L.enemy(3, 112, 0)
-    L.stand(40, 120, 0, z=-5, flip=True)
+    L.stand(ARROW, 120, 0, z=-5, flip=True)
     L.rect(100, 3, 3, 1)
     L.rect(108, 4, 3, 1)
     L.rect(116, 3, 3, 1)
@@ -271,7 +271,7 @@ def level7():
     L.pit_spikes(20, 25)
     L.ground(25, 60)
     # A bounce pad up the cliff.
-    L.tile(41, 30, 0)
+    L.tile(BOUNCE_PAD, 30, 0)
     L.rect(32, 0, 3, 9)
     L.rect(35, 8, 8, 1)
     L.checkpoint(39, 9)
@@ -282,7 +282,7 @@ def level7():
     L.rect(56, 0, 4, 4)
     L.ground(60, 120)
     # A witch under a lever that opens the door.
-    L.stand(51, 66, 0, z=0, connect=21)
+    L.stand(LEVER, 66, 0, z=0, connect=21)
     L.enemy(1, 72, 0, flip=True)
     L.tile(59, 78, 0, ident=21)
     L.rect(78, 3, 1, 14)
@@ -297,9 +297,9 @@ def level7():
     L.rect(97, 11, 8, 1)
     # Down, then a portal past the wall.
     L.rect(112, 0, 3, 16)
-    L.stand(45, 109, 0, z=0, ident=22, connect=23)
+    L.stand(PORTAL_IN, 109, 0, z=0, ident=22, connect=23)
     L.rect(115, 6, 8, 1)
-    L.obj(46, 117 * 80, 7 * 80 + 120, z=0, ident=23)
+    L.obj(PORTAL_OUT, 117 * 80, 7 * 80 + 120, z=0, ident=23)
     L.checkpoint(120, 7)
     L.pit_spikes(120, 132)
     for x in range(123, 132):
@@ -314,7 +314,7 @@ def level7():
     L.enemy(3, 185, 0, flip=True)
     L.rect(176, 0, 1, 1)
     L.rect(196, 0, 1, 1)
-    L.tile(41, 200, 0)
+    L.tile(BOUNCE_PAD, 200, 0)
     L.rect(202, 0, 2, 9)
     L.rect(204, 8, 6, 1)
     L.finish_at(226, 0)

@@ -5,7 +5,7 @@ ruins and the castle instead of one forest throughout."""
 
 import random
 
-from levelkit import PICTURE, TILE
+from levelkit import BAT, EYES, PICTURE, TILE
 
 FAR_TREES = [70, 71, 72, 73, 74, 75, 76, 77]
 BUSHES = [64, 65, 66]
@@ -124,9 +124,9 @@ def dress(level, x0, x1, surfaces, seed, sky=12, bats=3, eyes=2, far_y=0, place=
     # Eyes watching from the dark; bats overhead.
     for _ in range(eyes):
         a, b, top = rnd.choice(surfaces)
-        level.stand(rnd.choice([42, 43, 44]), rnd.uniform(a + 1, max(a + 1.5, b - 1)), top + 0.3, z=-190)
+        level.stand(rnd.choice(EYES), rnd.uniform(a + 1, max(a + 1.5, b - 1)), top + 0.3, z=-190)
     for _ in range(bats + (x1 - x0) // 40):
-        level.obj(50, rnd.uniform(x0, x1) * 80, rnd.uniform(sky - 8, sky) * 80, z=-150, flip=rnd.random() < 0.5)
+        level.obj(BAT, rnd.uniform(x0, x1) * 80, rnd.uniform(sky - 8, sky) * 80, z=-150, flip=rnd.random() < 0.5)
     # Dark overlays along the bottom edge, in front of everything, moving a little against the camera.
     x = x0 + rnd.uniform(0, 6)
     while x < x1:

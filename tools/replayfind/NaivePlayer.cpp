@@ -2,6 +2,7 @@
 
 #include "entities/Level.h"
 #include "entities/Object.h"
+#include "entities/ObjectKinds.h"
 #include "entities/Player.h"
 #include "level/ObjectDefinition.h"
 #include "physics/Body.h"
