@@ -25,12 +25,8 @@ foreach(excluded ${WINDOWS_EXCLUDED_TESTS})
 endforeach()
 
 add_executable(tessel_unit_tests ${windows_unit_sources} ${windows_test_support})
-target_link_libraries(tessel_unit_tests PRIVATE grimvale_core tessel GTest::gtest GTest::gtest_main GTest::gmock)
+target_link_libraries(tessel_unit_tests PRIVATE test_paths grimvale_core tessel GTest::gtest GTest::gtest_main GTest::gmock)
 target_include_directories(tessel_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(tessel_unit_tests PRIVATE
-  GRIMVALE_TEST_DATA="${GRIMVALE_TEST_DATA}"
-  GRIMVALE_RESOURCES="${GRIMVALE_RESOURCES_DIR}"
-  GRIMVALE_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(tessel_unit_tests grimvale_resources grimvale_generated_resources)
 
 find_program(WINE_PROGRAM wine)

@@ -1,4 +1,5 @@
 #include "support/DrawableFixture.h"
+#include "support/TestPaths.h"
 
 #include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
@@ -47,7 +48,7 @@ std::string DrawableFixture::logOf(const std::function<void()>& action)
 
 std::vector<std::string> DrawableFixture::resourceFolders() const
 {
-    const std::string data = GRIMVALE_TEST_DATA;
+    const std::string data = testing_support::testDataFolder();
     return {data + "/sheets", data + "/particles", data + "/fonts"};
 }
 } // namespace testing_support

@@ -1,4 +1,5 @@
 #include "support/TestWorld.h"
+#include "support/TestPaths.h"
 
 #include "controllers/GameController.h"
 #include "entities/CheckPoint.h"
@@ -92,6 +93,6 @@ void TestWorld::onPlayerDied(Grimvale::Player& player)
 void addGameResources()
 {
     if (const auto& fileSystem = tessel::theEngine().getFileSystem())
-        fileSystem->addResourcePath(GRIMVALE_RESOURCES);
+        fileSystem->addResourcePath(testing_support::resourcesFolder());
 }
 } // namespace testing_support

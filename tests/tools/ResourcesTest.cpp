@@ -3,6 +3,7 @@
 // pictures).
 #include "entities/ObjectKinds.h"
 #include "menus/LoadingMenu.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 
 namespace
 {
-const std::string RESOURCES = GRIMVALE_RESOURCES;
+const std::string RESOURCES = testing_support::resourcesFolder();
 
 // Names the code itself asks for: the runners, checkpoints, finish, debris, menus, fonts and data files.
 const char* const NAMED_BY_CODE[] = {"run.json",

@@ -3,6 +3,7 @@
 #include "entities/CheckPoint.h"
 #include "entities/Enemy.h"
 #include "entities/Level.h"
+#include "support/TestPaths.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/ParticleSystem.h"
@@ -41,7 +42,7 @@ protected:
     std::string play600Steps()
     {
         restarts = 0;
-        if (!world->loadLevel(GRIMVALE_TEST_DATA "/entities/fixture.lvl"))
+        if (!world->loadLevel(testing_support::testDataFolder() + "/entities/fixture.lvl"))
             return "no level";
         const size_t entityCount = world->level->getEntities().size();
         EXPECT_GT(entityCount, 100U);
@@ -97,7 +98,7 @@ TEST_F(FixtureLevelTest, TwoScriptedRunnersPlay600StepsAndPlayTheSameWithoutPict
     tessel::theEngine().end();
     testing_support::initEngine(settings);
     for (const char* file : {"definitions.json", "Master Bank.bank", "sounds.bank", "background.bank"})
-        std::filesystem::copy_file(std::string(GRIMVALE_RESOURCES) + "/" + file, temp.path() + "/" + file);
+        std::filesystem::copy_file(testing_support::resourcesFolder() + "/" + file, temp.path() + "/" + file);
     tessel::theEngine().getFileSystem()->addResourcePath(temp.path());
     tessel::seedRandom(7);
     world = testing_support::TestWorld::create();

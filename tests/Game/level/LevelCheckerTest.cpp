@@ -1,5 +1,6 @@
 #include "level/LevelChecker.h"
 #include "support/TemporaryFiles.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using namespace Grimvale;
 
 namespace
 {
-const std::string LEVELS = std::string(GRIMVALE_TEST_DATA) + "/levels/";
+const std::string LEVELS = testing_support::testDataFolder() + "/levels/";
 
 class LevelCheckerTest : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 #include "level/LevelFile.h"
 #include "level/LevelManager.h"
 #include "support/TemporaryFiles.h"
+#include "support/TestPaths.h"
 #include "tessel/core/DataFile.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ using testing_support::TemporaryFolder;
 
 namespace
 {
-const std::string LEVELS = std::string(GRIMVALE_TEST_DATA) + "/levels/";
+const std::string LEVELS = testing_support::testDataFolder() + "/levels/";
 
 // A JSON object from its keys; an override with an empty value drops the key.
 std::string jsonObject(std::map<std::string, std::string> keys,
@@ -227,7 +228,7 @@ TEST(LevelManagerTest, MusicNamesAThemeAndFallsBackToTheDefaultWithOneLine)
 
 TEST(LevelManagerTest, GameListNamesAKnownThemeForEveryLevel)
 {
-    const LevelManager manager(std::string(GRIMVALE_RESOURCES) + "/level_list.json");
+    const LevelManager manager(testing_support::resourcesFolder() + "/level_list.json");
     ASSERT_EQ(manager.getLevelDefinitions().size(), 7U);
     EXPECT_TRUE(manager.getProblems().isEmpty());
     EXPECT_EQ(manager.getLevelDefinitions()[0]->getMusic(), "forest");

@@ -10,6 +10,7 @@
 #include "sound/SoundManager.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
+#include "support/TestPaths.h"
 #include "support/TestWorld.h"
 #include "tessel/core/Args.h"
 #include "tessel/engine/Engine.h"
@@ -183,7 +184,7 @@ TEST_F(MenuTest, GamepadAInTheMainMenuSkipsTheLoadingScreen)
 TEST_F(MenuTest, LoadingMenuMakesOneGameSceneInFrame110)
 {
     auto& engine = tessel::theEngine();
-    const auto game = std::make_shared<Game>(1, std::string(GRIMVALE_TEST_DATA) + "/scenes/flow.lvl");
+    const auto game = std::make_shared<Game>(1, testing_support::testDataFolder() + "/scenes/flow.lvl");
     engine.getSceneManager()->setScene(LoadingMenu::create(game));
     const std::weak_ptr<LoadingMenu> loading = std::dynamic_pointer_cast<LoadingMenu>(currentScene());
     ASSERT_EQ(loading.lock()->getFileNames().size(), 109U);
@@ -231,7 +232,7 @@ TEST_F(MenuTest, MenusShareTheirThemeEachLevelPlaysItsOwnAndTheFinishEndsIt)
 
     // A level the list does not know (the test level) plays the default theme until its finish.
     const auto scene =
-        GameScene::create(std::make_shared<Game>(0, std::string(GRIMVALE_TEST_DATA) + "/scenes/flow.lvl"));
+        GameScene::create(std::make_shared<Game>(0, testing_support::testDataFolder() + "/scenes/flow.lvl"));
     ASSERT_TRUE(scene);
     scenes.setScene(scene);
     EXPECT_EQ(sound.getMusicGuid(), *MusicTheme::find(MusicTheme::DEFAULT_LEVEL_THEME));

@@ -1,5 +1,6 @@
 #include "online/Protocol.h"
 #include "online/PacketWriter.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +317,7 @@ TEST(ProtocolTest, EveryCutOfEveryMessageIsRefusedNotMisread)
 TEST(ProtocolTest, TheFuzzSeedsAreOnePacketOfEachKind)
 {
     const std::filesystem::path folder =
-        std::filesystem::path(GRIMVALE_TEST_DATA) / ".." / "fuzz" / "corpus" / "packet";
+        std::filesystem::path(testing_support::testDataFolder()) / ".." / "fuzz" / "corpus" / "packet";
     std::vector<bool> seen(std::variant_size_v<Message>);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {

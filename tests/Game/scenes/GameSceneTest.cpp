@@ -12,6 +12,7 @@
 #include "scenes/Game.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
+#include "support/TestPaths.h"
 #include "support/TestWorld.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/FileSystem.h"
@@ -48,7 +49,7 @@ constexpr float STEP = 1.0F / 60.0F;
 
 std::string scenesData(const std::string& name)
 {
-    return std::string(GRIMVALE_TEST_DATA) + "/scenes/" + name;
+    return testing_support::testDataFolder() + "/scenes/" + name;
 }
 
 void deliver(const std::shared_ptr<tessel::Event>& event)

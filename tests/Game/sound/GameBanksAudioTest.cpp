@@ -1,6 +1,7 @@
 #include "sound/SoundEvents.h"
 #include "support/AudioChecks.h"
 
+#include "support/TestPaths.h"
 #include "tessel/audio/BankReader.h"
 #include "tessel/audio/Mixer.h"
 #include "tessel/audio/OfflineOutput.h"
@@ -106,7 +107,7 @@ protected:
         ASSERT_EQ(OK, System::create(system, INTERFACE_VERSION));
         ASSERT_EQ(OK, system->initialize(32, output));
         for (const char* name : {"Master Bank.bank", "sounds.bank", "background.bank"})
-            ASSERT_EQ(OK, system->loadBankFile(std::string(GRIMVALE_RESOURCES) + "/" + name)) << name;
+            ASSERT_EQ(OK, system->loadBankFile(testing_support::resourcesFolder() + "/" + name)) << name;
     }
 
     EventInstance start(const char* guid)
@@ -148,7 +149,7 @@ protected:
     void expectSeamlessMinute(const char* guid)
     {
         std::vector<EventData> events;
-        ASSERT_EQ(OK, BankReader::readFile(std::string(GRIMVALE_RESOURCES) + "/background.bank", events));
+        ASSERT_EQ(OK, BankReader::readFile(testing_support::resourcesFolder() + "/background.bank", events));
         const auto music =
             std::find_if(events.begin(), events.end(),
                          [guid](const EventData& event) { return event.guid == *Guid::parse(guid); });
@@ -346,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, GameBanksTheme,
 TEST_F(GameBanks, FinishJingleAndDeathStingAreShortOneShots)
 {
     std::vector<EventData> events;
-    ASSERT_EQ(OK, BankReader::readFile(std::string(GRIMVALE_RESOURCES) + "/sounds.bank", events));
+    ASSERT_EQ(OK, BankReader::readFile(testing_support::resourcesFolder() + "/sounds.bank", events));
     const auto find = [&events](const char* guid)
     {
         return std::find_if(events.begin(), events.end(),

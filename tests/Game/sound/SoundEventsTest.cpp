@@ -1,4 +1,5 @@
 #include "sound/SoundEvents.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -16,7 +17,7 @@ std::map<std::string, std::string> manifestEvents()
     std::map<std::string, std::string> events;
     for (const char* bank : {"sounds.json", "background.json"})
     {
-        std::ifstream file(std::string(GRIMVALE_TEST_DATA) + "/../../tools/soundgen/manifests/" + bank);
+        std::ifstream file(testing_support::testDataFolder() + "/../../tools/soundgen/manifests/" + bank);
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         rapidjson::Document document;
         document.Parse(text.c_str());

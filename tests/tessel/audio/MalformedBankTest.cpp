@@ -1,5 +1,6 @@
 #include "support/AudioBanks.h"
 
+#include "support/TestPaths.h"
 #include "tessel/audio/BankFormat.h"
 #include "tessel/audio/BankReader.h"
 #include "tessel/audio/BankWriter.h"
@@ -64,7 +65,7 @@ std::vector<BankEntry> validEntries()
 }
 
 // A 2,400-frame mono 48 kHz sine in three Ogg pages: identification, comment + setup, audio.
-const char* const TICK_OGG = GRIMVALE_TEST_DATA "/sounds/tick.ogg";
+const std::string TICK_OGG = testing_support::testDataFolder() + "/sounds/tick.ogg";
 constexpr uint32_t TICK_FRAMES = 2400;
 constexpr std::size_t OGG_PAGE_HEADER = 27;
 

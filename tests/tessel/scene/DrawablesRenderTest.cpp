@@ -1,6 +1,7 @@
 // Sprites, labels and particle systems drawn through the real OpenGL renderer, read back as pixels.
 #include "support/GLFixture.h"
 
+#include "support/TestPaths.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/gui/Label.h"
@@ -107,7 +108,7 @@ TEST_F(DrawablesRenderTest, SpriteTintAndOpacityBlendOverTheBackground)
 
 TEST_F(DrawablesRenderTest, LabelDrawsItsGlyphsAroundItsAnchor)
 {
-    theEngine().getFileSystem()->addResourcePath(GRIMVALE_TEST_DATA "/fonts");
+    theEngine().getFileSystem()->addResourcePath(testing_support::testDataFolder() + "/fonts");
     auto label = gui::Label::create("hiero.fnt", "HELLO", Vector2(0.5F, 0.5F));
     ASSERT_TRUE(label);
     layer->addChild(label);
@@ -120,7 +121,7 @@ TEST_F(DrawablesRenderTest, LabelDrawsItsGlyphsAroundItsAnchor)
 
 TEST_F(DrawablesRenderTest, ParticlesAppearAroundTheirEmitter)
 {
-    theEngine().getFileSystem()->addResourcePath(GRIMVALE_RESOURCES);
+    theEngine().getFileSystem()->addResourcePath(testing_support::resourcesFolder());
     auto particles = scene::ParticleSystem::createFromFile("fire-sparkles.json");
     ASSERT_TRUE(particles);
     particles->setPosition({-200, 0});
