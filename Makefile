@@ -59,11 +59,13 @@ bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
 # The Windows build, cross-compiled with mingw-w64; its shaders are compiled and its tests run
-# under Wine. dist/grimvale-windows.zip holds grimvale.exe and its Resources.
-windows:
+# under Wine. dist/grimvale-windows.zip holds grimvale.exe and its Resources. The generated
+# pictures, fonts and sounds come from the Linux build, whose tools made them.
+windows: build
 	@scripts/setup --windows
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW64.cmake \
-	       -DCMAKE_BUILD_TYPE=Release -DGRIMVALE_BENCH=OFF >/dev/null
+	       -DCMAKE_BUILD_TYPE=Release -DGRIMVALE_BENCH=OFF \
+	       -DGRIMVALE_NATIVE_RESOURCES=$(CURDIR)/$(BUILD)/Resources >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target grimvale
 	@scripts/pack-windows $(WINDOWS_BUILD) dist/grimvale-windows.zip
 
