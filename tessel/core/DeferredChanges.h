@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessel/core/Assert.h"
+
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -17,12 +19,23 @@ public:
     bool isLocked() const { return locked > 0; }
     void lock() { ++locked; }
 
-    void deferAdd(const Item& item) { additions.insert(item); }
-    void deferRemove(const Item& item) { removals.insert(item); }
+    // Only a walk defers: outside one, a change is made at once by the collection itself.
+    void deferAdd(const Item& item)
+    {
+        TESSEL_ASSERT(isLocked() && "a change deferred outside a walk");
+        additions.insert(item);
+    }
+    void deferRemove(const Item& item)
+    {
+        TESSEL_ASSERT(isLocked() && "a change deferred outside a walk");
+        removals.insert(item);
+    }
 
     // Returns true when this was the outermost unlock; `add` and `remove` then get the pending items.
     template <typename Add, typename Remove> bool unlock(Add&& add, Remove&& remove)
     {
+        // An unlock without its lock would apply changes in the middle of a walk.
+        TESSEL_ASSERT(locked > 0 && "unlock without a lock");
         if (--locked > 0)
             return false;
         applyAll(additions, add);
