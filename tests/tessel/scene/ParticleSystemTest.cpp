@@ -299,12 +299,23 @@ struct BadEffect
     const char* name;
     std::string contents;
     const char* logged;
+    // Spaces written before the last character: a file over a size cap is made only by the case
+    // that needs it, not by every start of the test program.
+    std::size_t padding = 0;
 };
+
+std::string fileOf(const BadEffect& bad)
+{
+    std::string contents = bad.contents;
+    if (bad.padding > 0)
+        contents.insert(contents.size() - 1, bad.padding, ' ');
+    return contents;
+}
 
 // gtest prints the case by its name, never as a dump of its bytes.
 void PrintTo(const BadEffect& bad, std::ostream* out)
 {
-    *out << bad.name << " (" << bad.contents.size() << " bytes; logged: " << bad.logged << ")";
+    *out << bad.name << " (" << bad.contents.size() + bad.padding << " bytes; logged: " << bad.logged << ")";
 }
 
 class BadEffectTest : public DrawableFixture, public ::testing::WithParamInterface<BadEffect>
@@ -315,7 +326,7 @@ TEST_P(BadEffectTest, IsRefusedCleanly)
 {
     const BadEffect& bad = GetParam();
     const std::string file = std::string(bad.name) + ".json";
-    temp.writeFile(file, bad.contents);
+    temp.writeFile(file, fileOf(bad));
     temp.writePng("dot.png", 4, 4);
     auto system = std::make_shared<ParticleSystem>();
     const std::string log = logOf([&] { EXPECT_FALSE(system->initFromFile(file)); });
@@ -346,10 +357,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Particle file climbing.json names \"../dot.png\", a file outside the resource folders; "
                   "not opened"},
         BadEffect{"notexture", R"({"maxParticles":5})", "Particle file notexture.json names no texture"},
-        BadEffect{
-            "oversized",
-            R"({"textureFileName":"dot.png")" + std::string(tessel::MAX_DATA_FILE_BYTES, ' ') + "}",
-            "Failed to read oversized.json: more than 16,777,216 bytes, the most a data file may hold"}),
+        BadEffect{"oversized", R"({"textureFileName":"dot.png"})",
+                  "Failed to read oversized.json: more than 16,777,216 bytes, the most a data file may hold",
+                  tessel::MAX_DATA_FILE_BYTES}),
     [](const ::testing::TestParamInfo<BadEffect>& info) { return std::string(info.param.name); });
 } // namespace
 

@@ -345,12 +345,23 @@ struct BadSheet
     const char* name;
     std::string contents;
     const char* logged;
+    // Spaces written before the last character: a file over a size cap is made only by the case
+    // that needs it, not by every start of the test program.
+    std::size_t padding = 0;
 };
+
+std::string fileOf(const BadSheet& bad)
+{
+    std::string contents = bad.contents;
+    if (bad.padding > 0)
+        contents.insert(contents.size() - 1, bad.padding, ' ');
+    return contents;
+}
 
 // gtest prints the case by its name, never as a dump of its bytes.
 void PrintTo(const BadSheet& bad, std::ostream* out)
 {
-    *out << bad.name << " (" << bad.contents.size() << " bytes; logged: " << bad.logged << ")";
+    *out << bad.name << " (" << bad.contents.size() + bad.padding << " bytes; logged: " << bad.logged << ")";
 }
 
 class BadSheetTest : public DrawableFixture, public ::testing::WithParamInterface<BadSheet>
@@ -361,7 +372,7 @@ TEST_P(BadSheetTest, IsRefusedCleanly)
 {
     const BadSheet& bad = GetParam();
     const std::string file = std::string(bad.name) + ".json";
-    temp.writeFile(file, bad.contents);
+    temp.writeFile(file, fileOf(bad));
     auto sprite = std::make_shared<Sprite>();
     const std::string log = logOf([&] { EXPECT_FALSE(sprite->initFromFile(file)); });
     EXPECT_NE(log.find(file), std::string::npos) << log;
@@ -438,8 +449,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheet{"pivotpartial", sheetWithFrame(FRAME + ",\"pivot\":{\"x\":0.5}"), "frames[0].pivot.y"},
         BadSheet{"toomanyframes", sheetWithFrames(SpriteSheet::MAX_FRAMES + 1),
                  "4,097 frames, more than the 4,096 a sheet may hold; not loaded"},
-        BadSheet{"oversized", "{\"frames\":[]," + META + std::string(tessel::MAX_DATA_FILE_BYTES, ' ') + "}",
-                 "more than 16,777,216 bytes, the most a data file may hold"}),
+        BadSheet{"oversized", "{\"frames\":[]," + META + "}",
+                 "more than 16,777,216 bytes, the most a data file may hold", tessel::MAX_DATA_FILE_BYTES}),
     [](const ::testing::TestParamInfo<BadSheet>& info) { return std::string(info.param.name); });
 } // namespace
 
