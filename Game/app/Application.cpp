@@ -1,17 +1,11 @@
 #include "app/Application.h"
 
 #include "app/GhostShader.h"
-#include "menus/HostMenu.h"
-#include "menus/JoinMenu.h"
-#include "menus/LevelMenu.h"
-#include "menus/LoadingMenu.h"
 #include "menus/MainMenu.h"
-#include "menus/OnlineMenu.h"
-#include "menus/SettingsMenu.h"
 #include "races/RaceDirector.h"
-#include "races/RaceLobby.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
+#include "scenes/ReportedScene.h"
 #include "sound/SoundManager.h"
 #include "state/SaveFile.h"
 #include "state/SettingsFile.h"
@@ -107,40 +101,19 @@ std::shared_ptr<tessel::scene::Scene> Application::createFirstScene()
 std::string Application::currentSceneName()
 {
     const auto& sceneManager = tessel::theEngine().getSceneManager();
-    const auto scene = sceneManager ? sceneManager->getScene() : nullptr;
-    if (std::dynamic_pointer_cast<GameScene>(scene))
-        return "GameScene";
-    if (std::dynamic_pointer_cast<MainMenu>(scene))
-        return "MainMenu";
-    if (std::dynamic_pointer_cast<LevelMenu>(scene))
-        return "LevelMenu";
-    if (std::dynamic_pointer_cast<LoadingMenu>(scene))
-        return "LoadingMenu";
-    if (std::dynamic_pointer_cast<SettingsMenu>(scene))
-        return "SettingsMenu";
-    if (std::dynamic_pointer_cast<RaceLobby>(scene))
-        return "RaceLobby";
-    if (std::dynamic_pointer_cast<OnlineMenu>(scene))
-        return "OnlineMenu";
-    if (std::dynamic_pointer_cast<HostMenu>(scene))
-        return "HostMenu";
-    if (std::dynamic_pointer_cast<JoinMenu>(scene))
-        return "JoinMenu";
-    return "none";
+    return sceneNameOf(sceneManager ? sceneManager->getScene() : nullptr);
+}
+
+std::string Application::sceneNameOf(const std::shared_ptr<tessel::scene::Scene>& scene)
+{
+    const auto* reported = dynamic_cast<const ReportedScene*>(scene.get());
+    return reported ? reported->getSceneName() : "none";
 }
 
 void Application::writeReport(tessel::ReportWriter& writer) const
 {
     const auto& sceneManager = tessel::theEngine().getSceneManager();
-    const auto gameScene =
-        std::dynamic_pointer_cast<GameScene>(sceneManager ? sceneManager->getScene() : nullptr);
-    writer.Key("level");
-    if (gameScene)
-        gameScene->writeReport(writer);
-    else
-        writer.Null();
-    writer.Key("menu");
-    writeMenuReport(writer, sceneManager ? sceneManager->getScene() : nullptr);
+    writeSceneReport(writer, sceneManager ? sceneManager->getScene() : nullptr);
     writer.Key("maxLevel");
     writer.Uint(maxLevel);
     writer.Key("online");
@@ -150,21 +123,18 @@ void Application::writeReport(tessel::ReportWriter& writer) const
         writer.Null();
 }
 
-void Application::writeMenuReport(tessel::ReportWriter& writer,
-                                  const std::shared_ptr<tessel::scene::Scene>& scene)
+void Application::writeSceneReport(tessel::ReportWriter& writer,
+                                   const std::shared_ptr<tessel::scene::Scene>& scene)
 {
-    if (const auto mainMenu = std::dynamic_pointer_cast<MainMenu>(scene))
-        mainMenu->writeReport(writer);
-    else if (const auto levelMenu = std::dynamic_pointer_cast<LevelMenu>(scene))
-        levelMenu->writeReport(writer);
-    else if (const auto settingsMenu = std::dynamic_pointer_cast<SettingsMenu>(scene))
-        settingsMenu->writeReport(writer);
-    else if (const auto onlineMenu = std::dynamic_pointer_cast<OnlineMenu>(scene))
-        onlineMenu->writeReport(writer);
-    else if (const auto hostMenu = std::dynamic_pointer_cast<HostMenu>(scene))
-        hostMenu->writeReport(writer);
-    else if (const auto joinMenu = std::dynamic_pointer_cast<JoinMenu>(scene))
-        joinMenu->writeReport(writer);
+    const auto* reported = dynamic_cast<const ReportedScene*>(scene.get());
+    writer.Key("level");
+    if (reported)
+        reported->writeLevelReport(writer);
+    else
+        writer.Null();
+    writer.Key("menu");
+    if (reported)
+        reported->writeMenuReport(writer);
     else
         writer.Null();
 }

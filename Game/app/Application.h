@@ -58,12 +58,14 @@ public:
 
     // The main menu, or with "-test FILE" a game scene for that file; empty when it fails.
     static std::shared_ptr<tessel::scene::Scene> createFirstScene();
-    // The run report's scene name and its game keys ("level", "menu", "maxLevel").
+    // The run report's scene name and its game keys ("level", "menu", "maxLevel", "online").
     static std::string currentSceneName();
     void writeReport(tessel::ReportWriter& writer) const;
-    // A menu's focus and what it shows; null in a level.
-    static void writeMenuReport(tessel::ReportWriter& writer,
-                                const std::shared_ptr<tessel::scene::Scene>& scene);
+    // A scene's name in the report: "none" without a scene, or for one that does not say.
+    static std::string sceneNameOf(const std::shared_ptr<tessel::scene::Scene>& scene);
+    // A scene's part of the report: "level" and "menu", each null where the scene has none.
+    static void writeSceneReport(tessel::ReportWriter& writer,
+                                 const std::shared_ptr<tessel::scene::Scene>& scene);
 
     // "-test FILE": the level to play at once.
     static constexpr const char* TEST_SWITCH = "-test";

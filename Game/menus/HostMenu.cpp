@@ -11,12 +11,10 @@
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
 #include "tessel/engine/Engine.h"
-#include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Label.h"
 #include "tessel/gui/Menu.h"
 #include "tessel/scene/Layer.h"
-#include "tessel/scene/SceneManager.h"
 
 namespace Grimvale
 {
@@ -66,10 +64,7 @@ std::shared_ptr<HostMenu> HostMenu::create()
 
 HostMenu::~HostMenu()
 {
-    auto& engine = tessel::theEngine();
-    if (eventHandler && engine.getEventDispatcher())
-        engine.getEventDispatcher()->removeEventHandler(eventHandler);
-    engine.removeUpdateCallback(updateCallback);
+    tessel::theEngine().removeUpdateCallback(updateCallback);
 }
 
 bool HostMenu::init()
@@ -104,24 +99,14 @@ bool HostMenu::init()
     menu->addChild(backButton);
     buttons.push_back(backButton);
     // The focus glow goes in first, to be drawn behind the buttons.
-    focus = MenuFocus::create(
-        buttons, layer,
-        {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START, tessel::GamepadButton::BUTTON_A}},
-        [this](const auto& button) { activate(button); });
-    if (!focus)
+    if (!addFocus(
+            buttons, layer,
+            {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START, tessel::GamepadButton::BUTTON_A}}))
         return false;
-    focus->focus(buttons.front());
+    getFocus().focus(buttons.front());
     layer->addChild(menu);
     showMembers();
-
-    eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleKey(event); };
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleGamepad(event); };
-    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
-    { return handleUI(event, sender); };
-    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+    listen();
     updateCallback = std::make_shared<tessel::UpdateCallback>();
     updateCallback->callback = [this](float) { update(); };
     tessel::theEngine().addUpdateCallback(updateCallback);
@@ -138,12 +123,11 @@ std::vector<std::string> HostMenu::getLines() const
     return lines;
 }
 
-void HostMenu::writeReport(tessel::ReportWriter& writer) const
+void HostMenu::writeMenuReport(tessel::ReportWriter& writer) const
 {
     writer.StartObject();
     writer.Key("focus");
-    const auto& label = focus->getFocused()->getLabel();
-    writer.String(label ? label->getText().c_str() : "");
+    writer.String(getFocusedCaption().c_str());
     writer.Key("lines");
     writer.StartArray();
     for (const auto& line : getLines())
@@ -183,42 +167,18 @@ void HostMenu::showMembers()
     }
 }
 
-bool HostMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
-{
-    if (isBackPress(*event))
-        leave();
-    return true;
-}
-
-bool HostMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
-{
-    if (isBackPress(*event))
-        leave();
-    return true;
-}
-
-bool HostMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)
-{
-    if (event->type != tessel::NODE_CLICKED)
-        return true;
-    for (const auto& button : {pickButton, backButton})
-        if (button && isSender(sender, button))
-            activate(button);
-    return true;
-}
-
 void HostMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
 {
     if (button == pickButton)
-        tessel::theEngine().getSceneManager()->setScene(LevelMenu::create());
+        show(LevelMenu::create());
     else if (button == backButton)
-        leave();
+        goBack();
 }
 
-void HostMenu::leave()
+void HostMenu::goBack()
 {
     if (theRaceStarter)
         theRaceStarter->leaveRace();
-    tessel::theEngine().getSceneManager()->setScene(OnlineMenu::create());
+    show(OnlineMenu::create());
 }
 } // namespace Grimvale

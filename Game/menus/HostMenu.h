@@ -1,9 +1,7 @@
 #pragma once
 
+#include "menus/MenuScreen.h"
 #include "tessel/core/UpdateCallback.h"
-#include "tessel/events/EventHandler.h"
-#include "tessel/harness/Harness.h"
-#include "tessel/scene/Scene.h"
 
 #include <memory>
 #include <string>
@@ -21,13 +19,11 @@ class Layer;
 
 namespace Grimvale
 {
-class MenuFocus;
-
 // The host's screen: it hosts a race on entering (or keeps the one this machine already hosts),
 // says what to tell the friends who join (this machine's address and the port) and who is in, as
 // they come and go. "Pick a level" leads to the level menu, whose pick starts the race for
 // everyone; "Back", Escape, B and BACK leave the race. Hosting that fails says why.
-class HostMenu : public tessel::scene::Scene
+class HostMenu : public MenuScreen
 {
 public:
     ~HostMenu() override;
@@ -37,24 +33,21 @@ public:
     // Empty when hosting failed.
     const std::shared_ptr<tessel::gui::Button>& getPickButton() const { return pickButton; }
     const std::shared_ptr<tessel::gui::Button>& getBackButton() const { return backButton; }
-    MenuFocus& getFocus() const { return *focus; }
     // The lines shown, top down: the address to tell, or why hosting failed, then who is in.
     std::vector<std::string> getLines() const;
-    // The focused button's caption and the lines, for the run report.
-    void writeReport(tessel::ReportWriter& writer) const;
+    const char* getSceneName() const override { return "HostMenu"; }
+    // The focused button's caption and the lines.
+    void writeMenuReport(tessel::ReportWriter& writer) const override;
 
     static std::shared_ptr<HostMenu> create();
 
 private:
     void update();
     void showMembers();
-    bool handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event);
-    bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
-    bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
-    void activate(const std::shared_ptr<tessel::gui::Button>& button);
-    static void leave();
+    // Leaves the race.
+    void goBack() override;
+    void activate(const std::shared_ptr<tessel::gui::Button>& button) override;
 
-    std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     std::shared_ptr<tessel::scene::Layer> layer;
     std::shared_ptr<tessel::gui::Label> tellLabel;
@@ -62,6 +55,5 @@ private:
     std::vector<std::string> shownMembers;
     std::shared_ptr<tessel::gui::Button> pickButton;
     std::shared_ptr<tessel::gui::Button> backButton;
-    std::unique_ptr<MenuFocus> focus;
 };
 } // namespace Grimvale

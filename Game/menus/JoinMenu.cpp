@@ -7,13 +7,10 @@
 #include "races/RaceStarter.h"
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
-#include "tessel/engine/Engine.h"
-#include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Label.h"
 #include "tessel/gui/Menu.h"
 #include "tessel/scene/Layer.h"
-#include "tessel/scene/SceneManager.h"
 
 namespace Grimvale
 {
@@ -31,13 +28,6 @@ std::shared_ptr<JoinMenu> JoinMenu::create(const std::string& reason)
     if (!menu->init(reason))
         return nullptr;
     return menu;
-}
-
-JoinMenu::~JoinMenu()
-{
-    if (eventHandler)
-        if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
-            dispatcher->removeEventHandler(eventHandler);
 }
 
 bool JoinMenu::init(const std::string& reason)
@@ -70,17 +60,10 @@ bool JoinMenu::init(const std::string& reason)
     menu->addChild(joinButton);
     menu->addChild(backButton);
     layer->addChild(menu);
+    addClickable({joinButton, backButton});
     showField();
     showReason(reason);
-
-    eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleKey(event); };
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleGamepad(event); };
-    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
-    { return handleUI(event, sender); };
-    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+    listen();
     return true;
 }
 
@@ -89,7 +72,7 @@ std::string JoinMenu::getReason() const
     return reasonLabel ? reasonLabel->getText() : "";
 }
 
-void JoinMenu::writeReport(tessel::ReportWriter& writer) const
+void JoinMenu::writeMenuReport(tessel::ReportWriter& writer) const
 {
     writer.StartObject();
     writer.Key("address");
@@ -116,22 +99,21 @@ void JoinMenu::showReason(const std::string& reason)
         reasonLabel->setText(reason);
 }
 
-bool JoinMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
+void JoinMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
 {
     if (event->type != tessel::KEY_PRESSED && event->type != tessel::KEY_REPEATED)
-        return true;
+        return;
     const bool pressed = event->type == tessel::KEY_PRESSED;
     switch (event->key)
     {
     case tessel::KeyboardKey::ESCAPE:
-        if (pressed)
-            back();
-        return true;
+        // Held down: the press itself went back.
+        return;
     case tessel::KeyboardKey::RETURN:
         // Alt+Enter belongs to the window (full screen).
         if (pressed && !(event->modifiers & tessel::ALT_DOWN))
             join();
-        return true;
+        return;
     case tessel::KeyboardKey::BACKSPACE:
         field.erase();
         break;
@@ -153,28 +135,22 @@ bool JoinMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
         break;
     }
     showField();
-    return true;
 }
 
-bool JoinMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
+void JoinMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
 {
     if (event->type != tessel::GAMEPAD_BUTTON || !event->pressed)
-        return true;
+        return;
     using tessel::GamepadButton;
     if (event->button == GamepadButton::BUTTON_A || event->button == GamepadButton::START)
     {
         join();
-        return true;
-    }
-    if (isBackPress(*event))
-    {
-        back();
-        return true;
+        return;
     }
     // The stick steers as the d-pad does, as in every menu.
     const auto direction = MenuFocus::directionOf(event->button);
     if (!direction)
-        return true;
+        return;
     switch (*direction)
     {
     case MenuFocus::Direction::UP:
@@ -191,18 +167,14 @@ bool JoinMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
         break;
     }
     showField();
-    return true;
 }
 
-bool JoinMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)
+void JoinMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
 {
-    if (event->type != tessel::NODE_CLICKED)
-        return true;
-    if (isSender(sender, joinButton))
+    if (button == joinButton)
         join();
-    else if (isSender(sender, backButton))
-        back();
-    return true;
+    else if (button == backButton)
+        goBack();
 }
 
 void JoinMenu::join()
@@ -218,11 +190,11 @@ void JoinMenu::join()
         showReason(theRaceStarter->getFailure());
         return;
     }
-    tessel::theEngine().getSceneManager()->setScene(RaceLobby::create());
+    show(RaceLobby::create());
 }
 
-void JoinMenu::back()
+void JoinMenu::goBack()
 {
-    tessel::theEngine().getSceneManager()->setScene(OnlineMenu::create());
+    show(OnlineMenu::create());
 }
 } // namespace Grimvale

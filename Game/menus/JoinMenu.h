@@ -1,9 +1,7 @@
 #pragma once
 
 #include "menus/AddressField.h"
-#include "tessel/events/EventHandler.h"
-#include "tessel/harness/Harness.h"
-#include "tessel/scene/Scene.h"
+#include "menus/MenuScreen.h"
 
 #include <memory>
 #include <string>
@@ -23,12 +21,10 @@ namespace Grimvale
 // lobby; Escape, B or BACK go back to the online menu. The field starts with the last address
 // joined in this run, or 127.0.0.1 (this machine). A join that fails at once, or a host that cannot be
 // reached or says no, brings the player back here with the reason.
-class JoinMenu : public tessel::scene::Scene
+class JoinMenu : public MenuScreen
 {
 public:
     static const char* const FIRST_ADDRESS;
-
-    ~JoinMenu() override;
 
     bool init(const std::string& reason);
 
@@ -38,23 +34,23 @@ public:
     const std::shared_ptr<tessel::gui::Label>& getFieldLabel() const { return fieldLabel; }
     const std::shared_ptr<tessel::gui::Button>& getJoinButton() const { return joinButton; }
     const std::shared_ptr<tessel::gui::Button>& getBackButton() const { return backButton; }
-    // The address, the cursor and the reason shown, for the run report.
-    void writeReport(tessel::ReportWriter& writer) const;
+    const char* getSceneName() const override { return "JoinMenu"; }
+    // The address, the cursor and the reason shown.
+    void writeMenuReport(tessel::ReportWriter& writer) const override;
 
     // `reason`: why the last join failed, shown under the field.
     static std::shared_ptr<JoinMenu> create(const std::string& reason = {});
 
 private:
-    bool handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event);
-    bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
-    bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
+    void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event) override;
+    void handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event) override;
+    void activate(const std::shared_ptr<tessel::gui::Button>& button) override;
+    void goBack() override;
     void join();
     void showField();
     void showReason(const std::string& reason);
-    static void back();
 
     AddressField field;
-    std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::gui::Label> fieldLabel;
     std::shared_ptr<tessel::gui::Label> reasonLabel;
     std::shared_ptr<tessel::gui::Button> joinButton;

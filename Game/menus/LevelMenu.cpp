@@ -15,13 +15,10 @@
 #include "sound/SoundManager.h"
 #include "state/Progress.h"
 #include "state/Records.h"
-#include "tessel/engine/Engine.h"
-#include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Label.h"
 #include "tessel/gui/Menu.h"
 #include "tessel/scene/Layer.h"
-#include "tessel/scene/SceneManager.h"
 #include "tessel/scene/Sprite.h"
 
 #include <cstdio>
@@ -48,15 +45,6 @@ const tessel::Vector2 NOTICE_POSITION(0.0F, 360.0F);
 const tessel::Color NOTICE_COLOR(255, 110, 90, 255);
 // The keys that start levels on their own (1 to 7).
 constexpr int32_t LAST_LEVEL_KEY = 7;
-
-void backToMainMenu()
-{
-    // A host picking the race's next level goes back to its friends instead.
-    if (theRace && theRace->isHost() && theRace->getEnding() == RaceSession::Ending::NONE)
-        tessel::theEngine().getSceneManager()->setScene(HostMenu::create());
-    else
-        tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
-}
 } // namespace
 
 std::shared_ptr<LevelMenu> LevelMenu::create()
@@ -73,13 +61,6 @@ std::shared_ptr<LevelMenu> LevelMenu::create(const LevelDefinitions& definitions
     if (!menu->build(definitions))
         return nullptr;
     return menu;
-}
-
-LevelMenu::~LevelMenu()
-{
-    if (eventHandler)
-        if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
-            dispatcher->removeEventHandler(eventHandler);
 }
 
 bool LevelMenu::isUnlocked(int32_t levelId, uint32_t progress)
@@ -127,21 +108,13 @@ bool LevelMenu::build(const LevelDefinitions& definitions)
     menu->addChild(backButton);
     buttonsInOrder.push_back(backButton);
     // The focus glow goes in first, to be drawn behind the buttons.
-    if (!addFocus(layer))
+    if (!addFocusAndHint(layer))
         return false;
     addNotice(layer);
     layer->addChild(menu);
     for (std::size_t i = 0; i < definitions.size(); ++i)
         addRecordLabels(definitions[i], i, layer);
-
-    eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender& sender)
-    { return handleKey(event, sender); };
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleGamepad(event); };
-    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
-    { return handleUI(event, sender); };
-    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+    listen();
     return true;
 }
 
@@ -199,13 +172,11 @@ void LevelMenu::addRecordLabels(const std::shared_ptr<LevelDefinition>& definiti
     }
 }
 
-bool LevelMenu::addFocus(const std::shared_ptr<tessel::scene::Layer>& layer)
+bool LevelMenu::addFocusAndHint(const std::shared_ptr<tessel::scene::Layer>& layer)
 {
-    focus = MenuFocus::create(
-        buttonsInOrder, layer,
-        {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::BUTTON_A, tessel::GamepadButton::START}},
-        [this](const auto& button) { activate(button); });
-    if (!focus)
+    if (!addFocus(
+            buttonsInOrder, layer,
+            {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::BUTTON_A, tessel::GamepadButton::START}}))
         return false;
     lockedHint = tessel::gui::Label::create(RECORD_FONT, "");
     if (lockedHint)
@@ -215,13 +186,13 @@ bool LevelMenu::addFocus(const std::shared_ptr<tessel::scene::Layer>& layer)
         lockedHint->setVisible(false);
         layer->addChild(lockedHint);
     }
-    focus->setFocusListener([this](const auto& button) { showLockedReason(button); });
+    getFocus().setFocusListener([this](const auto& button) { showLockedReason(button); });
     // The newest open level: where a returning player goes on.
     std::shared_ptr<tessel::gui::Button> newest;
     for (const auto& button : buttonsInOrder)
         if (button != backButton && button->isEnabled())
             newest = button;
-    focus->focus(newest ? newest : buttonsInOrder.front());
+    getFocus().focus(newest ? newest : buttonsInOrder.front());
     return true;
 }
 
@@ -257,11 +228,11 @@ void LevelMenu::showNotice(const std::string& text)
 
 std::string LevelMenu::getFocusName() const
 {
-    const auto level = levelButtons.find(focus->getFocused());
+    const auto level = levelButtons.find(getFocus().getFocused());
     return level == levelButtons.end() ? "Back" : "level " + std::to_string(level->second->getId());
 }
 
-void LevelMenu::writeReport(tessel::ReportWriter& writer) const
+void LevelMenu::writeMenuReport(tessel::ReportWriter& writer) const
 {
     writer.StartObject();
     writer.Key("focus");
@@ -294,41 +265,24 @@ void LevelMenu::writeReport(tessel::ReportWriter& writer) const
     writer.EndObject();
 }
 
-bool LevelMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)
+void LevelMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
 {
-    if (event->type != tessel::NODE_CLICKED)
-        return true;
-    for (const auto& button : buttonsInOrder)
-        if (isSender(sender, button))
-        {
-            activate(button);
-            break;
-        }
-    return true;
+    onLevelKey(event, nullptr);
 }
 
-bool LevelMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event, const tessel::Sender& sender)
+void LevelMenu::goBack()
 {
-    if (isBackPress(*event))
-    {
-        backToMainMenu();
-        return true;
-    }
-    return onLevelKey(event, sender);
-}
-
-bool LevelMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
-{
-    if (isBackPress(*event))
-        backToMainMenu();
-    return true;
+    if (theRace && theRace->isHost() && theRace->getEnding() == RaceSession::Ending::NONE)
+        show(HostMenu::create());
+    else
+        show(MainMenu::create());
 }
 
 void LevelMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
 {
     if (button == backButton)
     {
-        backToMainMenu();
+        goBack();
         return;
     }
     const auto level = levelButtons.find(button);
@@ -341,7 +295,7 @@ void LevelMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
         return;
     }
     const auto& definition = level->second;
-    tessel::theEngine().getSceneManager()->setScene(LoadingMenu::create(
+    show(LoadingMenu::create(
         std::make_shared<Game>(definition->getId(), definition->getFileName(), Game::MENU_MODE)));
 }
 } // namespace Grimvale

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "tessel/events/EventHandler.h"
-#include "tessel/harness/Harness.h"
+#include "menus/MenuScreen.h"
 #include "tessel/math/Vector2.h"
-#include "tessel/scene/Scene.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,19 +23,16 @@ class Layer;
 namespace Grimvale
 {
 class LevelDefinition;
-class MenuFocus;
 
 // One button per level of the level list, opened one after the other by the saved progress up
 // to the fourth level, and a Back button to the main menu. A finished level's button carries a
 // star and its best time. The focus starts on the newest open level; Enter, the pad's A and START
 // activate it, Escape, B and BACK return to the main menu. A locked level, when focused, says what
 // opens it.
-class LevelMenu : public tessel::scene::Scene
+class LevelMenu : public MenuScreen
 {
 public:
     using LevelDefinitions = std::vector<std::shared_ptr<LevelDefinition>>;
-
-    ~LevelMenu() override;
 
     // Builds the menu from the game's level list; build takes any list (tests give their own).
     virtual bool init();
@@ -66,11 +61,11 @@ public:
     // What opens a locked level, e.g. "Finish level 2 to open".
     static std::string getLockedReason(int32_t levelId);
 
-    MenuFocus& getFocus() const { return *focus; }
     // "level 3" or "Back".
     std::string getFocusName() const;
-    // The focus, the locked hint and the finished levels' times, for the run report.
-    void writeReport(tessel::ReportWriter& writer) const;
+    const char* getSceneName() const override { return "LevelMenu"; }
+    // The focus, the locked hint and the finished levels' times.
+    void writeMenuReport(tessel::ReportWriter& writer) const override;
     // The line over the grid saying why the focused level is locked; hidden on an open level.
     const std::shared_ptr<tessel::gui::Label>& getLockedHint() const { return lockedHint; }
     // A one-line notice at the top, e.g. that a level could not be loaded; hidden until shown.
@@ -82,21 +77,19 @@ private:
                         const std::shared_ptr<tessel::scene::Node>& menu, uint32_t progress);
     void addRecordLabels(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
                          const std::shared_ptr<tessel::scene::Layer>& layer);
-    bool addFocus(const std::shared_ptr<tessel::scene::Layer>& layer);
-    bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
-    bool handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event, const tessel::Sender& sender);
-    bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
-    void activate(const std::shared_ptr<tessel::gui::Button>& button);
+    bool addFocusAndHint(const std::shared_ptr<tessel::scene::Layer>& layer);
+    void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event) override;
+    // To the main menu, or for a host picking the race's next level, to its friends.
+    void goBack() override;
+    void activate(const std::shared_ptr<tessel::gui::Button>& button) override;
     void showLockedReason(const std::shared_ptr<tessel::gui::Button>& button);
     void addNotice(const std::shared_ptr<tessel::scene::Layer>& layer);
 
-    std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::gui::Button> backButton;
     std::map<std::shared_ptr<tessel::gui::Button>, std::shared_ptr<LevelDefinition>> levelButtons;
     std::map<int32_t, std::vector<std::shared_ptr<tessel::gui::Label>>> recordLabels;
     // The focus walks the buttons in list order, Back last.
     std::vector<std::shared_ptr<tessel::gui::Button>> buttonsInOrder;
-    std::unique_ptr<MenuFocus> focus;
     std::shared_ptr<tessel::gui::Label> lockedHint;
     std::shared_ptr<tessel::gui::Label> notice;
 };

@@ -8,7 +8,6 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/gui/Label.h"
 #include "tessel/scene/Layer.h"
-#include "tessel/scene/SceneManager.h"
 #include "tessel/scene/Sprite.h"
 
 #include <algorithm>
@@ -84,7 +83,7 @@ void LoadingMenu::loadStep()
         return;
     gameSceneMade = true;
     tessel::theEngine().removeUpdateCallback(updateCallback);
-    tessel::theEngine().getSceneManager()->setScene(GameScene::createOrLevelMenu(game));
+    show(GameScene::createOrLevelMenu(game));
 }
 
 const std::vector<std::string>& LoadingMenu::getPreloadedPictures()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "menus/MenuScreen.h"
 #include "tessel/core/UpdateCallback.h"
-#include "tessel/scene/Scene.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +13,9 @@ namespace Grimvale
 class Game;
 
 // The screen between choosing a level and playing it: preloads one picture per frame, so the
-// window stays responsive, then makes the game scene for the chosen level.
-class LoadingMenu : public tessel::scene::Scene
+// window stays responsive, then makes the game scene for the chosen level. It takes no input and
+// has no part in the run report's "menu".
+class LoadingMenu : public MenuScreen
 {
 public:
     ~LoadingMenu() override;
@@ -24,6 +25,7 @@ public:
     const std::shared_ptr<Game>& getGame() const { return game; }
     const std::vector<std::string>& getFileNames() const { return fileNames; }
     uint32_t getLoadedCount() const { return loadedCount; }
+    const char* getSceneName() const override { return "LoadingMenu"; }
 
     static std::shared_ptr<LoadingMenu> create(const std::shared_ptr<Game>& game);
     // Every picture of the game, in loading order.

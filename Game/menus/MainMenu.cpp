@@ -14,12 +14,10 @@
 #include "sound/MusicTheme.h"
 #include "sound/SoundManager.h"
 #include "tessel/engine/Engine.h"
-#include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Label.h"
 #include "tessel/gui/Menu.h"
 #include "tessel/scene/Layer.h"
-#include "tessel/scene/SceneManager.h"
 #include "tessel/scene/Sprite.h"
 #include "tessel/window/Window.h"
 
@@ -48,13 +46,6 @@ std::shared_ptr<MainMenu> MainMenu::create()
     if (!menu->init())
         return nullptr;
     return menu;
-}
-
-MainMenu::~MainMenu()
-{
-    if (eventHandler)
-        if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
-            dispatcher->removeEventHandler(eventHandler);
 }
 
 std::vector<std::string> MainMenu::getPictures()
@@ -104,67 +95,47 @@ bool MainMenu::init()
         buttons.push_back(onlineButton);
     }
     // The focus glow goes in first, to be drawn behind the buttons.
-    focus = MenuFocus::create(buttons, layer, {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START}},
-                              [this](const auto& button) { activate(button); });
-    if (!focus)
+    if (!addFocus(buttons, layer, {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START}}))
         return false;
-    focus->focus(playButton);
+    getFocus().focus(playButton);
     layer->addChild(menu);
     // Along the top edge, once: what the player must know about their files.
     if (theNotices)
         noticeLines = Notices::show(*layer, theNotices->take(), DESIGN_SIZE.height / 2.0F - 40.0F);
-
-    eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleGamepad(event); };
-    eventHandler->keyboardHandler = onLevelKey;
-    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
-    { return handleUI(event, sender); };
-    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+    listen();
     return true;
 }
 
-void MainMenu::writeReport(tessel::ReportWriter& writer) const
+void MainMenu::writeMenuReport(tessel::ReportWriter& writer) const
 {
-    writer.StartObject();
-    writer.Key("focus");
-    const auto& label = focus->getFocused()->getLabel();
-    writer.String(label ? label->getText().c_str() : "");
-    writer.EndObject();
+    writeFocusReport(writer);
 }
 
-bool MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
+void MainMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
+{
+    onLevelKey(event, nullptr);
+}
+
+void MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
 {
     // The pad's A plays the first level straight away, without the loading screen.
     if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_A &&
         event->pressed)
-        tessel::theEngine().getSceneManager()->setScene(
-            GameScene::createOrLevelMenu(std::make_shared<Game>(1, "001.lvl", Game::MENU_MODE)));
-    return true;
-}
-
-bool MainMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)
-{
-    if (event->type != tessel::NODE_CLICKED)
-        return true;
-    for (const auto& button : {playButton, fullscreenButton, settingsButton, exitButton, onlineButton})
-        if (button && isSender(sender, button))
-            activate(button);
-    return true;
+        show(GameScene::createOrLevelMenu(std::make_shared<Game>(1, "001.lvl", Game::MENU_MODE)));
 }
 
 void MainMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
 {
     auto& engine = tessel::theEngine();
     if (button == playButton)
-        engine.getSceneManager()->setScene(LevelMenu::create());
+        show(LevelMenu::create());
     else if (button == fullscreenButton)
         engine.getWindow()->setFullscreen(!engine.getWindow()->isFullscreen());
     else if (button == settingsButton)
-        engine.getSceneManager()->setScene(SettingsMenu::create());
+        show(SettingsMenu::create());
     else if (button == exitButton)
         engine.exit();
     else if (button && button == onlineButton)
-        engine.getSceneManager()->setScene(OnlineMenu::create());
+        show(OnlineMenu::create());
 }
 } // namespace Grimvale

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "tessel/events/EventHandler.h"
-#include "tessel/harness/Harness.h"
-#include "tessel/scene/Scene.h"
+#include "menus/MenuScreen.h"
 
 #include <memory>
 #include <string>
@@ -16,17 +14,13 @@ class Label;
 
 namespace Grimvale
 {
-class MenuFocus;
-
 // The first screen: Play (to the level menu), Settings, Fullscreen and Exit, and Online (to the
 // online races) in a build that has them; the digit keys and the pad's A button start a level at
 // once. The focus starts on Play; Enter and the pad's START activate the focused button, as Space
 // and A already start the first level.
-class MainMenu : public tessel::scene::Scene
+class MainMenu : public MenuScreen
 {
 public:
-    ~MainMenu() override;
-
     bool init();
 
     const std::shared_ptr<tessel::gui::Button>& getPlayButton() const { return playButton; }
@@ -35,28 +29,26 @@ public:
     const std::shared_ptr<tessel::gui::Button>& getSettingsButton() const { return settingsButton; }
     // Empty in a build without online races.
     const std::shared_ptr<tessel::gui::Button>& getOnlineButton() const { return onlineButton; }
-    MenuFocus& getFocus() const { return *focus; }
     // The lines about the player's files shown on this visit (see Notices).
     const std::vector<std::shared_ptr<tessel::gui::Label>>& getNoticeLines() const { return noticeLines; }
-    // The focused button's caption, for the run report.
-    void writeReport(tessel::ReportWriter& writer) const;
+    const char* getSceneName() const override { return "MainMenu"; }
+    // The focused button's caption.
+    void writeMenuReport(tessel::ReportWriter& writer) const override;
 
     static std::shared_ptr<MainMenu> create();
     // The pictures the menu shows, for loading ahead.
     static std::vector<std::string> getPictures();
 
 private:
-    bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
-    bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
-    void activate(const std::shared_ptr<tessel::gui::Button>& button);
+    void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event) override;
+    void handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event) override;
+    void activate(const std::shared_ptr<tessel::gui::Button>& button) override;
 
-    std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::gui::Button> playButton;
     std::shared_ptr<tessel::gui::Button> fullscreenButton;
     std::shared_ptr<tessel::gui::Button> exitButton;
     std::shared_ptr<tessel::gui::Button> settingsButton;
     std::shared_ptr<tessel::gui::Button> onlineButton;
-    std::unique_ptr<MenuFocus> focus;
     std::vector<std::shared_ptr<tessel::gui::Label>> noticeLines;
 };
 } // namespace Grimvale

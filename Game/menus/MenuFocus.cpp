@@ -62,6 +62,15 @@ std::unique_ptr<MenuFocus> MenuFocus::create(const std::vector<std::shared_ptr<t
     return focus;
 }
 
+std::unique_ptr<MenuFocus> MenuFocus::createOverRows(const std::vector<Row>& rows, RowLook look,
+                                                     Activation activation, RowCallback onActivate)
+{
+    auto focus = std::make_unique<MenuFocus>();
+    if (!focus->initRows(rows, std::move(look), std::move(activation), std::move(onActivate)))
+        return nullptr;
+    return focus;
+}
+
 MenuFocus::~MenuFocus()
 {
     if (eventHandler)
@@ -77,7 +86,7 @@ bool MenuFocus::init(const std::vector<std::shared_ptr<tessel::gui::Button>>& ne
     {
         if (!button)
             continue;
-        Entry entry{button, button->getScale(), tessel::Color::WHITE};
+        Entry entry{button, {button}, button->getScale(), tessel::Color::WHITE};
         if (const auto& label = button->getLabel())
             entry.captionColor = label->getColor();
         entries.push_back(std::move(entry));
@@ -91,9 +100,42 @@ bool MenuFocus::init(const std::vector<std::shared_ptr<tessel::gui::Button>>& ne
         glow->setPickable(false);
         glowParent->addChild(glow);
     }
+    start(std::move(newActivation),
+          [this, activateButton = std::move(onActivate)](std::size_t index)
+          {
+              // Held here: the menu activated may let go of this focus.
+              const auto button = entries[index].button;
+              if (activateButton)
+                  activateButton(button);
+          });
+    return true;
+}
+
+bool MenuFocus::initRows(const std::vector<Row>& rows, RowLook newLook, Activation newActivation,
+                         RowCallback onActivate)
+{
+    for (const auto& row : rows)
+    {
+        Entry entry{nullptr, {}, tessel::Vector2(1.0F, 1.0F), tessel::Color::WHITE};
+        for (const auto& node : row)
+            if (node)
+                entry.nodes.push_back(node);
+        if (entry.nodes.empty())
+            return false;
+        entries.push_back(std::move(entry));
+    }
+    if (entries.empty() || !newLook)
+        return false;
+    look = std::move(newLook);
+    start(std::move(newActivation), std::move(onActivate));
+    return true;
+}
+
+void MenuFocus::start(Activation newActivation, RowCallback onActivate)
+{
     activation = std::move(newActivation);
-    activateButton = std::move(onActivate);
-    highlight(entries[focused], true);
+    activateEntry = std::move(onActivate);
+    highlight(focused, true);
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
@@ -103,7 +145,6 @@ bool MenuFocus::init(const std::vector<std::shared_ptr<tessel::gui::Button>>& ne
     eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
     { return handleMouse(event); };
     tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
-    return true;
 }
 
 void MenuFocus::placeGlow(const Entry& entry)
@@ -121,8 +162,14 @@ void MenuFocus::placeGlow(const Entry& entry)
     glow->setPosition(entry.button->getPosition() + tessel::Vector2(centre.x * scale.x, centre.y * scale.y));
 }
 
-void MenuFocus::highlight(Entry& entry, bool on)
+void MenuFocus::highlight(std::size_t index, bool on)
 {
+    if (look)
+    {
+        look(index, on);
+        return;
+    }
+    const Entry& entry = entries[index];
     entry.button->setScale(on ? entry.scale * FOCUS_SCALE : entry.scale);
     if (const auto& label = entry.button->getLabel())
         label->setColor(on ? FOCUS_CAPTION_COLOR : entry.captionColor);
@@ -133,19 +180,25 @@ void MenuFocus::highlight(Entry& entry, bool on)
 void MenuFocus::focus(const std::shared_ptr<tessel::gui::Button>& button)
 {
     for (std::size_t i = 0; i < entries.size(); ++i)
-    {
-        if (entries[i].button != button)
-            continue;
-        if (i != focused)
+        if (button && entries[i].button == button)
         {
-            highlight(entries[focused], false);
-            focused = i;
-            highlight(entries[focused], true);
+            focusRow(i);
+            return;
         }
-        if (onFocus)
-            onFocus(button);
+}
+
+void MenuFocus::focusRow(std::size_t row)
+{
+    if (row >= entries.size())
         return;
+    if (row != focused)
+    {
+        highlight(focused, false);
+        focused = row;
+        highlight(focused, true);
     }
+    if (onFocus)
+        onFocus(entries[focused].button);
 }
 
 const std::shared_ptr<tessel::gui::Button>& MenuFocus::getFocused() const
@@ -160,24 +213,24 @@ bool MenuFocus::isHighlighted(const std::shared_ptr<tessel::gui::Button>& button
 
 bool MenuFocus::move(Direction direction)
 {
-    const tessel::Vector2 from = getFocused()->getPosition();
+    const tessel::Vector2 from = entries[focused].nodes.front()->getPosition();
     float bestScore = std::numeric_limits<float>::max();
-    std::shared_ptr<tessel::gui::Button> best;
-    for (const auto& entry : entries)
+    std::size_t best = entries.size();
+    for (std::size_t i = 0; i < entries.size(); ++i)
     {
-        const auto [ahead, across] = split(entry.button->getPosition() - from, direction);
-        if (entry.button == getFocused() || ahead <= 0.0F)
+        const auto [ahead, across] = split(entries[i].nodes.front()->getPosition() - from, direction);
+        if (i == focused || ahead <= 0.0F)
             continue;
         const float score = ahead + SIDEWAYS_WEIGHT * std::fabs(across);
         if (score < bestScore)
         {
             bestScore = score;
-            best = entry.button;
+            best = i;
         }
     }
-    if (!best)
+    if (best == entries.size())
         return false;
-    focus(best);
+    focusRow(best);
     return true;
 }
 
@@ -221,8 +274,10 @@ std::optional<MenuFocus::Direction> MenuFocus::directionOf(tessel::GamepadButton
 
 void MenuFocus::activate()
 {
-    if (activateButton)
-        activateButton(getFocused());
+    // A copy: the menu activated may let go of this focus before the call returns.
+    const RowCallback callback = activateEntry;
+    if (callback)
+        callback(focused);
 }
 
 bool MenuFocus::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
@@ -258,14 +313,13 @@ bool MenuFocus::handleMouse(const std::shared_ptr<tessel::MouseEvent>& event)
 void MenuFocus::followPointer(const tessel::Vector2& screenPosition)
 {
     // Hit-tested here rather than through the buttons' pointer events, which locked buttons never get.
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
-    {
-        if (isPointerOver(entry->button, screenPosition))
-        {
-            if (entry->button != getFocused())
-                focus(entry->button);
-            return;
-        }
-    }
+    for (std::size_t i = entries.size(); i-- > 0;)
+        for (const auto& node : entries[i].nodes)
+            if (isPointerOver(node, screenPosition))
+            {
+                if (i != focused)
+                    focusRow(i);
+                return;
+            }
 }
 } // namespace Grimvale

@@ -5,6 +5,7 @@
 #include "tessel/math/Color.h"
 #include "tessel/math/Vector2.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@ class Button;
 }
 namespace tessel::scene
 {
+class Node;
 class NodeContainer;
 class Sprite;
 } // namespace tessel::scene
@@ -28,6 +30,8 @@ namespace Grimvale
 // over a button moves it there. Locked (disabled) buttons take the focus too, so a menu can say
 // why they are locked. The menu names the inputs that activate the focused button: each menu's
 // own shortcuts keep the inputs they already own.
+// A list whose rows are more than one button (a setting's name and its buttons) takes the same
+// focus over rows, with a look of its own.
 class MenuFocus : public tessel::Noncopyable
 {
 public:
@@ -44,6 +48,12 @@ public:
         std::vector<tessel::GamepadButton> buttons;
     };
     using ButtonCallback = std::function<void(const std::shared_ptr<tessel::gui::Button>&)>;
+    // A row's nodes: the first places the row for the directions, and the pointer over any of them
+    // focuses it.
+    using Row = std::vector<std::shared_ptr<tessel::scene::Node>>;
+    // Shows a row as focused or not.
+    using RowLook = std::function<void(std::size_t row, bool focused)>;
+    using RowCallback = std::function<void(std::size_t row)>;
 
     static constexpr float FOCUS_SCALE = 1.1F;
     static const tessel::Color FOCUS_CAPTION_COLOR;
@@ -56,10 +66,16 @@ public:
     bool init(const std::vector<std::shared_ptr<tessel::gui::Button>>& newButtons,
               const std::shared_ptr<tessel::scene::NodeContainer>& glowParent, Activation newActivation,
               ButtonCallback onActivate);
+    // The focus over rows, shown by `look` alone; it starts on the first row.
+    bool initRows(const std::vector<Row>& rows, RowLook look, Activation newActivation,
+                  RowCallback onActivate);
 
     void focus(const std::shared_ptr<tessel::gui::Button>& button);
-    // Moves to the nearest button in that direction; false when there is none.
+    void focusRow(std::size_t row);
+    std::size_t getFocusedRow() const { return focused; }
+    // Moves to the nearest button (or row) in that direction; false when there is none.
     bool move(Direction direction);
+    // The focused button; empty over rows.
     const std::shared_ptr<tessel::gui::Button>& getFocused() const;
     bool isHighlighted(const std::shared_ptr<tessel::gui::Button>& button) const;
     // Called after every change of focus, with the newly focused button.
@@ -73,11 +89,14 @@ public:
     static std::unique_ptr<MenuFocus> create(const std::vector<std::shared_ptr<tessel::gui::Button>>& buttons,
                                              const std::shared_ptr<tessel::scene::NodeContainer>& glowParent,
                                              Activation activation, ButtonCallback onActivate);
+    static std::unique_ptr<MenuFocus> createOverRows(const std::vector<Row>& rows, RowLook look,
+                                                     Activation activation, RowCallback onActivate);
 
 private:
     struct Entry
     {
-        std::shared_ptr<tessel::gui::Button> button;
+        std::shared_ptr<tessel::gui::Button> button; // empty for a row
+        Row nodes;
         tessel::Vector2 scale;
         tessel::Color captionColor;
     };
@@ -86,8 +105,9 @@ private:
     bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
     bool handleMouse(const std::shared_ptr<tessel::MouseEvent>& event);
     void followPointer(const tessel::Vector2& screenPosition);
+    void start(Activation newActivation, RowCallback onActivate);
     void activate();
-    void highlight(Entry& entry, bool on);
+    void highlight(std::size_t index, bool on);
     void placeGlow(const Entry& entry);
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
@@ -95,7 +115,8 @@ private:
     std::shared_ptr<tessel::scene::Sprite> glow;
     std::size_t focused = 0;
     Activation activation;
-    ButtonCallback activateButton;
+    RowCallback activateEntry;
+    RowLook look;
     ButtonCallback onFocus;
 };
 } // namespace Grimvale

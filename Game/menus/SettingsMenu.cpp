@@ -6,23 +6,16 @@
 #include "sound/SoundEvents.h"
 #include "sound/SoundManager.h"
 #include "state/SettingsKeeper.h"
-#include "tessel/engine/Engine.h"
-#include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Button.h"
 #include "tessel/gui/Label.h"
 #include "tessel/gui/Menu.h"
 #include "tessel/scene/Layer.h"
-#include "tessel/scene/SceneManager.h"
-
-#include <algorithm>
 
 namespace Grimvale
 {
 namespace
 {
 const tessel::Color CHOSEN_COLOR(255, 255, 255, 255);
-// The player's jump: the effect heard most in play, so its level is the one worth judging.
-
 constexpr float ROW_SPACING = 90.0F;
 constexpr float FIRST_ROW_Y = 150.0F;
 constexpr float LABEL_X = -380.0F;
@@ -54,13 +47,6 @@ std::shared_ptr<SettingsMenu> SettingsMenu::create()
     return menu;
 }
 
-SettingsMenu::~SettingsMenu()
-{
-    if (eventHandler)
-        if (const auto& dispatcher = tessel::theEngine().getEventDispatcher())
-            dispatcher->removeEventHandler(eventHandler);
-}
-
 Settings SettingsMenu::current()
 {
     return theSettings ? theSettings->getSettings() : Settings();
@@ -79,6 +65,7 @@ bool SettingsMenu::init()
         // Anchored at the left, so the rows line up whatever their values.
         widgets.label = tessel::gui::Label::create(MENU_FONT, "", tessel::Vector2(0.0F, 0.5F));
         widgets.label->setPosition(tessel::Vector2(LABEL_X, rowY(row)));
+        widgets.label->setColor(MENU_TEXT_COLOR);
         layer->addChild(widgets.label);
         if (isVolumeRow(row))
         {
@@ -89,6 +76,7 @@ bool SettingsMenu::init()
         else
             widgets.lower = makeMenuButton("Toggle", tessel::Vector2((LOWER_X + RAISE_X) / 2.0F, rowY(row)));
         menu->addChild(widgets.lower);
+        addClickable({widgets.lower, widgets.raise});
     }
     marker = tessel::gui::Label::create(MENU_FONT, ">");
     marker->setColor(CHOSEN_COLOR);
@@ -96,22 +84,31 @@ bool SettingsMenu::init()
 
     backButton = makeMenuButton("Back", tessel::Vector2(0.0F, 40.0F - DESIGN_SIZE.height / 2.0F));
     menu->addChild(backButton);
+    addClickable({backButton});
     layer->addChild(menu);
 
     showValues();
-    choose(MUSIC_ROW);
-
-    eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleKey(event); };
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleGamepad(event); };
-    eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)
-    { return handleUI(event, sender); };
-    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleMouse(event); };
-    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+    if (!makeRowFocus())
+        return false;
+    listen();
     return true;
+}
+
+bool SettingsMenu::makeRowFocus()
+{
+    // A row is its name and its buttons: the pointer over any of them chooses it, and the names,
+    // one above the other, leave left and right to the values.
+    std::vector<MenuFocus::Row> focusRows;
+    for (const auto& widgets : rows)
+        focusRows.push_back({widgets.label, widgets.lower, widgets.raise});
+    return MenuScreen::addRowFocus(
+        focusRows, [this](std::size_t row, bool chosen) { showChosen(row, chosen); },
+        {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::BUTTON_A}},
+        [this](std::size_t row)
+        {
+            if (!isVolumeRow(row))
+                change(row, 1);
+        });
 }
 
 std::string SettingsMenu::getRowText(std::size_t row) const
@@ -132,11 +129,11 @@ std::string SettingsMenu::getRowText(std::size_t row) const
     }
 }
 
-void SettingsMenu::writeReport(tessel::ReportWriter& writer) const
+void SettingsMenu::writeMenuReport(tessel::ReportWriter& writer) const
 {
     writer.StartObject();
     writer.Key("chosenRow");
-    writer.String(getRowText(chosenRow).c_str());
+    writer.String(getRowText(getChosenRow()).c_str());
     writer.EndObject();
 }
 
@@ -146,12 +143,11 @@ void SettingsMenu::showValues()
         rows[row].label->setText(getRowText(row));
 }
 
-void SettingsMenu::choose(std::size_t row)
+void SettingsMenu::showChosen(std::size_t row, bool chosen)
 {
-    chosenRow = std::min<std::size_t>(row, ROW_COUNT - 1);
-    for (std::size_t i = 0; i < ROW_COUNT; ++i)
-        rows[i].label->setColor(i == chosenRow ? CHOSEN_COLOR : MENU_TEXT_COLOR);
-    marker->setPosition(tessel::Vector2(MARKER_X, rowY(chosenRow)));
+    rows[row].label->setColor(chosen ? CHOSEN_COLOR : MENU_TEXT_COLOR);
+    if (chosen)
+        marker->setPosition(tessel::Vector2(MARKER_X, rowY(row)));
 }
 
 void SettingsMenu::change(std::size_t row, int32_t direction)
@@ -179,119 +175,56 @@ void SettingsMenu::change(std::size_t row, int32_t direction)
     if (theSettings)
         theSettings->changeSettings(settings);
     showValues();
-    // The effects are heard at their new level; the music, playing on, already is.
+    // The effects are heard at their new level; the music, playing on, already is. The player's
+    // jump: the effect heard most in play, so its level is the one worth judging.
     if (row == EFFECTS_ROW)
         SoundManager::getInstance().playSound(*tessel::audio::Guid::parse(SoundEvents::JUMP));
 }
 
-void SettingsMenu::back()
+void SettingsMenu::goBack()
 {
-    tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
+    show(MainMenu::create());
 }
 
-bool SettingsMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
+void SettingsMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
 {
+    // Up and down are the focus's; left and right change the chosen row, held down too.
     if (event->type != tessel::KEY_PRESSED && event->type != tessel::KEY_REPEATED)
-        return true;
-    switch (event->key)
-    {
-    case tessel::KeyboardKey::UP:
-        choose(chosenRow > 0 ? chosenRow - 1 : 0);
-        break;
-    case tessel::KeyboardKey::DOWN:
-        choose(chosenRow + 1);
-        break;
-    case tessel::KeyboardKey::LEFT:
-        change(chosenRow, -1);
-        break;
-    case tessel::KeyboardKey::RIGHT:
-        change(chosenRow, 1);
-        break;
-    case tessel::KeyboardKey::RETURN:
-        if (!isVolumeRow(chosenRow) && event->type == tessel::KEY_PRESSED)
-            change(chosenRow, 1);
-        break;
-    case tessel::KeyboardKey::ESCAPE:
-        if (event->type == tessel::KEY_PRESSED)
-            back();
-        break;
-    default:
-        break;
-    }
-    return true;
+        return;
+    if (event->key == tessel::KeyboardKey::LEFT)
+        change(getChosenRow(), -1);
+    else if (event->key == tessel::KeyboardKey::RIGHT)
+        change(getChosenRow(), 1);
 }
 
-bool SettingsMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
+void SettingsMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
 {
     if (event->type != tessel::GAMEPAD_BUTTON || !event->pressed)
-        return true;
-    switch (event->button)
-    {
-    case tessel::GamepadButton::DPAD_UP:
-        choose(chosenRow > 0 ? chosenRow - 1 : 0);
-        break;
-    case tessel::GamepadButton::DPAD_DOWN:
-        choose(chosenRow + 1);
-        break;
-    case tessel::GamepadButton::DPAD_LEFT:
-        change(chosenRow, -1);
-        break;
-    case tessel::GamepadButton::DPAD_RIGHT:
-        change(chosenRow, 1);
-        break;
-    case tessel::GamepadButton::BUTTON_A:
-        if (!isVolumeRow(chosenRow))
-            change(chosenRow, 1);
-        break;
-    case tessel::GamepadButton::BUTTON_B:
-        back();
-        break;
-    default:
-        break;
-    }
-    return true;
+        return;
+    // The stick steers as the d-pad does, as in every menu.
+    const auto direction = MenuFocus::directionOf(event->button);
+    if (direction == MenuFocus::Direction::LEFT)
+        change(getChosenRow(), -1);
+    else if (direction == MenuFocus::Direction::RIGHT)
+        change(getChosenRow(), 1);
 }
 
-bool SettingsMenu::handleMouse(const std::shared_ptr<tessel::MouseEvent>& event)
+void SettingsMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
 {
-    // The pointer over a row's name or its buttons chooses the row, as the arrows do.
-    if (event->type != tessel::MOUSE_MOVED)
-        return true;
+    if (button == backButton)
+    {
+        goBack();
+        return;
+    }
+    // A click chooses its row as well as changing it.
     for (std::size_t row = 0; row < ROW_COUNT; ++row)
-        for (const auto& node : {std::static_pointer_cast<tessel::scene::Node>(rows[row].label),
-                                 std::static_pointer_cast<tessel::scene::Node>(rows[row].lower),
-                                 std::static_pointer_cast<tessel::scene::Node>(rows[row].raise)})
-            if (isPointerOver(node, event->position))
+        for (const auto& [rowButton, direction] :
+             {std::make_pair(rows[row].lower, -1), std::make_pair(rows[row].raise, 1)})
+            if (rowButton && rowButton == button)
             {
-                if (row != chosenRow)
-                    choose(row);
-                return true;
+                getFocus().focusRow(row);
+                change(row, direction);
+                return;
             }
-    return true;
-}
-
-bool SettingsMenu::handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender)
-{
-    if (event->type != tessel::NODE_CLICKED)
-        return true;
-    if (isSender(sender, backButton))
-    {
-        back();
-        return true;
-    }
-    for (std::size_t row = 0; row < ROW_COUNT; ++row)
-    {
-        if (isSender(sender, rows[row].lower))
-        {
-            choose(row);
-            change(row, -1);
-        }
-        else if (rows[row].raise && isSender(sender, rows[row].raise))
-        {
-            choose(row);
-            change(row, 1);
-        }
-    }
-    return true;
 }
 } // namespace Grimvale

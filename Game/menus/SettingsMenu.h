@@ -1,9 +1,7 @@
 #pragma once
 
+#include "menus/MenuScreen.h"
 #include "state/Settings.h"
-#include "tessel/events/EventHandler.h"
-#include "tessel/harness/Harness.h"
-#include "tessel/scene/Scene.h"
 
 #include <array>
 #include <cstddef>
@@ -19,10 +17,10 @@ class Label;
 namespace Grimvale
 {
 // The settings screen: music and effects volume, full screen and vsync, one row each with its
-// value and -/+ (or a toggle) buttons for the mouse. Up/Down (or the pad's d-pad) choose a row,
-// Left/Right change it, Enter (or A) toggles; Escape, the pad's B and Back return to the main
-// menu. Each change is applied and saved at once through theSettings.
-class SettingsMenu : public tessel::scene::Scene
+// value and -/+ (or a toggle) buttons for the mouse. Up/Down (or the pad's d-pad or stick) choose a
+// row, as the pointer over it does, Left/Right change it, Enter (or A) toggles; Escape, the pad's B
+// and BACK return to the main menu. Each change is applied and saved at once through theSettings.
+class SettingsMenu : public MenuScreen
 {
 public:
     enum Row : std::size_t
@@ -34,11 +32,9 @@ public:
         ROW_COUNT
     };
 
-    ~SettingsMenu() override;
-
     bool init();
 
-    std::size_t getChosenRow() const { return chosenRow; }
+    std::size_t getChosenRow() const { return getFocus().getFocusedRow(); }
     // The text of a row, e.g. "Music 80 %" or "Vsync: on".
     std::string getRowText(std::size_t row) const;
     const std::shared_ptr<tessel::gui::Label>& getRowLabel(std::size_t row) const { return rows[row].label; }
@@ -51,8 +47,9 @@ public:
         return rows[row].raise;
     }
     const std::shared_ptr<tessel::gui::Button>& getBackButton() const { return backButton; }
-    // The chosen row's text, for the run report.
-    void writeReport(tessel::ReportWriter& writer) const;
+    const char* getSceneName() const override { return "SettingsMenu"; }
+    // The chosen row's text.
+    void writeMenuReport(tessel::ReportWriter& writer) const override;
 
     static std::shared_ptr<SettingsMenu> create();
 
@@ -64,21 +61,19 @@ private:
         std::shared_ptr<tessel::gui::Button> raise; // "+"; none on an on/off row
     };
 
-    bool handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event);
-    bool handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
-    bool handleUI(const std::shared_ptr<tessel::UIEvent>& event, const tessel::Sender& sender);
-    bool handleMouse(const std::shared_ptr<tessel::MouseEvent>& event);
-    void choose(std::size_t row);
+    void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event) override;
+    void handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event) override;
+    void activate(const std::shared_ptr<tessel::gui::Button>& button) override;
+    void goBack() override;
+    bool makeRowFocus();
+    void showChosen(std::size_t row, bool chosen);
     // Steps a volume by `direction` steps, or flips an on/off row.
     void change(std::size_t row, int32_t direction);
     void showValues();
-    static void back();
     static Settings current();
 
-    std::shared_ptr<tessel::EventHandler> eventHandler;
     std::array<RowWidgets, ROW_COUNT> rows;
     std::shared_ptr<tessel::gui::Label> marker;
     std::shared_ptr<tessel::gui::Button> backButton;
-    std::size_t chosenRow = MUSIC_ROW;
 };
 } // namespace Grimvale

@@ -8,7 +8,6 @@
 #include "sound/SoundManager.h"
 #include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
-#include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Label.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"
@@ -31,10 +30,7 @@ std::shared_ptr<RaceLobby> RaceLobby::create()
 
 RaceLobby::~RaceLobby()
 {
-    auto& engine = tessel::theEngine();
-    if (engine.getEventDispatcher())
-        engine.getEventDispatcher()->removeEventHandler(eventHandler);
-    engine.removeUpdateCallback(updateCallback);
+    tessel::theEngine().removeUpdateCallback(updateCallback);
 }
 
 bool RaceLobby::init()
@@ -50,12 +46,7 @@ bool RaceLobby::init()
     if (const auto hint = makeMenuLine("Escape leaves the race", -300.0F, MENU_TEXT_COLOR, 0.6F))
         layer->addChild(hint);
 
-    eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleKey(*event); };
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleGamepad(*event); };
-    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
+    listen();
     updateCallback = std::make_shared<tessel::UpdateCallback>();
     updateCallback->callback = [this](float) { update(); };
     tessel::theEngine().addUpdateCallback(updateCallback);
@@ -125,21 +116,7 @@ void RaceLobby::showMembers()
     }
 }
 
-bool RaceLobby::handleKey(const tessel::KeyboardEvent& event)
-{
-    if (isBackPress(event))
-        leave();
-    return true;
-}
-
-bool RaceLobby::handleGamepad(const tessel::GamepadEvent& event)
-{
-    if (isBackPress(event))
-        leave();
-    return true;
-}
-
-void RaceLobby::leave()
+void RaceLobby::goBack()
 {
     if (theRace)
         theRace->leave();

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "menus/MenuScreen.h"
 #include "tessel/core/UpdateCallback.h"
-#include "tessel/events/EventHandler.h"
-#include "tessel/scene/Scene.h"
 
 #include <memory>
 #include <string>
@@ -20,8 +19,9 @@ class Layer;
 namespace Grimvale
 {
 // Where a machine that joined an online race waits while the host picks a level: who is in, and
-// what the race is doing. It opens the level the host starts; Escape leaves the race.
-class RaceLobby : public tessel::scene::Scene
+// what the race is doing. It opens the level the host starts; the back press (Escape, B, BACK)
+// leaves the race.
+class RaceLobby : public MenuScreen
 {
 public:
     ~RaceLobby() override;
@@ -30,19 +30,17 @@ public:
 
     // The status line as shown ("Waiting for the host to pick a level").
     std::string getStatus() const;
+    const char* getSceneName() const override { return "RaceLobby"; }
 
 private:
     void update();
     void showMembers();
-    bool handleKey(const tessel::KeyboardEvent& event);
-    bool handleGamepad(const tessel::GamepadEvent& event);
-    void leave();
+    void goBack() override;
 
     std::shared_ptr<tessel::scene::Layer> layer;
     std::shared_ptr<tessel::gui::Label> statusLabel;
     std::vector<std::shared_ptr<tessel::gui::Label>> memberLabels;
     std::string shownMembers;
-    std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
 };
 } // namespace Grimvale

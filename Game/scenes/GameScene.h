@@ -3,6 +3,7 @@
 #include "entities/GameWorld.h"
 #include "scenes/CameraFollower.h"
 #include "scenes/FixedStepClock.h"
+#include "scenes/ReportedScene.h"
 #include "tessel/audio/Guid.h"
 #include "tessel/core/UpdateCallback.h"
 #include "tessel/events/EventHandler.h"
@@ -37,7 +38,7 @@ class RaceStepper;
 // Plays one level: builds it and its physics world, gives everyone who presses a button a runner,
 // steps the simulation at 60 steps per second, follows the leading runner with the camera,
 // restarts after the deaths, and after the finish shows time and deaths and leads on.
-class GameScene : public tessel::scene::Scene, public GameWorld
+class GameScene : public tessel::scene::Scene, public GameWorld, public ReportedScene
 {
     // An online race applies every machine's presses by the scene's own rules.
     friend class RaceStepper;
@@ -89,6 +90,8 @@ public:
 
     // The run report's "level" object.
     void writeReport(tessel::ReportWriter& writer) const;
+    const char* getSceneName() const override { return "GameScene"; }
+    void writeLevelReport(tessel::ReportWriter& writer) const override { writeReport(writer); }
 
     const std::shared_ptr<Game>& getGame() const { return game; }
     const std::vector<std::shared_ptr<Player>>& getPlayers() const { return players; }

@@ -153,4 +153,49 @@ TEST_F(SettingsMenuTest, StoredSettingsShowOnOpeningAndTheFullScreenKeyIsStoredT
     EXPECT_TRUE(stored().fullscreen);
     EXPECT_EQ(menu->getRowText(SettingsMenu::FULLSCREEN_ROW), "Full screen: on");
 }
+TEST_F(SettingsMenuTest, TheStickChoosesAndChangesAsTheDPadDoes)
+{
+    const auto menu = openFromMainMenu();
+    ASSERT_TRUE(menu);
+    pressPad(tessel::GamepadButton::LEFT_STICK_DOWN);
+    EXPECT_EQ(menu->getChosenRow(), SettingsMenu::EFFECTS_ROW);
+    pressPad(tessel::GamepadButton::LEFT_STICK_LEFT);
+    EXPECT_EQ(stored().effectsVolume, 90);
+    pressPad(tessel::GamepadButton::LEFT_STICK_RIGHT);
+    EXPECT_EQ(stored().effectsVolume, 100);
+    pressPad(tessel::GamepadButton::LEFT_STICK_UP);
+    EXPECT_EQ(menu->getChosenRow(), SettingsMenu::MUSIC_ROW);
+    EXPECT_EQ(stored().musicVolume, 100) << "choosing changes nothing";
+}
+
+TEST_F(SettingsMenuTest, EnterAndAToggleButAltEnterIsTheWindows)
+{
+    const auto menu = openFromMainMenu();
+    ASSERT_TRUE(menu);
+    pressKey(tessel::KeyboardKey::DOWN);
+    pressKey(tessel::KeyboardKey::DOWN);
+    ASSERT_EQ(menu->getChosenRow(), SettingsMenu::FULLSCREEN_ROW);
+    const struct
+    {
+        const char* name;
+        tessel::KeyboardKey key;
+        uint32_t modifiers;
+        tessel::GamepadButton pad;
+        bool fullscreenAfter;
+    } presses[] = {
+        {"Alt+Enter", tessel::KeyboardKey::RETURN, tessel::ALT_DOWN, tessel::GamepadButton::NONE, false},
+        {"Enter", tessel::KeyboardKey::RETURN, 0, tessel::GamepadButton::NONE, true},
+        {"A", tessel::KeyboardKey::NONE, 0, tessel::GamepadButton::BUTTON_A, false},
+    };
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE(press.name);
+        if (press.pad != tessel::GamepadButton::NONE)
+            pressPad(press.pad);
+        else
+            pressKey(press.key, press.modifiers);
+        EXPECT_EQ(stored().fullscreen, press.fullscreenAfter);
+        EXPECT_EQ(currentScene(), menu);
+    }
+}
 } // namespace
