@@ -10,6 +10,7 @@
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
 #include "support/EngineFixture.h"
+#include "support/TestPaths.h"
 #include "support/TestWorld.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/harness/Harness.h"
@@ -51,7 +52,7 @@ std::shared_ptr<tessel::scene::Scene> makeLoadingMenu()
 
 std::shared_ptr<tessel::scene::Scene> makeGameScene()
 {
-    return GameScene::create(std::make_shared<Game>(0, std::string(GRIMVALE_TEST_DATA) + "/scenes/flow.lvl"));
+    return GameScene::create(std::make_shared<Game>(0, testing_support::testDataFolder() + "/scenes/flow.lvl"));
 }
 
 // Every scene of the game. A new scene belongs here: the last test finds the ones that are not.
@@ -125,7 +126,7 @@ TEST(ApplicationReportNames, EverySceneClassOfTheGameIsInTheTable)
     // The classes that derive from a scene or a menu screen, as the game's headers declare them.
     const std::regex sceneClass(
         R"(class\s+(\w+)(?:\s+final)?\s*:\s*public\s+(?:tessel::scene::Scene|MenuScreen)\b)");
-    const std::filesystem::path game = std::filesystem::path(GRIMVALE_TEST_DATA) / ".." / ".." / "Game";
+    const std::filesystem::path game = std::filesystem::path(testing_support::testDataFolder()) / ".." / ".." / "Game";
     std::set<std::string> declared;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
     {
