@@ -36,15 +36,18 @@ test-all:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, with every fuzz
-# target run over its committed corpus and regression inputs. The join screen's tables of typed
-# addresses start the engine for each row (5 s each here) over plain string editing: they run in
-# the first stage only. Built at -O1, as the sanitizers advise: asserts stay on, and the stage
-# runs in three quarters of the time it takes at -O0.
+# target run over its committed corpus and regression inputs. Built at -O1, as the sanitizers
+# advise: asserts stay on. Each suite runs in one process, so a suite that starts the engine (and
+# decodes the sound banks) does so once. The cases that wait on the network or on other processes
+# (links, the online menus' unreachable hosts, killed writers) and the join screen's tables of
+# typed addresses, which only edit strings, run in the first stage only.
+ASAN_FIRST_STAGE_ONLY := ^(Presses/JoinTypingTest|Addresses/JoinBadAddressTest|Ways/OnlineWayTest|OnlineMenuTest|NetLinkTest|ImpairedRelayTest|PlayerFilesKillTest)\.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-g -O1" \
-	       "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DTESSEL_SANITIZE=ON -DGRIMVALE_BENCH=OFF >/dev/null
+	       "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DTESSEL_SANITIZE=ON -DGRIMVALE_BENCH=OFF \
+	       -DGRIMVALE_TESTS_PER_SUITE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tessel_unit_tests levelcheck replayfind fuzz_targets
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^(Presses/JoinTypingTest|Addresses/JoinBadAddressTest|Ways/OnlineWayTest)\.'
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '$(ASAN_FIRST_STAGE_ONLY)'
 
 # The readers under libFuzzer (clang, ASan + UBSan) in a build of their own, each for FUZZ_SECONDS;
 # FUZZ_TARGETS="level png" picks some. What they find is kept as files under $(FUZZ_BUILD)/fuzz-out.
