@@ -2,6 +2,7 @@
 
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/VertexFormat.h"
@@ -55,7 +56,7 @@ bool registerGhostShader()
                                                        tessel::video::VertexPCT::ATTRIBUTES);
     if (!shader)
         return false;
-    cache->setShader("shaderGhost", shader);
+    cache->setShader(tessel::video::PROGRAM_GHOST, shader);
     return true;
 }
 } // namespace Grimvale

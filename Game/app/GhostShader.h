@@ -3,6 +3,6 @@
 namespace Grimvale
 {
 // Makes the ghost program (a grey, lifted copy of a sprite) and registers it in the cache as
-// "shaderGhost"; false (logged by the renderer) when it cannot be made.
+// tessel::video::PROGRAM_GHOST; false (logged by the renderer) when it cannot be made.
 bool registerGhostShader();
 } // namespace Grimvale

@@ -12,6 +12,7 @@
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/video/Drivers.h"
+#include "tessel/video/ProgramNames.h"
 
 #include <stb/stb_image_write.h>
 
@@ -231,8 +232,8 @@ void Renderer::registerBuiltInPrograms()
     const auto& cache = theEngine().getCache();
     if (!cache)
         return;
-    cache->setShader("shaderTexture", loadShaderFromMemory(nullptr, 0, nullptr, 0, VertexPCT::ATTRIBUTES));
-    cache->setShader("shaderColor", loadShaderFromMemory(nullptr, 0, nullptr, 0, VertexPC::ATTRIBUTES));
+    cache->setShader(PROGRAM_TEXTURE, loadShaderFromMemory(nullptr, 0, nullptr, 0, VertexPCT::ATTRIBUTES));
+    cache->setShader(PROGRAM_COLOR, loadShaderFromMemory(nullptr, 0, nullptr, 0, VertexPC::ATTRIBUTES));
 }
 
 bool Renderer::isInView(const Matrix4& transform, const AABB2& boundingBox, scene::Camera& camera) const

@@ -11,6 +11,7 @@
 #include "tessel/shaders/TextureVS.hlsl.h"
 #include "tessel/video/Drivers.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/d3d11/MeshBufferD3D11.h"
 #include "tessel/video/d3d11/RenderTargetD3D11.h"
 #include "tessel/video/d3d11/ShaderD3D11.h"
@@ -273,11 +274,11 @@ void RendererD3D11::registerBuiltInShaders()
         makeProgram(*this, shaders::TexturePS_HLSL, shaders::TextureVS_HLSL, sizeof(shaders::TextureVS_HLSL),
                     VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
     if (textureProgram && cache)
-        cache->setShader("shaderTexture", textureProgram);
+        cache->setShader(PROGRAM_TEXTURE, textureProgram);
     if (auto colour = makeProgram(*this, shaders::ColorPS_HLSL, shaders::ColorVS_HLSL,
                                   sizeof(shaders::ColorVS_HLSL), VERTEX_POSITION | VERTEX_COLOR);
         colour && cache)
-        cache->setShader("shaderColor", colour);
+        cache->setShader(PROGRAM_COLOR, colour);
 }
 
 bool RendererD3D11::createStreamBuffer(StreamBuffer& stream, UINT capacity, UINT binding)

@@ -10,6 +10,7 @@
 #include "tessel/shaders/TexturePS.glsl.h"
 #include "tessel/shaders/TextureVS.glsl.h"
 #include "tessel/video/Drivers.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/gl/GLContext.h"
 #include "tessel/video/gl/MeshBufferGL.h"
 #include "tessel/video/gl/RenderTargetGL.h"
@@ -199,14 +200,14 @@ void RendererGL::registerBuiltInShaders()
     textureProgram = makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureVS_GLSL,
                                  VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
     if (textureProgram && cache)
-        cache->setShader("shaderTexture", textureProgram);
+        cache->setShader(PROGRAM_TEXTURE, textureProgram);
     // Without the batch program every draw goes on its own.
     batchProgram = makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureBatchVS_GLSL,
                                VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
     if (auto colour =
             makeProgram(*this, shaders::ColorPS_GLSL, shaders::ColorVS_GLSL, VERTEX_POSITION | VERTEX_COLOR);
         colour && cache)
-        cache->setShader("shaderColor", colour);
+        cache->setShader(PROGRAM_COLOR, colour);
 }
 
 void RendererGL::applyViewport()

@@ -3,6 +3,7 @@
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
@@ -92,7 +93,7 @@ TEST_F(RendererTest, TheDrawingFreeRendererOffersTheBuiltInProgramsSoDrawsValida
     {
         const char* name;
         uint32_t attributes;
-    } programs[] = {{"shaderTexture", VertexPCT::ATTRIBUTES}, {"shaderColor", VertexPC::ATTRIBUTES}};
+    } programs[] = {{PROGRAM_TEXTURE, VertexPCT::ATTRIBUTES}, {PROGRAM_COLOR, VertexPC::ATTRIBUTES}};
     for (const auto& program : programs)
     {
         const auto shader = cache->getShader(program.name);

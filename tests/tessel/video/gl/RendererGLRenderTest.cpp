@@ -4,6 +4,7 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/math/MathConstants.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/VertexFormat.h"
@@ -39,7 +40,7 @@ protected:
         texture =
             renderer().loadTextureFromFile(writePng("quadrants.png", 8, 8, quadrantPixels()), false, true);
         ASSERT_TRUE(texture);
-        shader = cachedShader("shaderTexture");
+        shader = cachedShader(PROGRAM_TEXTURE);
         ASSERT_TRUE(shader);
     }
 
@@ -147,7 +148,7 @@ TEST_F(RendererGLTest, OverdrawCountsTheFragmentsOfPresentedFrames)
 
 TEST_F(RendererGLTest, TheColourProgramDrawsVertexColours)
 {
-    const auto colour = cachedShader("shaderColor");
+    const auto colour = cachedShader(PROGRAM_COLOR);
     ASSERT_TRUE(colour);
     const VertexPC vertices[] = {{{-10.0F, 10.0F, 0.0F}, GREEN},
                                  {{10.0F, 10.0F, 0.0F}, GREEN},
@@ -167,7 +168,7 @@ TEST_F(RendererGLTest, TheColourProgramDrawsVertexColours)
 TEST_F(RendererGLTest, TheGhostProgramTurnsOpaqueRedIntoLiftedGrey)
 {
     ASSERT_TRUE(Grimvale::registerGhostShader());
-    const auto ghost = cachedShader("shaderGhost");
+    const auto ghost = cachedShader(PROGRAM_GHOST);
     ASSERT_TRUE(ghost);
     const std::vector<uint8_t> red = {255, 0, 0, 255};
     const auto redTexture = renderer().loadTextureFromData(red.data(), Size2(1.0F, 1.0F), false, true);
