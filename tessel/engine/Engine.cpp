@@ -116,6 +116,8 @@ bool Engine::init(Settings& settings)
     sceneManager = std::make_shared<scene::SceneManager>();
     input = native ? platform->createInput(settings) : std::make_shared<input::Input>();
     renderer = native ? platform->createRenderer(settings) : std::make_shared<video::Renderer>();
+    if (renderer)
+        renderer->setVsyncAllowed(!runOptions->fixedStep && !runOptions->noVsync);
 
     if (!window || !input || !renderer || !window->init())
         return false;

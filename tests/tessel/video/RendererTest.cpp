@@ -70,6 +70,23 @@ TEST_F(RendererTest, MissingTextureFileLogsTheReasonAndGivesNothing)
               "Failed to open texture file no-such-picture.png: not found\n");
 }
 
+TEST_F(RendererTest, PresentWaitsForTheDisplayOnlyWhenBothThePlayerAndTheRunAllowIt)
+{
+    const struct
+    {
+        bool chosen;
+        bool allowed;
+        bool waits;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const auto& c : cases)
+    {
+        renderer().setVsyncAllowed(c.allowed);
+        renderer().setVsync(c.chosen);
+        EXPECT_EQ(renderer().waitsForVsync(), c.waits) << "vsync " << (c.chosen ? "on" : "off") << ", run "
+                                                       << (c.allowed ? "allows" : "forbids") << " it";
+    }
+}
+
 TEST_F(RendererTest, WindowToClipSpaceMapsCornersWithYUp)
 {
     EXPECT_EQ(renderer().windowToClipSpace({0, 0}), Vector2(-1, 1));

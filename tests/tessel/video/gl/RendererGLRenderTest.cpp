@@ -1,6 +1,7 @@
 #include "support/GLFixture.h"
 
 #include "tessel/core/NativeFiles.h"
+#include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/math/MathConstants.h"
 #include "tessel/video/MeshBuffer.h"
@@ -243,6 +244,19 @@ TEST_F(RendererGLTest, BindersSkipWhatIsAlreadyBoundAndTheDrawValidates)
     EXPECT_EQ(renderer().getActiveTexture(1), texture);
     EXPECT_FALSE(renderer().getSupportedResolutions().empty());
     EXPECT_EQ(renderer().getDriver(), DRIVER_OPENGL);
+}
+
+TEST_F(RendererGLTest, ADrawWithAProgramOfAnotherRendererSaysWhyAndStops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child starts afresh, with a context of its own
+    const auto mesh = quad(10.0F, 10.0F, WHITE);
+    // A program of the drawing-free renderer: the right vertex format, nothing on the device.
+    const auto foreign = std::make_shared<Shader>();
+    ASSERT_TRUE(foreign->initFromMemory(nullptr, 0, nullptr, 0, VertexPCT::ATTRIBUTES));
+    theEngine().getCache()->setShader("foreign", foreign);
+    renderer().bindShader(foreign);
+    EXPECT_DEATH(renderer().drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST),
+                 "A draw with the program \"foreign\", which this renderer did not make");
 }
 
 namespace
