@@ -8,8 +8,8 @@
 #include "tessel/shaders/TexturePS.hlsl.h"
 #include "tessel/shaders/TextureVS.hlsl.h"
 #include "tessel/video/DrawBatch.h"
-#include "tessel/video/Drivers.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/RendererDriver.h"
 #include "tessel/video/d3d11/MeshBufferD3D11.h"
 #include "tessel/video/d3d11/RenderTargetD3D11.h"
 #include "tessel/video/d3d11/ShaderD3D11.h"
@@ -88,6 +88,11 @@ bool writeDiscarding(ID3D11DeviceContext* context, ID3D11Resource* resource, con
 RendererD3D11* currentRendererD3D11()
 {
     return dynamic_cast<RendererD3D11*>(theEngine().getRenderer().get());
+}
+
+std::shared_ptr<Renderer> makeRendererD3D11()
+{
+    return std::make_shared<RendererD3D11>();
 }
 
 RendererD3D11::RendererD3D11()

@@ -7,7 +7,7 @@
 #include "tessel/shaders/TextureBatchVS.glsl.h"
 #include "tessel/shaders/TexturePS.glsl.h"
 #include "tessel/shaders/TextureVS.glsl.h"
-#include "tessel/video/Drivers.h"
+#include "tessel/video/RendererDriver.h"
 #include "tessel/video/gl/GLContext.h"
 #include "tessel/video/gl/MeshBufferGL.h"
 #include "tessel/video/gl/RenderTargetGL.h"
@@ -70,6 +70,11 @@ std::shared_ptr<Shader> makeProgram(Renderer& renderer, const char* pixelSource,
                                          static_cast<uint32_t>(std::strlen(vertexSource)), attributes);
 }
 } // namespace
+
+std::shared_ptr<Renderer> makeRendererGL()
+{
+    return std::make_shared<RendererGL>();
+}
 
 RendererGL::RendererGL()
 {
