@@ -8,11 +8,11 @@
 #include "tessel/video/VertexFormat.h"
 
 #if TESSEL_PLATFORM_SDL
-#include "proj.win/shaders/GhostPS.glsl.h"
-#include "proj.win/shaders/GhostVS.glsl.h"
+#include "Game/shaders/GhostPS.glsl.h"
+#include "Game/shaders/GhostVS.glsl.h"
 #elif TESSEL_PLATFORM_WIN
-#include "proj.win/shaders/GhostPS.hlsl.h"
-#include "proj.win/shaders/GhostVS.hlsl.h"
+#include "Game/shaders/GhostPS.hlsl.h"
+#include "Game/shaders/GhostVS.hlsl.h"
 #endif
 
 #include <cstring>
