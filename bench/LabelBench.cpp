@@ -7,6 +7,7 @@
 #include "tessel/gui/BMFont.h"
 #include "tessel/gui/Label.h"
 #include "tessel/platform/Settings.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +50,7 @@ public:
         auto& engine = tessel::theEngine();
         engine.init(settings);
         engine.getFileSystem()->addResourcePath(folder);
-        engine.getCache()->setShader("shaderTexture",
+        engine.getCache()->setShader(tessel::video::PROGRAM_TEXTURE,
                                      engine.getRenderer()->loadShaderFromMemory(
                                          nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
     }

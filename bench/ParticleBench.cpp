@@ -9,6 +9,7 @@
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/ParticleSystem.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +46,7 @@ public:
         auto& engine = tessel::theEngine();
         engine.init(settings);
         engine.getFileSystem()->addResourcePath(folder);
-        engine.getCache()->setShader("shaderTexture",
+        engine.getCache()->setShader(tessel::video::PROGRAM_TEXTURE,
                                      engine.getRenderer()->loadShaderFromMemory(
                                          nullptr, 0, nullptr, 0, tessel::video::VertexPCT::ATTRIBUTES));
         layer = tessel::scene::Layer::create();

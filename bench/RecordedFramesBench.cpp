@@ -18,6 +18,7 @@
 #include "tessel/platform/Settings.h"
 #include "tessel/video/Image.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
@@ -262,7 +263,7 @@ std::string prepareLevel(Level& level, const std::string& file)
         }
     }
     contexts.makeOursCurrent();
-    const auto textureProgram = cache.getShader("shaderTexture");
+    const auto textureProgram = cache.getShader(PROGRAM_TEXTURE);
     for (const std::string& name : level.list.programs)
     {
         const auto program = cache.getShader(name);
@@ -400,7 +401,7 @@ void drawFloor(benchmark::State& state, const Level* drawn)
     const Level& level = *drawn;
     contexts.makeOursCurrent();
     Renderer& renderer = *theEngine().getRenderer();
-    const auto program = theEngine().getCache()->getShader("shaderTexture");
+    const auto program = theEngine().getCache()->getShader(PROGRAM_TEXTURE);
     const std::vector<Matrix4> identity{Matrix4::IDENTITY};
     for (auto _ : state)
         for (const FloorFrame& frame : level.floor)

@@ -8,6 +8,7 @@
 #include "tessel/math/MathConstants.h"
 #include "tessel/platform/Settings.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/VertexFormat.h"
@@ -148,7 +149,7 @@ void rendererGL(benchmark::State& state)
     std::vector<std::shared_ptr<MeshBuffer>> meshes;
     for (std::size_t i = 0; i < count; ++i)
         meshes.push_back(spriteQuad(renderer));
-    const auto shader = theEngine().getCache()->getShader("shaderTexture");
+    const auto shader = theEngine().getCache()->getShader(PROGRAM_TEXTURE);
     const Matrix4 projection = Matrix4::createOrthographicOffCenter(0.0F, WIDTH, 0.0F, HEIGHT, -1.0F, 1.0F);
     const Vector3 zAxis(0.0F, 0.0F, 1.0F);
 

@@ -2,16 +2,17 @@
 
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/VertexFormat.h"
 
 #if TESSEL_PLATFORM_SDL
-#include "proj.win/shaders/GhostPS.glsl.h"
-#include "proj.win/shaders/GhostVS.glsl.h"
+#include "Game/shaders/GhostPS.glsl.h"
+#include "Game/shaders/GhostVS.glsl.h"
 #elif TESSEL_PLATFORM_WIN
-#include "proj.win/shaders/GhostPS.hlsl.h"
-#include "proj.win/shaders/GhostVS.hlsl.h"
+#include "Game/shaders/GhostPS.hlsl.h"
+#include "Game/shaders/GhostVS.hlsl.h"
 #endif
 
 #include <cstring>
@@ -55,7 +56,7 @@ bool registerGhostShader()
                                                        tessel::video::VertexPCT::ATTRIBUTES);
     if (!shader)
         return false;
-    cache->setShader("shaderGhost", shader);
+    cache->setShader(tessel::video::PROGRAM_GHOST, shader);
     return true;
 }
 } // namespace Grimvale

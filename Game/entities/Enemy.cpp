@@ -16,6 +16,7 @@
 #include "tessel/scene/Scale.h"
 #include "tessel/scene/Sequence.h"
 #include "tessel/scene/Sprite.h"
+#include "tessel/video/ProgramNames.h"
 
 namespace Grimvale
 {
@@ -79,7 +80,7 @@ bool Enemy::init()
 
     ghostSprite = effects::makeSprite(definition->texture);
     if (const auto& cache = tessel::theEngine().getCache())
-        ghostSprite->setShader(cache->getShader("shaderGhost"));
+        ghostSprite->setShader(cache->getShader(tessel::video::PROGRAM_GHOST));
 
     hitSprite = effects::makeSprite(definition->hitTexture);
     hitSprite->setVisible(false);

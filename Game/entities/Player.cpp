@@ -19,6 +19,7 @@
 #include "tessel/scene/Parallel.h"
 #include "tessel/scene/ParticleSystem.h"
 #include "tessel/scene/Sprite.h"
+#include "tessel/video/ProgramNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ void Player::makePictures()
     ghostSprite = effects::makeSprite(standPicture);
     ghostSprite->setZ(EFFECT_Z);
     if (const auto& cache = tessel::theEngine().getCache())
-        ghostSprite->setShader(cache->getShader("shaderGhost"));
+        ghostSprite->setShader(cache->getShader(tessel::video::PROGRAM_GHOST));
 
     addChild(runSprite);
     for (const auto& picture : {jumpSprite, wallSlideSprite, rockSprite, standSprite})

@@ -48,10 +48,9 @@ bool LoadingMenu::init(const std::shared_ptr<Game>& newGame)
     const auto layer = addMenuLayer(*this);
     if (const auto background = tessel::scene::Sprite::createFromFile("level_menu.png"))
         layer->addChild(background);
-    if (const auto label =
-            tessel::gui::Label::create("AmericanPatriot.fnt", "Loading...", tessel::Vector2(0.5F, 0.5F)))
+    if (const auto label = tessel::gui::Label::create(MENU_FONT, "Loading...", tessel::Vector2(0.5F, 0.5F)))
     {
-        label->setColor(tessel::Color(253, 177, 70, 255));
+        label->setColor(MENU_TEXT_COLOR);
         layer->addChild(label);
     }
 

@@ -6,6 +6,7 @@
 #include "tessel/scene/ParticleDefinition.h"
 #include "tessel/video/MeshBuffer.h"
 #include "tessel/video/Picture.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
@@ -81,7 +82,7 @@ std::shared_ptr<video::Texture> Cache::getTexture(const std::string& filename, b
 void Cache::warmUpTextures()
 {
     const auto& renderer = theEngine().getRenderer();
-    const auto program = getShader("shaderTexture");
+    const auto program = getShader(video::PROGRAM_TEXTURE);
     if (!renderer || !program || textures.empty())
         return;
     if (!warmUpQuad)

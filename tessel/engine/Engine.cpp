@@ -17,6 +17,7 @@
 #include "tessel/scene/Scene.h"
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"
+#include "tessel/video/RendererDriver.h"
 #include "tessel/window/Window.h"
 
 #include <algorithm>
@@ -25,23 +26,6 @@
 
 namespace tessel
 {
-namespace
-{
-// The --renderer value of a native driver.
-const char* driverName(int32_t driver)
-{
-    switch (driver)
-    {
-    case DRIVER_OPENGL:
-        return "gl";
-    case DRIVER_D3D11:
-        return "d3d11";
-    default:
-        return "empty";
-    }
-}
-} // namespace
-
 Engine& theEngine()
 {
     static Engine engine;
@@ -87,20 +71,23 @@ bool Engine::init(Settings& settings)
     native::keepFreedMemoryForReuse();
     if (!platform)
         platform = Platform::create();
-    const int32_t nativeDriver = platform->getNativeDriver();
-    if (!runOptions->renderer.empty() && runOptions->renderer != "empty" &&
-        runOptions->renderer != driverName(nativeDriver))
+    const video::RendererDriver* driver = runOptions->renderer.empty()
+                                              ? &video::RendererDriver::standard()
+                                              : video::RendererDriver::named(runOptions->renderer);
+    if (!driver || !driver->isAvailable())
     {
-        log("--renderer %s is not available on this platform, which draws with %s or empty; the run "
-            "stops with exit status %d",
-            runOptions->renderer.c_str(), driverName(nativeDriver), EXIT_BAD_INPUT);
+        log("--renderer %s is not available on this platform, which has %s (%s comes with the %s builds); "
+            "the run stops with exit status %d",
+            runOptions->renderer.c_str(), video::RendererDriver::listNames(true).c_str(),
+            runOptions->renderer.c_str(), driver ? driver->platform : "other", EXIT_BAD_INPUT);
         return refuse();
     }
     platform->prepare(runOptions->headless);
 
     targetFPS = settings.targetFPS;
-    settings.driver = runOptions->renderer == "empty" ? DRIVER_EMPTY : nativeDriver;
-    const bool native = settings.driver != DRIVER_EMPTY;
+    settings.driver = driver->number;
+    // A driver that draws nothing opens no window and reads no device.
+    const bool native = driver->draws;
 
     fileSystem = std::make_shared<FileSystem>();
     for (const std::string& path : settings.resourcePaths)
@@ -115,7 +102,9 @@ bool Engine::init(Settings& settings)
     eventDispatcher = std::make_shared<EventDispatcher>();
     sceneManager = std::make_shared<scene::SceneManager>();
     input = native ? platform->createInput(settings) : std::make_shared<input::Input>();
-    renderer = native ? platform->createRenderer(settings) : std::make_shared<video::Renderer>();
+    renderer = driver->make();
+    if (renderer)
+        renderer->setVsyncAllowed(!runOptions->fixedStep && !runOptions->noVsync);
 
     if (!window || !input || !renderer || !window->init())
         return false;

@@ -4,6 +4,7 @@
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/DrawProtocol.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 
 namespace tessel::gui
@@ -13,7 +14,7 @@ Label::Label()
     enabled = true;
     inputEnabled = true;
     if (const auto& cache = theEngine().getCache())
-        shader = cache->getShader("shaderTexture");
+        shader = cache->getShader(video::PROGRAM_TEXTURE);
 }
 
 std::shared_ptr<Label> Label::create(const std::string& fontFile, const std::string& text,

@@ -109,14 +109,14 @@ bool Harness::prepare(const RunOptions& runOptions)
         log("Failed to read replay %s", replay.getError().c_str());
         return false;
     }
-    if (runOptions.renderer != "empty")
+    if (runOptions.draws())
         return true;
     for (const ReplayAction& action : replay.getActions())
         if (action.type == ReplayActionType::SCREENSHOT)
         {
-            log("Replay %s line %u asks for the screenshot %s, which --renderer empty cannot take: it draws "
+            log("Replay %s line %u asks for the screenshot %s, which --renderer %s cannot take: it draws "
                 "nothing",
-                runOptions.replay.c_str(), action.line, action.file.c_str());
+                runOptions.replay.c_str(), action.line, action.file.c_str(), runOptions.renderer.c_str());
             replay = ReplayScript();
             return false;
         }

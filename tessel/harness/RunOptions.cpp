@@ -1,5 +1,7 @@
 #include "tessel/harness/RunOptions.h"
 
+#include "tessel/video/RendererDriver.h"
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -46,6 +48,13 @@ Setter nameInto(std::string& target)
 }
 } // namespace
 
+bool RunOptions::draws() const
+{
+    const video::RendererDriver* driver =
+        renderer.empty() ? &video::RendererDriver::standard() : video::RendererDriver::named(renderer);
+    return driver && driver->draws;
+}
+
 RunOptions RunOptions::parse(const std::vector<std::string>& args,
                              const std::vector<std::string>& gameSwitches,
                              const std::vector<std::string>& gameOptionalSwitches)
@@ -78,8 +87,8 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args,
         {"--renderer",
          [&](const std::string& v) -> std::string
          {
-             if (v != "empty" && v != "gl" && v != "d3d11")
-                 return "not one of empty, gl, d3d11";
+             if (!video::RendererDriver::named(v))
+                 return "not one of " + video::RendererDriver::listNames(false);
              options.renderer = v;
              return {};
          }},
@@ -131,9 +140,9 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args,
         if (!wrong.empty())
             refuse("Invalid value '" + value + "' for " + arg + ": " + wrong);
     }
-    if (options.renderer == "empty" && !options.screenshot.empty())
-        refuse("--screenshot " + options.screenshot +
-               " cannot be taken with --renderer empty, which draws nothing");
+    if (!options.draws() && !options.screenshot.empty())
+        refuse("--screenshot " + options.screenshot + " cannot be taken with --renderer " + options.renderer +
+               ", which draws nothing");
     // A game switch given no good value is as if it were absent.
     for (auto entry = options.gameValues.begin(); entry != options.gameValues.end();)
         entry = entry->second.empty() && !optionalGiven.count(entry->first) ? options.gameValues.erase(entry)

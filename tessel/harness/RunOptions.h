@@ -14,7 +14,7 @@ struct RunOptions
     std::optional<uint64_t> frames; // --frames N: quit after N frames
     bool fixedStep = false;         // --fixed-step: every frame lasts exactly 1/60 s
     std::optional<uint32_t> seed;   // --seed N
-    std::string renderer;           // --renderer empty|gl|d3d11; empty string: the platform's own
+    std::string renderer;           // --renderer NAME (a RendererDriver); empty: the platform's own
     bool headless = false;          // --headless
     std::string screenshot;         // --screenshot FILE
     std::string replay;             // --replay FILE
@@ -29,6 +29,9 @@ struct RunOptions
     std::map<std::string, std::string> gameValues;
     // What is wrong with the command line, one line naming the argument; empty when nothing is.
     std::string error;
+
+    // Whether the run's renderer draws pixels (screenshots need one that does).
+    bool draws() const;
 
     // The largest --frames: about 48 years at 60 frames a second, far past any real run.
     static constexpr uint64_t MAX_FRAMES = 100'000'000'000ULL;

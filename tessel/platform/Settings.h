@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tessel/math/Size2.h"
-#include "tessel/video/Drivers.h"
+#include "tessel/video/RendererDriver.h"
 
 #include <cstdint>
 #include <string>

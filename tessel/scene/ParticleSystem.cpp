@@ -6,6 +6,7 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/DrawProtocol.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ uint8_t toByte(float channel)
 ParticleSystem::ParticleSystem() : updateCallback(std::make_shared<UpdateCallback>())
 {
     if (const auto& cache = theEngine().getCache())
-        shader = cache->getShader("shaderTexture");
+        shader = cache->getShader(video::PROGRAM_TEXTURE);
     updateCallback->callback = [this](float delta) { update(delta); };
 }
 

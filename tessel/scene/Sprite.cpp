@@ -7,6 +7,7 @@
 #include "tessel/scene/DrawProtocol.h"
 #include "tessel/scene/SpriteSheet.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Texture.h"
 
@@ -105,10 +106,10 @@ bool Sprite::initFromFile(const std::string& filename, bool mipmaps)
     setBoundingBox(frameCount > 0 ? pictureBox : AABB2(Vector2(), Vector2()));
 
     const auto& cache = theEngine().getCache();
-    shader = cache ? cache->getShader("shaderTexture") : nullptr;
+    shader = cache ? cache->getShader(video::PROGRAM_TEXTURE) : nullptr;
     if (!shader)
     {
-        log("Sprite %s: no program \"shaderTexture\" to draw it with", filename.c_str());
+        log("Sprite %s: no program \"%s\" to draw it with", filename.c_str(), video::PROGRAM_TEXTURE);
         return false;
     }
     uniformIndex = 0;

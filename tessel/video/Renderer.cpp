@@ -8,10 +8,12 @@
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
+#include "tessel/core/Assert.h"
 #include "tessel/core/DataFile.h"
+#include "tessel/core/Log.h"
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
-#include "tessel/video/Drivers.h"
+#include "tessel/video/ProgramNames.h"
 
 #include <stb/stb_image_write.h>
 
@@ -27,8 +29,22 @@ Renderer::~Renderer() = default;
 
 void Renderer::clear()
 {
+    flush();
     drawCallCount = 0;
     submissionCount = 0;
+    clearDevice();
+}
+
+void Renderer::present()
+{
+    flush();
+    presentFrame();
+}
+
+void Renderer::setVsync(bool enabled)
+{
+    vsync = enabled;
+    applyVsync();
 }
 
 std::shared_ptr<Texture> Renderer::newTexture()
@@ -81,24 +97,11 @@ bool Renderer::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t lay
 {
     if (layer >= TEXTURE_UNIT_COUNT)
         return false;
-    activeTextures[layer] = texture;
-    return true;
-}
-
-bool Renderer::gatherDraw(DrawBatch& batch, const std::shared_ptr<MeshBuffer>& meshBuffer,
-                          uint32_t indexCount, DrawMode drawMode, const std::vector<uint8_t>& vertexConstants)
-{
-    if (vertexConstants.size() != sizeof(Matrix4) ||
-        !DrawBatch::isGatherable(*meshBuffer, indexCount, drawMode))
-        return false;
-    const Texture* texture = activeTextures[0].get();
-    if (!batch.fits(texture, *meshBuffer))
-        flush();
-    Matrix4 matrix;
-    std::memcpy(&matrix, vertexConstants.data(), sizeof(Matrix4));
-    batch.setTrimming(trimming);
-    batch.add(texture, *meshBuffer, indexCount, matrix,
-              activeRenderTarget ? activeRenderTarget->getSize() : size);
+    if (isTextureBound(texture, layer))
+        return true;
+    flush(); // the gathered draws sample the texture bound now
+    rememberTextureBinding(texture, layer);
+    bindDeviceTexture(texture.get(), layer);
     return true;
 }
 
@@ -127,7 +130,11 @@ std::shared_ptr<RenderTarget> Renderer::createRenderTarget(const Size2& targetSi
 
 bool Renderer::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget)
 {
+    if (activeRenderTarget == renderTarget)
+        return true;
+    flush(); // the gathered draws go to the target they were made for
     activeRenderTarget = renderTarget;
+    bindDeviceRenderTarget(renderTarget.get());
     return true;
 }
 
@@ -149,7 +156,10 @@ std::shared_ptr<Shader> Renderer::loadShaderFromMemory(const uint8_t* fragmentDa
 
 bool Renderer::bindShader(const std::shared_ptr<Shader>& shader)
 {
+    if (activeShader == shader)
+        return true;
     activeShader = shader;
+    useDeviceProgram(shader.get());
     return true;
 }
 
@@ -179,10 +189,70 @@ bool Renderer::acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_
     return true;
 }
 
-bool Renderer::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
-                        DrawMode /*drawMode*/)
+bool Renderer::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode)
 {
-    return acceptDraw(meshBuffer, indexCount);
+    if (!canSubmit(meshBuffer.get(), drawMode) || !acceptDraw(meshBuffer, indexCount))
+        return false;
+    if (!hasDevice())
+        return true;
+    requireDeviceProgram();
+    if (gather(*meshBuffer, indexCount, drawMode))
+        return true;
+    flush(); // the gathered draws come first
+    if (!submitDraw(*meshBuffer, indexCount ? indexCount : meshBuffer->getIndexCount(), drawMode))
+        return false;
+    ++submissionCount;
+    return true;
+}
+
+void Renderer::requireDeviceProgram() const
+{
+    if (hasDeviceProgram())
+        return;
+    const auto& cache = theEngine().getCache();
+    const std::string name = cache ? cache->getShaderName(*activeShader) : std::string();
+    const std::string program =
+        name.empty() ? "a program the cache does not keep" : "the program \"" + name + "\"";
+    log("A draw with %s, which this renderer did not make: the device has no program to draw it with",
+        program.c_str());
+    TESSEL_ASSERT(hasDeviceProgram() && "a draw needs a program of the renderer that draws it");
+}
+
+const std::vector<uint8_t>& Renderer::activeVertexConstants() const
+{
+    static const std::vector<uint8_t> none;
+    return none;
+}
+
+bool Renderer::gather(const MeshBuffer& meshBuffer, uint32_t indexCount, DrawMode drawMode)
+{
+    // Only the texture program's draws, placed by their one matrix, have a batch program.
+    if (!batching || !textureProgram || activeShader != textureProgram || !canSubmitBatches())
+        return false;
+    const std::vector<uint8_t>& vertexConstants = activeVertexConstants();
+    if (vertexConstants.size() != sizeof(Matrix4) ||
+        !DrawBatch::isGatherable(meshBuffer, indexCount, drawMode))
+        return false;
+    const Texture* texture = activeTextures[0].get();
+    if (!batch.fits(texture, meshBuffer))
+        flush();
+    Matrix4 matrix;
+    std::memcpy(&matrix, vertexConstants.data(), sizeof(Matrix4));
+    batch.setTrimming(trimming);
+    batch.add(texture, meshBuffer, indexCount, matrix,
+              activeRenderTarget ? activeRenderTarget->getSize() : size);
+    return true;
+}
+
+void Renderer::flush()
+{
+    if (batch.isEmpty())
+        return;
+    // A lone draw goes with the one-draw program and its one matrix: a whole block of matrices
+    // would be written for nothing.
+    if (submitBatch(batch.getMatrices().size() == 1))
+        ++submissionCount;
+    batch.clear();
 }
 
 bool Renderer::saveScreenshot(const std::string& /*filename*/)
@@ -219,20 +289,36 @@ bool Renderer::init(const Size2& newSize, bool isFullscreen)
 {
     size = newSize;
     fullscreen = isFullscreen;
-    if (driver == DRIVER_EMPTY)
+    // A device renderer makes its programs once its device exists.
+    if (!hasDevice())
         registerBuiltInPrograms();
     return true;
 }
 
+std::shared_ptr<Shader> Renderer::makeBuiltInProgram(BuiltInProgram /*program*/, uint32_t attributes)
+{
+    // A program that draws nothing: sprites and labels load, and draws are validated, exactly as
+    // on a device.
+    return loadShaderFromMemory(nullptr, 0, nullptr, 0, attributes);
+}
+
 void Renderer::registerBuiltInPrograms()
 {
-    // Programs that draw nothing under the built-in names: sprites and labels load, and draws are
-    // validated, exactly as on a device.
     const auto& cache = theEngine().getCache();
-    if (!cache)
-        return;
-    cache->setShader("shaderTexture", loadShaderFromMemory(nullptr, 0, nullptr, 0, VertexPCT::ATTRIBUTES));
-    cache->setShader("shaderColor", loadShaderFromMemory(nullptr, 0, nullptr, 0, VertexPC::ATTRIBUTES));
+    textureProgram = makeBuiltInProgram(BuiltInProgram::TEXTURE, VertexPCT::ATTRIBUTES);
+    if (textureProgram && cache)
+        cache->setShader(PROGRAM_TEXTURE, textureProgram);
+    if (auto colour = makeBuiltInProgram(BuiltInProgram::COLOR, VertexPC::ATTRIBUTES); colour && cache)
+        cache->setShader(PROGRAM_COLOR, colour);
+}
+
+void Renderer::forgetBindings()
+{
+    activeTextures = {};
+    activeTextureRevisions = {};
+    activeShader.reset();
+    useDeviceProgram(nullptr);
+    activeRenderTarget.reset();
 }
 
 bool Renderer::isInView(const Matrix4& transform, const AABB2& boundingBox, scene::Camera& camera) const

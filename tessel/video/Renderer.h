@@ -5,6 +5,7 @@
 #include "tessel/math/Matrix4.h"
 #include "tessel/math/Size2.h"
 #include "tessel/math/Vector2.h"
+#include "tessel/video/DrawBatch.h"
 #include "tessel/video/VertexFormat.h"
 
 #include <array>
@@ -21,7 +22,6 @@ class Camera;
 namespace tessel::video
 {
 class DrawObserver;
-class DrawBatch;
 class MeshBuffer;
 class Picture;
 class RenderTarget;
@@ -32,6 +32,10 @@ constexpr uint32_t TEXTURE_UNIT_COUNT = 2;
 
 // The one object everything drawn goes through. This base class is a complete renderer that
 // records state, validates and counts draws, and produces no pixels; back ends derive from it.
+// It also holds what every device back end does alike: the binders' skipping of what is bound,
+// the draw's validation, gathering into batches and submission order, the frame's clear and
+// present, the vsync rule and the built-in programs. A back end fills in only the device hooks
+// (the protected virtuals below "The device's part").
 class Renderer
 {
 public:
@@ -43,8 +47,9 @@ public:
     virtual void setClearColor(const Color& color) { clearColor = color; }
     virtual Color getClearColor() const { return clearColor; }
     virtual void clear();
-    virtual void present() {}
-    virtual void flush() {}
+    virtual void present();
+    // Submits the draws gathered so far.
+    virtual void flush();
     virtual std::vector<Size2> getSupportedResolutions() const { return {}; }
 
     virtual std::shared_ptr<Texture> createTexture(const Size2& textureSize, bool dynamic, bool mipmaps);
@@ -112,9 +117,14 @@ public:
     virtual bool init(const Size2& newSize, bool isFullscreen);
     virtual void setSize(const Size2& newSize) { size = newSize; }
     virtual void setFullscreen(bool isFullscreen) { fullscreen = isFullscreen; }
-    // The player's choice; --no-vsync and --fixed-step runs go without it whatever it says.
-    virtual void setVsync(bool enabled) { vsync = enabled; }
+    // The player's choice; runs that forbid it go without it whatever it says.
+    virtual void setVsync(bool enabled);
     bool isVsync() const { return vsync; }
+    // Runs that must go as fast as they can (--no-vsync, --fixed-step) forbid the wait for the
+    // display; the engine says so before the renderer's init.
+    void setVsyncAllowed(bool allowed) { vsyncAllowed = allowed; }
+    // The vsync rule: whether present waits for the display.
+    bool waitsForVsync() const { return vsync && vsyncAllowed; }
 
     int32_t getDriver() const { return driver; }
     const Size2& getSize() const { return size; }
@@ -126,23 +136,55 @@ public:
     Vector2 windowToClipSpace(const Vector2& position) const;
 
 protected:
+    // The engine's own programs: every renderer makes them at init and keeps them in the cache.
+    enum class BuiltInProgram
+    {
+        TEXTURE,
+        COLOR
+    };
+
     // Back ends allocate their own resource classes here; the factories above initialise them.
     virtual std::shared_ptr<Texture> newTexture();
     virtual std::shared_ptr<Shader> newShader();
     virtual std::shared_ptr<MeshBuffer> newMeshBuffer();
     virtual std::shared_ptr<RenderTarget> newRenderTarget();
-    // The drawing-free renderer's stand-ins for the programs a device back end compiles.
-    void registerBuiltInPrograms();
 
-    // The base validation of a draw; back ends call it before drawing and count on its verdict.
-    bool acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount);
-    // The gathering the back ends share: adds a draw of one matrix to the batch (submitting what is
-    // gathered first when it does not fit), or says it cannot be gathered.
-    bool gatherDraw(DrawBatch& batch, const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
-                    DrawMode drawMode, const std::vector<uint8_t>& vertexConstants);
-    // Binders skip a texture that is bound already, unless its device object was made anew since.
-    bool isTextureBound(const std::shared_ptr<Texture>& texture, uint32_t layer) const;
-    void rememberTextureBinding(const std::shared_ptr<Texture>& texture, uint32_t layer);
+    // The device's part. The drawing-free renderer has no device and keeps these defaults: its
+    // draws stop once validated and counted.
+    virtual bool hasDevice() const { return false; }
+    // Whether the device can draw this mesh (one of its own kind) as this primitive.
+    virtual bool canSubmit(const MeshBuffer* /*meshBuffer*/, DrawMode /*drawMode*/) const { return true; }
+    // Whether the active program has its program on the device, i.e. this renderer made it.
+    virtual bool hasDeviceProgram() const { return true; }
+    // Hands one draw of `indexCount` indices to the device with the active program, textures and
+    // constants; false when the device refused.
+    virtual bool submitDraw(const MeshBuffer& /*meshBuffer*/, uint32_t /*indexCount*/, DrawMode /*drawMode*/)
+    {
+        return true;
+    }
+    // Whether the device has the program that draws several gathered draws at once.
+    virtual bool canSubmitBatches() const { return false; }
+    // The active program's vertex constants as its next draw would read them.
+    virtual const std::vector<uint8_t>& activeVertexConstants() const;
+    // Hands the gathered draws (`batch`) to the device as one draw; `alone` when there is only
+    // one, which goes with the texture program and its one matrix. False when the device refused.
+    virtual bool submitBatch(bool /*alone*/) { return false; }
+    virtual void bindDeviceTexture(const Texture* /*texture*/, uint32_t /*layer*/) {}
+    virtual void useDeviceProgram(Shader* /*program*/) {}
+    // An empty target: the back buffer.
+    virtual void bindDeviceRenderTarget(const RenderTarget* /*renderTarget*/) {}
+    // Clears the active target to the clear colour.
+    virtual void clearDevice() {}
+    virtual void presentFrame() {}
+    // Tells the device the vsync rule's verdict when it changes, for devices that take it ahead.
+    virtual void applyVsync() {}
+    // A built-in program from the device's own sources.
+    virtual std::shared_ptr<Shader> makeBuiltInProgram(BuiltInProgram program, uint32_t attributes);
+
+    // Makes the built-in programs and keeps them in the cache under their names.
+    void registerBuiltInPrograms();
+    // The bindings of an earlier device are gone.
+    void forgetBindings();
     // Writes a frame read back from the device (top row first, rows rowBytes apart) as PNG, every
     // pixel opaque as the window shows it, whatever alpha the blending left in the back buffer.
     static bool writeScreenshot(const std::string& filename, const uint8_t* pixels, uint32_t width,
@@ -152,6 +194,7 @@ protected:
     Size2 size;
     bool fullscreen = false;
     bool vsync = true;
+    bool vsyncAllowed = true;
     Color clearColor{0, 0, 0, 0};
     std::array<std::shared_ptr<Texture>, TEXTURE_UNIT_COUNT> activeTextures;
     std::array<uint32_t, TEXTURE_UNIT_COUNT> activeTextureRevisions{};
@@ -162,5 +205,21 @@ protected:
     uint32_t submissionCount = 0;
     bool batching = true;
     bool trimming = true;
+    // The draws gathered for the device, all of the texture program.
+    DrawBatch batch;
+    std::shared_ptr<Shader> textureProgram;
+
+private:
+    // The base validation of a draw: a program, a mesh of its vertex format, no more indices than
+    // the mesh holds; counts the draw it accepts.
+    bool acceptDraw(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount);
+    // A draw the device has no program for is a programming error: it is said and stops the run.
+    void requireDeviceProgram() const;
+    // Adds a draw of the texture program to the batch (submitting what is gathered first when it
+    // does not fit), or says it cannot be gathered.
+    bool gather(const MeshBuffer& meshBuffer, uint32_t indexCount, DrawMode drawMode);
+    // Binders skip a texture that is bound already, unless its device object was made anew since.
+    bool isTextureBound(const std::shared_ptr<Texture>& texture, uint32_t layer) const;
+    void rememberTextureBinding(const std::shared_ptr<Texture>& texture, uint32_t layer);
 };
 } // namespace tessel::video

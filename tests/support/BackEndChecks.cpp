@@ -6,6 +6,7 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/math/Matrix4.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
@@ -136,7 +137,7 @@ void malformedMeshBuffersAreRefusedAndNamed(BackEndProbe& probe)
 void aRemadeTextureIsBoundAgain(BackEndProbe& probe)
 {
     Renderer& renderer = probe.backEnd();
-    const auto shader = theEngine().getCache()->getShader("shaderTexture");
+    const auto shader = theEngine().getCache()->getShader(PROGRAM_TEXTURE);
     ASSERT_TRUE(shader);
     const auto quad = probeQuad(renderer, 40.0F, 40.0F, Color::WHITE);
     const auto red = flatPixels(1, 1, Color(255, 0, 0, 255));
@@ -155,7 +156,7 @@ void aRemadeTextureIsBoundAgain(BackEndProbe& probe)
 void aGrownConstantBlockIsBoundAgain(BackEndProbe& probe)
 {
     Renderer& renderer = probe.backEnd();
-    const auto shader = theEngine().getCache()->getShader("shaderTexture");
+    const auto shader = theEngine().getCache()->getShader(PROGRAM_TEXTURE);
     ASSERT_TRUE(shader);
     const auto quad = probeQuad(renderer, 40.0F, 40.0F, Color::WHITE);
     const auto white = flatPixels(1, 1, Color::WHITE);

@@ -13,8 +13,8 @@
 
 namespace testing_support
 {
-// An engine on a recording renderer with "shaderTexture" registered, a layer to draw in, and the
-// sample folders and a temporary folder on the resource path.
+// An engine on a recording renderer with the texture program (PROGRAM_TEXTURE) registered, a
+// layer to draw in, and the sample folders and a temporary folder on the resource path.
 class DrawableFixture : public EngineFixture
 {
 protected:

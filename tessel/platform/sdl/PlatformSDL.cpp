@@ -4,7 +4,6 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/input/sdl/EventTranslationSDL.h"
 #include "tessel/input/sdl/InputSDL.h"
-#include "tessel/video/gl/RendererGL.h"
 #include "tessel/window/sdl/WindowSDL.h"
 
 #include <SDL2/SDL.h>
@@ -86,11 +85,6 @@ std::shared_ptr<Window> PlatformSDL::createWindow(const Settings& settings)
 std::shared_ptr<input::Input> PlatformSDL::createInput(const Settings& /*settings*/)
 {
     return std::make_shared<input::InputSDL>();
-}
-
-std::shared_ptr<video::Renderer> PlatformSDL::createRenderer(const Settings& /*settings*/)
-{
-    return std::make_shared<video::RendererGL>();
 }
 
 bool PlatformSDL::handleFullscreenKey(const SDL_KeyboardEvent& event)

@@ -6,8 +6,8 @@
 
 namespace tessel
 {
-// The Linux platform: an SDL window with an OpenGL 3.3 core context, SDL input and game
-// controllers, and the OpenGL renderer. Quits on the window's close, SIGINT or SIGTERM.
+// The Linux platform: an SDL window with an OpenGL 3.3 core context (for the OpenGL renderer), SDL
+// input and game controllers. Quits on the window's close, SIGINT or SIGTERM.
 class PlatformSDL : public Platform
 {
 public:
@@ -15,10 +15,8 @@ public:
     ~PlatformSDL() override;
 
     void prepare(bool headless) override;
-    int32_t getNativeDriver() const override { return DRIVER_OPENGL; }
     std::shared_ptr<Window> createWindow(const Settings& settings) override;
     std::shared_ptr<input::Input> createInput(const Settings& settings) override;
-    std::shared_ptr<video::Renderer> createRenderer(const Settings& settings) override;
     bool pollEvents() override;
 
 private:

@@ -1,7 +1,6 @@
 #include "tessel/platform/win/PlatformWin.h"
 
 #include "tessel/input/win/InputWin.h"
-#include "tessel/video/d3d11/RendererD3D11.h"
 #include "tessel/window/win/WindowWin.h"
 
 #include "tessel/core/win/WindowsHeaders.h"
@@ -40,11 +39,6 @@ std::shared_ptr<Window> PlatformWin::createWindow(const Settings& settings)
 std::shared_ptr<input::Input> PlatformWin::createInput(const Settings& /*settings*/)
 {
     return std::make_shared<input::InputWin>();
-}
-
-std::shared_ptr<video::Renderer> PlatformWin::createRenderer(const Settings& /*settings*/)
-{
-    return std::make_shared<video::RendererD3D11>();
 }
 
 bool PlatformWin::pollEvents()

@@ -1,22 +1,22 @@
 #include "tessel/video/d3d11/RendererD3D11.h"
 
 #include "tessel/core/Log.h"
-#include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
-#include "tessel/harness/RunOptions.h"
 #include "tessel/shaders/ColorPS.hlsl.h"
 #include "tessel/shaders/ColorVS.hlsl.h"
 #include "tessel/shaders/TextureBatchVS.hlsl.h"
 #include "tessel/shaders/TexturePS.hlsl.h"
 #include "tessel/shaders/TextureVS.hlsl.h"
-#include "tessel/video/Drivers.h"
+#include "tessel/video/DrawBatch.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/RendererDriver.h"
 #include "tessel/video/d3d11/MeshBufferD3D11.h"
 #include "tessel/video/d3d11/RenderTargetD3D11.h"
 #include "tessel/video/d3d11/ShaderD3D11.h"
 #include "tessel/video/d3d11/TextureD3D11.h"
 #include "tessel/window/win/WindowWin.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstddef>
 #include <cstring>
@@ -88,6 +88,11 @@ bool writeDiscarding(ID3D11DeviceContext* context, ID3D11Resource* resource, con
 RendererD3D11* currentRendererD3D11()
 {
     return dynamic_cast<RendererD3D11*>(theEngine().getRenderer().get());
+}
+
+std::shared_ptr<Renderer> makeRendererD3D11()
+{
+    return std::make_shared<RendererD3D11>();
 }
 
 RendererD3D11::RendererD3D11()
@@ -266,18 +271,13 @@ bool RendererD3D11::createFixedStates()
     return true;
 }
 
-void RendererD3D11::registerBuiltInShaders()
+std::shared_ptr<Shader> RendererD3D11::makeBuiltInProgram(BuiltInProgram program, uint32_t attributes)
 {
-    const auto& cache = theEngine().getCache();
-    textureProgram =
-        makeProgram(*this, shaders::TexturePS_HLSL, shaders::TextureVS_HLSL, sizeof(shaders::TextureVS_HLSL),
-                    VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
-    if (textureProgram && cache)
-        cache->setShader("shaderTexture", textureProgram);
-    if (auto colour = makeProgram(*this, shaders::ColorPS_HLSL, shaders::ColorVS_HLSL,
-                                  sizeof(shaders::ColorVS_HLSL), VERTEX_POSITION | VERTEX_COLOR);
-        colour && cache)
-        cache->setShader("shaderColor", colour);
+    if (program == BuiltInProgram::TEXTURE)
+        return makeProgram(*this, shaders::TexturePS_HLSL, shaders::TextureVS_HLSL,
+                           sizeof(shaders::TextureVS_HLSL), attributes);
+    return makeProgram(*this, shaders::ColorPS_HLSL, shaders::ColorVS_HLSL, sizeof(shaders::ColorVS_HLSL),
+                       attributes);
 }
 
 bool RendererD3D11::createStreamBuffer(StreamBuffer& stream, UINT capacity, UINT binding)
@@ -399,12 +399,9 @@ bool RendererD3D11::init(const Size2& newSize, bool isFullscreen)
     context->RSSetState(rasterizerState.Get());
     context->OMSetBlendState(blendState.Get(), nullptr, 0xFFFFFFFF);
     context->OMSetDepthStencilState(depthStencilState.Get(), 0);
-    registerBuiltInShaders();
+    registerBuiltInPrograms();
     createBatchResources();
-    activeTextures = {};
-    activeShader.reset();
-    activeShaderD3D11 = nullptr;
-    activeRenderTarget.reset();
+    forgetBindings();
     bindBackBuffer();
     setSize(size);
     return true;
@@ -506,10 +503,8 @@ void RendererD3D11::setFullscreen(bool isFullscreen)
     swapChain->SetFullscreenState(TRUE, output.Get());
 }
 
-void RendererD3D11::clear()
+void RendererD3D11::clearDevice()
 {
-    flush();
-    Renderer::clear();
     if (!context)
         return;
     const float colour[4] = {clearColor.r / 255.0F, clearColor.g / 255.0F, clearColor.b / 255.0F,
@@ -520,53 +515,36 @@ void RendererD3D11::clear()
         context->ClearRenderTargetView(view, colour);
 }
 
-void RendererD3D11::present()
+void RendererD3D11::presentFrame()
 {
-    if (!swapChain)
-        return;
-    flush();
-    // Vsync paces real play; deterministic and measured runs go as fast as they can.
-    const RunOptions& options = theEngine().getRunOptions();
-    swapChain->Present(options.fixedStep || options.noVsync || !vsync ? 0 : 1, 0);
+    if (swapChain)
+        swapChain->Present(waitsForVsync() ? 1 : 0, 0);
 }
 
-bool RendererD3D11::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer)
+void RendererD3D11::bindDeviceTexture(const Texture* texture, uint32_t layer)
 {
-    if (layer >= TEXTURE_UNIT_COUNT)
-        return false;
-    if (isTextureBound(texture, layer))
-        return true;
-    flush(); // the gathered draws sample the texture bound now
-    rememberTextureBinding(texture, layer);
-    const auto* textureD3D11 = dynamic_cast<const TextureD3D11*>(texture.get());
+    const auto* textureD3D11 = dynamic_cast<const TextureD3D11*>(texture);
     resourceViews[layer] = textureD3D11 ? textureD3D11->getResourceView() : nullptr;
     samplerStates[layer] = textureD3D11 ? samplerState.Get() : nullptr;
     deviceState.texturesSet = false;
-    return true;
 }
 
-bool RendererD3D11::bindShader(const std::shared_ptr<Shader>& shader)
+void RendererD3D11::useDeviceProgram(Shader* program)
 {
     // The device gets the program at the next draw that is not gathered.
-    activeShader = shader;
-    activeShaderD3D11 = dynamic_cast<ShaderD3D11*>(shader.get());
-    return true;
+    activeShaderD3D11 = dynamic_cast<ShaderD3D11*>(program);
 }
 
-bool RendererD3D11::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget)
+void RendererD3D11::bindDeviceRenderTarget(const RenderTarget* renderTarget)
 {
-    if (activeRenderTarget == renderTarget)
-        return true;
-    flush();
-    activeRenderTarget = renderTarget;
     if (!context)
-        return true;
-    const auto* target = dynamic_cast<const RenderTargetD3D11*>(renderTarget.get());
+        return;
+    const auto* target = dynamic_cast<const RenderTargetD3D11*>(renderTarget);
     if (!target)
     {
         // An empty target draws into the back buffer again.
         bindBackBuffer();
-        return true;
+        return;
     }
     const D3D11_VIEWPORT viewport{0.0F,
                                   0.0F,
@@ -578,38 +556,30 @@ bool RendererD3D11::bindRenderTarget(const std::shared_ptr<RenderTarget>& render
     ID3D11RenderTargetView* views[] = {target->getRenderTargetView()};
     context->OMSetRenderTargets(1, views, nullptr);
     forgetTextureState();
-    return true;
 }
 
-bool RendererD3D11::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
-                             DrawMode drawMode)
+bool RendererD3D11::canSubmit(const MeshBuffer* meshBuffer, DrawMode drawMode) const
 {
     D3D11_PRIMITIVE_TOPOLOGY topology = D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST;
-    const auto* mesh = dynamic_cast<const MeshBufferD3D11*>(meshBuffer.get());
-    if (!context || !mesh || !topologyFor(drawMode, topology) || !acceptDraw(meshBuffer, indexCount))
-        return false;
+    return context && dynamic_cast<const MeshBufferD3D11*>(meshBuffer) && topologyFor(drawMode, topology);
+}
 
-    uint32_t count = indexCount ? indexCount : mesh->getIndexCount();
+bool RendererD3D11::submitDraw(const MeshBuffer& meshBuffer, uint32_t indexCount, DrawMode drawMode)
+{
+    const auto& mesh = static_cast<const MeshBufferD3D11&>(meshBuffer);
+    D3D11_PRIMITIVE_TOPOLOGY topology = D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST;
+    topologyFor(drawMode, topology);
     // A count recorded by a refused upload may exceed what the buffer really holds.
-    const uint32_t held = mesh->getIndexSize() ? mesh->getIndexBufferSize() / mesh->getIndexSize() : 0;
-    if (count > held)
-        count = held;
-    if (gather(meshBuffer, indexCount, drawMode))
-        return true;
-    flush(); // the gathered draws come first
-
-    ShaderD3D11* shader = activeShaderD3D11;
-    if (shader && !shader->uploadConstants(context.Get()))
+    const uint32_t held = mesh.getIndexSize() ? mesh.getIndexBufferSize() / mesh.getIndexSize() : 0;
+    ShaderD3D11& shader = *activeShaderD3D11;
+    if (!shader.uploadConstants(context.Get()))
         return false;
-    applyProgram(shader ? shader->getVertexShader() : nullptr, shader ? shader->getPixelShader() : nullptr,
-                 shader ? shader->getInputLayout() : nullptr,
-                 shader ? shader->getVertexShaderConstantBuffer() : nullptr,
-                 shader ? shader->getPixelShaderConstantBuffer() : nullptr);
+    applyProgram(shader.getVertexShader(), shader.getPixelShader(), shader.getInputLayout(),
+                 shader.getVertexShaderConstantBuffer(), shader.getPixelShaderConstantBuffer());
     applyTextures();
-    applyGeometry(mesh->getVertexBuffer(), mesh->getVertexSize(), mesh->getIndexBuffer(),
-                  mesh->getIndexFormat(), topology);
-    context->DrawIndexed(count, 0, 0);
-    ++submissionCount;
+    applyGeometry(mesh.getVertexBuffer(), mesh.getVertexSize(), mesh.getIndexBuffer(), mesh.getIndexFormat(),
+                  topology);
+    context->DrawIndexed(std::min(indexCount, held), 0, 0);
     return true;
 }
 
@@ -671,29 +641,20 @@ void RendererD3D11::applyGeometry(ID3D11Buffer* vertexBuffer, UINT stride, ID3D1
     }
 }
 
-bool RendererD3D11::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
-                           DrawMode drawMode)
+const std::vector<uint8_t>& RendererD3D11::activeVertexConstants() const
 {
-    // Only the texture program's draws, placed by their one matrix, have a batch program.
-    if (!batching || !batchVertexShader || !activeShaderD3D11 || activeShader != textureProgram)
-        return false;
-    return gatherDraw(batch, meshBuffer, indexCount, drawMode, activeShaderD3D11->getVertexShaderData());
+    return activeShaderD3D11->getVertexShaderData();
 }
 
-void RendererD3D11::flush()
+bool RendererD3D11::submitBatch(bool alone)
 {
-    if (batch.isEmpty() || !context)
-        return;
     const auto& vertices = batch.getVertices();
     const auto& indices = batch.getIndices();
     const auto& matrices = batch.getMatrices();
-    // A lone draw goes with the one-draw program and its one matrix.
-    const bool alone = matrices.size() == 1;
-    const auto* program = dynamic_cast<const ShaderD3D11*>(textureProgram.get());
+    const auto* program = static_cast<const ShaderD3D11*>(textureProgram.get());
     UINT firstVertex = 0;
     UINT firstIndex = 0;
     const bool written =
-        program &&
         writeStream(batchVertices, vertices.data(), static_cast<UINT>(vertices.size() * sizeof(BatchVertex)),
                     sizeof(BatchVertex), firstVertex) &&
         writeStream(batchIndices, indices.data(), static_cast<UINT>(indices.size() * sizeof(uint16_t)),
@@ -704,8 +665,7 @@ void RendererD3D11::flush()
     if (!written)
     {
         log("Failed to write the D3D11 batch");
-        batch.clear();
-        return;
+        return false;
     }
     if (alone)
         applyProgram(program->getVertexShader(), program->getPixelShader(), program->getInputLayout(),
@@ -724,8 +684,7 @@ void RendererD3D11::flush()
     applyGeometry(batchVertices.buffer.Get(), sizeof(BatchVertex), batchIndices.buffer.Get(),
                   DXGI_FORMAT_R16_UINT, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     context->DrawIndexed(static_cast<UINT>(indices.size()), firstIndex, static_cast<INT>(firstVertex));
-    ++submissionCount;
-    batch.clear();
+    return true;
 }
 
 bool RendererD3D11::saveScreenshot(const std::string& filename)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tessel/video/DrawBatch.h"
 #include "tessel/video/Renderer.h"
 
 #include "tessel/core/win/WindowsHeaders.h"
@@ -31,17 +30,7 @@ public:
     RendererD3D11();
     ~RendererD3D11() override;
 
-    void clear() override;
-    void present() override;
-    // Submits the draws gathered so far.
-    void flush() override;
     std::vector<Size2> getSupportedResolutions() const override;
-
-    bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer) override;
-    bool bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget) override;
-    bool bindShader(const std::shared_ptr<Shader>& shader) override;
-    bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
-                  DrawMode drawMode) override;
 
     // PNG of the back buffer, top row first.
     bool saveScreenshot(const std::string& filename) override;
@@ -59,15 +48,28 @@ protected:
     std::shared_ptr<MeshBuffer> newMeshBuffer() override;
     std::shared_ptr<RenderTarget> newRenderTarget() override;
 
+    bool hasDevice() const override { return true; }
+    bool canSubmit(const MeshBuffer* meshBuffer, DrawMode drawMode) const override;
+    bool hasDeviceProgram() const override { return activeShaderD3D11 != nullptr; }
+    bool submitDraw(const MeshBuffer& meshBuffer, uint32_t indexCount, DrawMode drawMode) override;
+    bool canSubmitBatches() const override { return batchVertexShader != nullptr; }
+    const std::vector<uint8_t>& activeVertexConstants() const override;
+    bool submitBatch(bool alone) override;
+    // Nothing reaches the device here: the next draw sets what changed.
+    void bindDeviceTexture(const Texture* texture, uint32_t layer) override;
+    void useDeviceProgram(Shader* program) override;
+    void bindDeviceRenderTarget(const RenderTarget* renderTarget) override;
+    void clearDevice() override;
+    void presentFrame() override;
+    std::shared_ptr<Shader> makeBuiltInProgram(BuiltInProgram program, uint32_t attributes) override;
+
 private:
     bool createDeviceAndSwapChain(HWND window);
     bool createBackBufferView();
     bool createFixedStates();
-    void registerBuiltInShaders();
     bool createBatchResources();
     void bindBackBuffer();
     void releaseDeviceObjects();
-    bool gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode);
     // The device state a draw needs, each part set only when it differs from what is set.
     void applyProgram(ID3D11VertexShader* vertexShader, ID3D11PixelShader* pixelShader,
                       ID3D11InputLayout* inputLayout, ID3D11Buffer* vertexConstants,
@@ -126,8 +128,6 @@ private:
     };
     DeviceState deviceState;
 
-    DrawBatch batch;
-    std::shared_ptr<Shader> textureProgram;
     ComPtr<ID3D11VertexShader> batchVertexShader;
     ComPtr<ID3D11InputLayout> batchInputLayout;
     ComPtr<ID3D11Texture2D> batchMatrices;

@@ -1,15 +1,13 @@
 #include "tessel/video/gl/RendererGL.h"
 
 #include "tessel/core/Log.h"
-#include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
-#include "tessel/harness/RunOptions.h"
 #include "tessel/shaders/ColorPS.glsl.h"
 #include "tessel/shaders/ColorVS.glsl.h"
 #include "tessel/shaders/TextureBatchVS.glsl.h"
 #include "tessel/shaders/TexturePS.glsl.h"
 #include "tessel/shaders/TextureVS.glsl.h"
-#include "tessel/video/Drivers.h"
+#include "tessel/video/RendererDriver.h"
 #include "tessel/video/gl/GLContext.h"
 #include "tessel/video/gl/MeshBufferGL.h"
 #include "tessel/video/gl/RenderTargetGL.h"
@@ -19,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstddef>
 #include <cstring>
@@ -71,6 +70,11 @@ std::shared_ptr<Shader> makeProgram(Renderer& renderer, const char* pixelSource,
                                          static_cast<uint32_t>(std::strlen(vertexSource)), attributes);
 }
 } // namespace
+
+std::shared_ptr<Renderer> makeRendererGL()
+{
+    return std::make_shared<RendererGL>();
+}
 
 RendererGL::RendererGL()
 {
@@ -137,7 +141,7 @@ bool RendererGL::init(const Size2& newSize, bool isFullscreen)
         return false;
     }
 
-    setVsync(vsync);
+    applyVsync();
 
     setFixedStates();
     if (!samplerState)
@@ -155,11 +159,11 @@ bool RendererGL::init(const Size2& newSize, bool isFullscreen)
     // present waits for its own frame.
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     framesInFlight = isSoftwareRenderer(rendererName ? rendererName : "") ? 0 : MAX_FRAMES_IN_FLIGHT;
-    registerBuiltInShaders();
-    activeTextures = {};
-    activeShader.reset();
-    activeShaderGL = nullptr;
-    activeRenderTarget.reset();
+    registerBuiltInPrograms();
+    // Without the batch program every draw goes on its own.
+    batchProgram =
+        makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureBatchVS_GLSL, VertexPCT::ATTRIBUTES);
+    forgetBindings();
     applyViewport();
     return true;
 }
@@ -193,20 +197,11 @@ void RendererGL::setFixedStates()
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
 
-void RendererGL::registerBuiltInShaders()
+std::shared_ptr<Shader> RendererGL::makeBuiltInProgram(BuiltInProgram program, uint32_t attributes)
 {
-    const auto& cache = theEngine().getCache();
-    textureProgram = makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureVS_GLSL,
-                                 VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
-    if (textureProgram && cache)
-        cache->setShader("shaderTexture", textureProgram);
-    // Without the batch program every draw goes on its own.
-    batchProgram = makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureBatchVS_GLSL,
-                               VERTEX_POSITION | VERTEX_COLOR | VERTEX_TEXCOORD0);
-    if (auto colour =
-            makeProgram(*this, shaders::ColorPS_GLSL, shaders::ColorVS_GLSL, VERTEX_POSITION | VERTEX_COLOR);
-        colour && cache)
-        cache->setShader("shaderColor", colour);
+    if (program == BuiltInProgram::TEXTURE)
+        return makeProgram(*this, shaders::TexturePS_GLSL, shaders::TextureVS_GLSL, attributes);
+    return makeProgram(*this, shaders::ColorPS_GLSL, shaders::ColorVS_GLSL, attributes);
 }
 
 void RendererGL::applyViewport()
@@ -222,13 +217,10 @@ void RendererGL::setSize(const Size2& newSize)
         applyViewport();
 }
 
-void RendererGL::setVsync(bool enabled)
+void RendererGL::applyVsync()
 {
-    Renderer::setVsync(enabled);
-    // Vsync paces real play; deterministic and measured runs go as fast as they can.
-    const RunOptions& options = theEngine().getRunOptions();
     if (window)
-        SDL_GL_SetSwapInterval(options.fixedStep || options.noVsync || !vsync ? 0 : 1);
+        SDL_GL_SetSwapInterval(waitsForVsync() ? 1 : 0);
 }
 
 void RendererGL::setFullscreen(bool isFullscreen)
@@ -240,10 +232,8 @@ void RendererGL::setFullscreen(bool isFullscreen)
         log("Failed to switch full screen: %s", SDL_GetError());
 }
 
-void RendererGL::clear()
+void RendererGL::clearDevice()
 {
-    flush();
-    Renderer::clear();
     if (countingFragments && !frameQuery)
     {
         glGenQueries(1, &frameQuery);
@@ -253,11 +243,10 @@ void RendererGL::clear()
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void RendererGL::present()
+void RendererGL::presentFrame()
 {
     if (!window)
         return;
-    flush();
     if (frameQuery)
     {
         glEndQuery(GL_SAMPLES_PASSED);
@@ -356,35 +345,22 @@ std::vector<Size2> RendererGL::getSupportedResolutions() const
     return resolutions;
 }
 
-bool RendererGL::bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer)
+void RendererGL::bindDeviceTexture(const Texture* texture, uint32_t layer)
 {
-    if (layer >= TEXTURE_UNIT_COUNT)
-        return false;
-    if (isTextureBound(texture, layer))
-        return true;
-    flush(); // the gathered draws sample the texture bound now
-    rememberTextureBinding(texture, layer);
-    const auto* textureGL = dynamic_cast<const TextureGL*>(texture.get());
+    const auto* textureGL = dynamic_cast<const TextureGL*>(texture);
     glActiveTexture(GL_TEXTURE0 + layer);
     glBindTexture(GL_TEXTURE_2D, textureGL ? textureGL->getTextureId() : 0);
     glActiveTexture(GL_TEXTURE0);
-    return true;
 }
 
-bool RendererGL::bindShader(const std::shared_ptr<Shader>& shader)
+void RendererGL::useDeviceProgram(Shader* program)
 {
-    if (activeShader == shader)
-        return true;
-    activeShader = shader;
-    activeShaderGL = dynamic_cast<ShaderGL*>(shader.get());
+    activeShaderGL = dynamic_cast<ShaderGL*>(program);
     glUseProgram(activeShaderGL ? activeShaderGL->getProgramId() : 0);
-    return true;
 }
 
 bool RendererGL::streamConstants()
 {
-    if (!activeShaderGL)
-        return true;
     if (!activeShaderGL->streamConstants(constantStream))
     {
         log("Failed to write OpenGL shader constants");
@@ -404,68 +380,50 @@ void RendererGL::bindConstants(GLuint binding, const ConstantSlot& slot)
     bound = slot;
 }
 
-bool RendererGL::bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget)
+void RendererGL::bindDeviceRenderTarget(const RenderTarget* renderTarget)
 {
-    if (activeRenderTarget == renderTarget)
-        return true;
-    flush();
-    activeRenderTarget = renderTarget;
-    const auto* targetGL = dynamic_cast<const RenderTargetGL*>(renderTarget.get());
+    const auto* targetGL = dynamic_cast<const RenderTargetGL*>(renderTarget);
     // An empty target draws into the back buffer again.
     glBindFramebuffer(GL_FRAMEBUFFER, targetGL ? targetGL->getFramebuffer() : 0);
     applyViewport();
-    return true;
 }
 
-bool RendererGL::drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
-                          DrawMode drawMode)
+bool RendererGL::canSubmit(const MeshBuffer* meshBuffer, DrawMode drawMode) const
 {
     GLenum primitive = GL_TRIANGLES;
-    const auto* meshGL = dynamic_cast<const MeshBufferGL*>(meshBuffer.get());
-    if (!meshGL || !primitiveFor(drawMode, primitive) || !acceptDraw(meshBuffer, indexCount))
-        return false;
+    return dynamic_cast<const MeshBufferGL*>(meshBuffer) && primitiveFor(drawMode, primitive);
+}
 
-    uint32_t count = indexCount ? indexCount : meshGL->getIndexCount();
+bool RendererGL::submitDraw(const MeshBuffer& meshBuffer, uint32_t indexCount, DrawMode drawMode)
+{
+    const auto& mesh = static_cast<const MeshBufferGL&>(meshBuffer);
+    GLenum primitive = GL_TRIANGLES;
+    primitiveFor(drawMode, primitive);
     // A count recorded by a refused upload may exceed what the buffer really holds.
-    const uint32_t held = meshGL->getIndexBufferSize() / meshGL->getIndexSize();
-    if (count > held)
-        count = held;
-    if (gather(meshBuffer, indexCount, drawMode))
-        return true;
-    flush(); // the gathered draws come first
+    const uint32_t held = mesh.getIndexBufferSize() / mesh.getIndexSize();
     if (!streamConstants())
         return false;
-    glBindVertexArray(meshGL->getVertexArray());
-    glDrawElements(primitive, static_cast<GLsizei>(count), meshGL->getIndexType(), nullptr);
-    ++submissionCount;
+    glBindVertexArray(mesh.getVertexArray());
+    glDrawElements(primitive, static_cast<GLsizei>(std::min(indexCount, held)), mesh.getIndexType(), nullptr);
     return true;
 }
 
-bool RendererGL::gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode)
+const std::vector<uint8_t>& RendererGL::activeVertexConstants() const
 {
-    // Only the texture program's draws, placed by their one matrix, have a batch program.
-    if (!batching || !batchProgram || !activeShaderGL || activeShader != textureProgram)
-        return false;
-    return gatherDraw(batch, meshBuffer, indexCount, drawMode, activeShaderGL->getVertexShaderData());
+    return activeShaderGL->getVertexShaderData();
 }
 
-void RendererGL::flush()
+bool RendererGL::submitBatch(bool alone)
 {
-    if (batch.isEmpty())
-        return;
-    // A lone draw goes with the one-draw program and its one matrix: a whole block of matrices
-    // would be written for nothing.
     const auto& matrices = batch.getMatrices();
-    const bool alone = matrices.size() == 1;
-    auto* program = dynamic_cast<ShaderGL*>(alone ? textureProgram.get() : batchProgram.get());
+    auto* program = static_cast<ShaderGL*>(alone ? textureProgram.get() : batchProgram.get());
     static std::vector<uint8_t> block(BATCH_BLOCK_BYTES);
     std::memcpy(block.data(), matrices.data(), matrices.size() * sizeof(Matrix4));
     ConstantSlot slot;
-    if (!program || !constantStream.write(block.data(), alone ? sizeof(Matrix4) : block.size(), slot))
+    if (!constantStream.write(block.data(), alone ? sizeof(Matrix4) : block.size(), slot))
     {
         log("Failed to write OpenGL shader constants");
-        batch.clear();
-        return;
+        return false;
     }
     glBindVertexArray(batchVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer);
@@ -478,9 +436,8 @@ void RendererGL::flush()
     glUseProgram(program->getProgramId());
     bindConstants(ShaderGL::VERTEX_CONSTANTS_BINDING, slot);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.getIndices().size()), GL_UNSIGNED_SHORT, nullptr);
-    ++submissionCount;
     glUseProgram(activeShaderGL ? activeShaderGL->getProgramId() : 0);
-    batch.clear();
+    return true;
 }
 
 bool RendererGL::createBatchResources()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tessel/video/DrawBatch.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/video/gl/ConstantStreamGL.h"
 
@@ -34,17 +33,7 @@ public:
     RendererGL();
     ~RendererGL() override;
 
-    void clear() override;
-    void present() override;
-    // Submits the draws gathered so far.
-    void flush() override;
     std::vector<Size2> getSupportedResolutions() const override;
-
-    bool bindTexture(const std::shared_ptr<Texture>& texture, uint32_t layer) override;
-    bool bindRenderTarget(const std::shared_ptr<RenderTarget>& renderTarget) override;
-    bool bindShader(const std::shared_ptr<Shader>& shader) override;
-    bool drawMesh(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount,
-                  DrawMode drawMode) override;
 
     // PNG of the back buffer, top row first.
     bool saveScreenshot(const std::string& filename) override;
@@ -52,7 +41,6 @@ public:
     bool init(const Size2& newSize, bool isFullscreen) override;
     void setSize(const Size2& newSize) override;
     void setFullscreen(bool isFullscreen) override;
-    void setVsync(bool enabled) override;
 
     void setFragmentCounting(bool counting) override;
     double getOverdraw() override;
@@ -66,9 +54,23 @@ protected:
     std::shared_ptr<MeshBuffer> newMeshBuffer() override;
     std::shared_ptr<RenderTarget> newRenderTarget() override;
 
+    bool hasDevice() const override { return true; }
+    bool canSubmit(const MeshBuffer* meshBuffer, DrawMode drawMode) const override;
+    bool hasDeviceProgram() const override { return activeShaderGL != nullptr; }
+    bool submitDraw(const MeshBuffer& meshBuffer, uint32_t indexCount, DrawMode drawMode) override;
+    bool canSubmitBatches() const override { return batchProgram != nullptr; }
+    const std::vector<uint8_t>& activeVertexConstants() const override;
+    bool submitBatch(bool alone) override;
+    void bindDeviceTexture(const Texture* texture, uint32_t layer) override;
+    void useDeviceProgram(Shader* program) override;
+    void bindDeviceRenderTarget(const RenderTarget* renderTarget) override;
+    void clearDevice() override;
+    void presentFrame() override;
+    void applyVsync() override;
+    std::shared_ptr<Shader> makeBuiltInProgram(BuiltInProgram program, uint32_t attributes) override;
+
 private:
     void setFixedStates();
-    void registerBuiltInShaders();
     void applyViewport();
     bool streamConstants();
     void bindConstants(GLuint binding, const ConstantSlot& slot);
@@ -77,7 +79,6 @@ private:
     void collectFragmentCounts(bool wait);
     bool createBatchResources();
     void releaseBatchResources();
-    bool gather(const std::shared_ptr<MeshBuffer>& meshBuffer, uint32_t indexCount, DrawMode drawMode);
 
     SDL_Window* window = nullptr;
     GLuint samplerState = 0;
@@ -91,8 +92,6 @@ private:
     std::deque<GLuint> finishedQueries;
     uint64_t countedFragments = 0;
     uint64_t countedFrames = 0;
-    DrawBatch batch;
-    std::shared_ptr<Shader> textureProgram;
     std::shared_ptr<Shader> batchProgram;
     GLuint batchVertexArray = 0;
     GLuint batchVertexBuffer = 0;

@@ -3,6 +3,7 @@
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/scene/Sprite.h"
+#include "tessel/video/ProgramNames.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +63,10 @@ TEST_F(CacheTest, ReleasedTexturesReloadWhileSpritesKeepTheirs)
 TEST_F(CacheTest, ShadersByName)
 {
     const auto shader = renderer().loadShaderFromMemory(nullptr, 0, nullptr, 0, 3);
-    cache().setShader("shaderColor", shader);
-    EXPECT_EQ(cache().getShader("shaderColor"), shader);
-    EXPECT_FALSE(cache().getShader("shaderGhost"));
-    EXPECT_EQ(cache().getShaderName(*shader), "shaderColor");
+    cache().setShader(tessel::video::PROGRAM_COLOR, shader);
+    EXPECT_EQ(cache().getShader(tessel::video::PROGRAM_COLOR), shader);
+    EXPECT_FALSE(cache().getShader(tessel::video::PROGRAM_GHOST));
+    EXPECT_EQ(cache().getShaderName(*shader), tessel::video::PROGRAM_COLOR);
     const auto unkept = renderer().loadShaderFromMemory(nullptr, 0, nullptr, 0, 3);
     EXPECT_EQ(cache().getShaderName(*unkept), "");
 }

@@ -6,6 +6,7 @@
 #include "tessel/events/Event.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/events/EventHandler.h"
+#include "tessel/video/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,30 @@ TEST_F(EngineTest, ExitEndsTheLoopAfterTheCurrentFrame)
     EXPECT_TRUE(theEngine().run());
     theEngine().exit();
     EXPECT_FALSE(theEngine().run());
+}
+
+// Scripted and measured runs go as fast as they can: the engine forbids its renderer the wait for
+// the display, whatever the player chose.
+TEST(EngineVsyncTest, RunsThatMustGoFastForbidTheWaitForTheDisplay)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        bool waits;
+    } cases[] = {
+        {{"tests", "--renderer", "empty"}, true},
+        {{"tests", "--renderer", "empty", "--no-vsync"}, false},
+        {{"tests", "--renderer", "empty", "--fixed-step"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        tessel::setArgs(c.args);
+        tessel::Settings settings;
+        ASSERT_TRUE(theEngine().init(settings));
+        theEngine().getRenderer()->setVsync(true);
+        EXPECT_EQ(theEngine().getRenderer()->waitsForVsync(), c.waits) << c.args.back();
+        theEngine().end();
+    }
 }
 
 // An online race holds the frames in which it waits for another machine: they are drawn, but the

@@ -2,6 +2,7 @@
 
 #include "tessel/core/DataFile.h"
 #include "tessel/harness/DrawList.h"
+#include "tessel/video/ProgramNames.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ DrawList sample()
     list.windowSize = Size2(1280.0F, 720.0F);
     const uint32_t hero = list.textureIndex("hero.png", true);
     const uint32_t dust = list.textureIndex("fx/dust.png", false);
-    const uint32_t texture = list.programIndex("shaderTexture");
-    const uint32_t ghost = list.programIndex("shaderGhost");
+    const uint32_t texture = list.programIndex(tessel::video::PROGRAM_TEXTURE);
+    const uint32_t ghost = list.programIndex(tessel::video::PROGRAM_GHOST);
     DrawList::Draw triangle = quad(dust, ghost, -3.0F);
     triangle.vertices.pop_back();
     triangle.indices = {2, 1, 0};

@@ -7,6 +7,7 @@
 #include "tessel/scene/ParticleSystem.h"
 #include "tessel/scene/Sprite.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Texture.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(DrawRecorderTest, TheHarnessRecordsEveryFramesDrawsAsTheRendererHadThem)
             const DrawList::Draw& recorded = list.frames[f][d];
             const HandedDraw& expected = frames[f][d];
             EXPECT_EQ(list.textures[recorded.texture].filename, expected.texture);
-            EXPECT_EQ(list.programs[recorded.program], "shaderTexture");
+            EXPECT_EQ(list.programs[recorded.program], video::PROGRAM_TEXTURE);
             EXPECT_EQ(recorded.matrix, expected.matrix);
             ASSERT_EQ(recorded.indices.size(), expected.indices.size());
             for (std::size_t i = 0; i < expected.indices.size(); ++i)

@@ -96,6 +96,22 @@ TEST(RunOptionsTest, ValidValuesAtTheirLimitsAreTaken)
     EXPECT_EQ(RunOptions::parse({"grimvale"}).error, "");
 }
 
+TEST(RunOptionsTest, EveryRendererButTheDrawingFreeOneDraws)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        bool draws;
+    } cases[] = {
+        {{"grimvale"}, true}, // the platform's own
+        {{"grimvale", "--renderer", "empty"}, false},
+        {{"grimvale", "--renderer", "gl"}, true},
+        {{"grimvale", "--renderer", "d3d11"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunOptions::parse(c.args).draws(), c.draws) << c.args.back();
+}
+
 TEST(RunOptionsTest, AnOptionalValuedSwitchTakesAValueOnlyWhenOneFollows)
 {
     const struct

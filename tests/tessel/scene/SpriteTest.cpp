@@ -7,6 +7,7 @@
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Sprite.h"
 #include "tessel/scene/SpriteSheet.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Texture.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +208,7 @@ TEST_F(SpriteTest, CapitalJsonExtensionIsNotASheet)
 
 TEST_F(SpriteTest, WithoutTheTextureProgramLoadingFails)
 {
-    tessel::theEngine().getCache()->setShader("shaderTexture", nullptr);
+    tessel::theEngine().getCache()->setShader(tessel::video::PROGRAM_TEXTURE, nullptr);
     EXPECT_FALSE(Sprite::createFromFile("four.json"));
 }
 

@@ -3,6 +3,7 @@
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 
@@ -69,6 +70,23 @@ TEST_F(RendererTest, MissingTextureFileLogsTheReasonAndGivesNothing)
               "Failed to open texture file no-such-picture.png: not found\n");
 }
 
+TEST_F(RendererTest, PresentWaitsForTheDisplayOnlyWhenBothThePlayerAndTheRunAllowIt)
+{
+    const struct
+    {
+        bool chosen;
+        bool allowed;
+        bool waits;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const auto& c : cases)
+    {
+        renderer().setVsyncAllowed(c.allowed);
+        renderer().setVsync(c.chosen);
+        EXPECT_EQ(renderer().waitsForVsync(), c.waits) << "vsync " << (c.chosen ? "on" : "off") << ", run "
+                                                       << (c.allowed ? "allows" : "forbids") << " it";
+    }
+}
+
 TEST_F(RendererTest, WindowToClipSpaceMapsCornersWithYUp)
 {
     EXPECT_EQ(renderer().windowToClipSpace({0, 0}), Vector2(-1, 1));
@@ -92,7 +110,7 @@ TEST_F(RendererTest, TheDrawingFreeRendererOffersTheBuiltInProgramsSoDrawsValida
     {
         const char* name;
         uint32_t attributes;
-    } programs[] = {{"shaderTexture", VertexPCT::ATTRIBUTES}, {"shaderColor", VertexPC::ATTRIBUTES}};
+    } programs[] = {{PROGRAM_TEXTURE, VertexPCT::ATTRIBUTES}, {PROGRAM_COLOR, VertexPC::ATTRIBUTES}};
     for (const auto& program : programs)
     {
         const auto shader = cache->getShader(program.name);

@@ -2,6 +2,7 @@
 
 #include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/gl/RendererGL.h"
 
@@ -36,7 +37,7 @@ TEST_F(CacheGLTest, WarmUpDrawsEveryTextureWithoutATraceOnScreen)
 
     renderer().setClearColor(Color(90, 120, 150, 255));
     renderer().clear();
-    const auto shader = cachedShader("shaderTexture");
+    const auto shader = cachedShader(video::PROGRAM_TEXTURE);
     const std::vector<uint8_t> red = {250, 20, 20, 255};
     const auto uncached = renderer().loadTextureFromData(red.data(), Size2(1, 1), false, true);
     ASSERT_TRUE(shader && uncached);
@@ -67,7 +68,7 @@ protected:
         renderer().setClearColor(Color(20, 30, 40, 255));
         renderer().clear();
         EXPECT_TRUE(
-            draw(quad(64.0F, 48.0F, Color::WHITE), cachedShader("shaderTexture"), texture,
+            draw(quad(64.0F, 48.0F, Color::WHITE), cachedShader(video::PROGRAM_TEXTURE), texture,
                  Matrix4::createTranslation(100.0F, 100.0F, 0.0F) * Matrix4::createScale(0.3F, 0.3F, 1.0F)));
         uint32_t width = 0;
         uint32_t height = 0;

@@ -8,6 +8,7 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/platform/Settings.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/VertexFormat.h"
@@ -34,7 +35,7 @@ protected:
         Settings settings = testing_support::headlessSettings();
         ASSERT_TRUE(theEngine().init(settings)) << "no Direct3D 11 device";
         ASSERT_NE(dynamic_cast<RendererD3D11*>(theEngine().getRenderer().get()), nullptr);
-        shader = theEngine().getCache()->getShader("shaderTexture");
+        shader = theEngine().getCache()->getShader(PROGRAM_TEXTURE);
         ASSERT_TRUE(shader);
         for (int i = 0; i < 2; ++i)
         {

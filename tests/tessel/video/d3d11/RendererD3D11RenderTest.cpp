@@ -8,6 +8,7 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/platform/Settings.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/VertexFormat.h"
@@ -48,7 +49,7 @@ protected:
         const auto pixels = quadrantPixels();
         texture = renderer().loadTextureFromData(pixels.data(), Size2(8.0F, 8.0F), false, true);
         ASSERT_TRUE(texture);
-        shader = theEngine().getCache()->getShader("shaderTexture");
+        shader = theEngine().getCache()->getShader(PROGRAM_TEXTURE);
         ASSERT_TRUE(shader);
     }
     void TearDown() override
@@ -163,7 +164,7 @@ TEST_F(RendererD3D11Test, TintAndOpacityBlendOverTheClearColour)
 
 TEST_F(RendererD3D11Test, TheColourAndGhostProgramsDrawLikeTheirTwins)
 {
-    const auto colour = theEngine().getCache()->getShader("shaderColor");
+    const auto colour = theEngine().getCache()->getShader(PROGRAM_COLOR);
     ASSERT_TRUE(colour);
     const VertexPC vertices[] = {{{-10.0F, 10.0F, 0.0F}, GREEN},
                                  {{10.0F, 10.0F, 0.0F}, GREEN},
@@ -177,7 +178,7 @@ TEST_F(RendererD3D11Test, TheColourAndGhostProgramsDrawLikeTheirTwins)
     ASSERT_TRUE(draw(mesh, colour, nullptr, 50.0F, 50.0F));
 
     ASSERT_TRUE(Grimvale::registerGhostShader());
-    const auto ghost = theEngine().getCache()->getShader("shaderGhost");
+    const auto ghost = theEngine().getCache()->getShader(PROGRAM_GHOST);
     ASSERT_TRUE(ghost);
     const std::vector<uint8_t> red = {255, 0, 0, 255};
     const auto redTexture = renderer().loadTextureFromData(red.data(), Size2(1.0F, 1.0F), false, true);

@@ -1,6 +1,7 @@
 #include "support/BatchScenes.h"
 #include "support/GLFixture.h"
 
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/gl/RendererGL.h"
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         GLFixture::SetUp();
-        shader = cachedShader("shaderTexture");
+        shader = cachedShader(PROGRAM_TEXTURE);
         ASSERT_TRUE(shader);
         for (int i = 0; i < 2; ++i)
         {

@@ -1,9 +1,11 @@
 #include "support/GLFixture.h"
 
 #include "tessel/core/NativeFiles.h"
+#include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/math/MathConstants.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/VertexFormat.h"
@@ -39,7 +41,7 @@ protected:
         texture =
             renderer().loadTextureFromFile(writePng("quadrants.png", 8, 8, quadrantPixels()), false, true);
         ASSERT_TRUE(texture);
-        shader = cachedShader("shaderTexture");
+        shader = cachedShader(PROGRAM_TEXTURE);
         ASSERT_TRUE(shader);
     }
 
@@ -147,7 +149,7 @@ TEST_F(RendererGLTest, OverdrawCountsTheFragmentsOfPresentedFrames)
 
 TEST_F(RendererGLTest, TheColourProgramDrawsVertexColours)
 {
-    const auto colour = cachedShader("shaderColor");
+    const auto colour = cachedShader(PROGRAM_COLOR);
     ASSERT_TRUE(colour);
     const VertexPC vertices[] = {{{-10.0F, 10.0F, 0.0F}, GREEN},
                                  {{10.0F, 10.0F, 0.0F}, GREEN},
@@ -167,7 +169,7 @@ TEST_F(RendererGLTest, TheColourProgramDrawsVertexColours)
 TEST_F(RendererGLTest, TheGhostProgramTurnsOpaqueRedIntoLiftedGrey)
 {
     ASSERT_TRUE(Grimvale::registerGhostShader());
-    const auto ghost = cachedShader("shaderGhost");
+    const auto ghost = cachedShader(PROGRAM_GHOST);
     ASSERT_TRUE(ghost);
     const std::vector<uint8_t> red = {255, 0, 0, 255};
     const auto redTexture = renderer().loadTextureFromData(red.data(), Size2(1.0F, 1.0F), false, true);
@@ -242,6 +244,19 @@ TEST_F(RendererGLTest, BindersSkipWhatIsAlreadyBoundAndTheDrawValidates)
     EXPECT_EQ(renderer().getActiveTexture(1), texture);
     EXPECT_FALSE(renderer().getSupportedResolutions().empty());
     EXPECT_EQ(renderer().getDriver(), DRIVER_OPENGL);
+}
+
+TEST_F(RendererGLTest, ADrawWithAProgramOfAnotherRendererSaysWhyAndStops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child starts afresh, with a context of its own
+    const auto mesh = quad(10.0F, 10.0F, WHITE);
+    // A program of the drawing-free renderer: the right vertex format, nothing on the device.
+    const auto foreign = std::make_shared<Shader>();
+    ASSERT_TRUE(foreign->initFromMemory(nullptr, 0, nullptr, 0, VertexPCT::ATTRIBUTES));
+    theEngine().getCache()->setShader("foreign", foreign);
+    renderer().bindShader(foreign);
+    EXPECT_DEATH(renderer().drawMesh(mesh, 0, DrawMode::TRIANGLE_LIST),
+                 "A draw with the program \"foreign\", which this renderer did not make");
 }
 
 namespace

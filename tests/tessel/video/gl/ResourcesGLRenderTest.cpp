@@ -1,6 +1,7 @@
 #include "support/BackEndChecks.h"
 #include "support/GLFixture.h"
 
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/VertexFormat.h"
 #include "tessel/video/gl/MeshBufferGL.h"
 #include "tessel/video/gl/RenderTargetGL.h"
@@ -147,7 +148,7 @@ TEST_F(ResourcesGLTest, MipLevelsWeighColourByAlpha)
 
 TEST_F(ResourcesGLTest, ConstantBlocksGrowAndKeepTheirBytes)
 {
-    auto shader = std::dynamic_pointer_cast<ShaderGL>(cachedShader("shaderTexture"));
+    auto shader = std::dynamic_pointer_cast<ShaderGL>(cachedShader(PROGRAM_TEXTURE));
     ASSERT_TRUE(shader);
     EXPECT_EQ(shader->getVertexShaderData().size(), 64U);
     Matrix4 first = Matrix4::IDENTITY;

@@ -9,6 +9,7 @@
 #include "tessel/scene/Scene.h"
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/MeshBuffer.h"
+#include "tessel/video/ProgramNames.h"
 #include "tessel/video/Shader.h"
 #include "tessel/video/Texture.h"
 #include "tessel/video/gl/RendererGL.h"
@@ -105,7 +106,7 @@ TEST_F(WindowSDLTest, AResizeKeepsTheWholeDesignAreaShown)
     node->mesh = quad(1024.0F, 768.0F, RED);
     const std::vector<uint8_t> white = {255, 255, 255, 255};
     node->texture = renderer().loadTextureFromData(white.data(), Size2(1.0F, 1.0F), false, false);
-    node->shader = cachedShader("shaderTexture");
+    node->shader = cachedShader(PROGRAM_TEXTURE);
     layer->addChild(node);
     scene->addLayer(layer);
     theEngine().getSceneManager()->setScene(scene);
