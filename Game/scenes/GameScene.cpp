@@ -696,29 +696,27 @@ bool GameScene::takeReleaseOfPausedPress(int64_t input)
     return true;
 }
 
-bool GameScene::restartOrAdvance()
+void GameScene::answerPress(JoiningRules::Answer answer,
+                            const std::function<std::shared_ptr<GameController>()>& makeController)
 {
-    if (!running)
+    switch (answer)
     {
-        restart();
-        return false;
+    case JoiningRules::Answer::PAUSE:
+        pause(false);
+        break;
+    case JoiningRules::Answer::LEAVE:
+        showLevelMenu();
+        break;
+    case JoiningRules::Answer::ADVANCE:
+        advance();
+        break;
+    case JoiningRules::Answer::JOIN:
+        joinPlayer(makeController());
+        break;
+    case JoiningRules::Answer::RUNNERS:
+    case JoiningRules::Answer::TAKEN:
+        break;
     }
-    if (finished)
-    {
-        // During the finish screen's first second a press is used up without leading on.
-        if (canContinue())
-            advance();
-        return true;
-    }
-    return false;
-}
-
-bool GameScene::hasController(ControllerKind kind) const
-{
-    for (const auto& player : players)
-        if (player->getController() && player->getController()->getKind() == kind)
-            return true;
-    return false;
 }
 
 bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
@@ -729,31 +727,17 @@ bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
     if (event.type != tessel::KEY_PRESSED && event.type != tessel::KEY_REPEATED)
         return true;
     const auto self = weak_from_this().lock();
-    if (event.key == tessel::KeyboardKey::ESCAPE)
-    {
-        showLevelMenu();
-        return true;
-    }
-    // A paused level takes every other press: nobody joins and no runner jumps on resume.
-    if (takePausedPress(input))
+    // A paused level takes every press but Escape: nobody joins and no runner jumps on resume.
+    if (event.key != tessel::KeyboardKey::ESCAPE && takePausedPress(input))
         return false;
-    if (restartOrAdvance())
-        return true;
-
-    bool someoneAlive = false;
-    for (const auto& player : players)
-    {
-        someoneAlive = someoneAlive || player->isAlive();
-        const auto keyboard = std::dynamic_pointer_cast<KeyboardController>(player->getController());
-        // The key already has a runner: the press reaches it through its controller.
-        if (keyboard && (keyboard->getKey() == tessel::KeyboardKey::NONE || keyboard->getKey() == event.key))
-            return true;
-    }
-    // While someone runs, a newcomer joins by holding a key until it repeats.
-    if (someoneAlive && event.type == tessel::KEY_PRESSED)
-        return true;
-    joinPlayer(KeyboardController::create(
-        game->getMode() == GameMode::ANY_BUTTON ? tessel::KeyboardKey::NONE : event.key, sharedScene()));
+    const JoiningPress press{ControllerKind::KEYBOARD, static_cast<int32_t>(event.key),
+                             event.type == tessel::KEY_REPEATED};
+    answerPress(joiningRules.take(press, JoiningRules::LOCAL_DEVICES),
+                [&]
+                {
+                    return KeyboardController::create(
+                        static_cast<tessel::KeyboardKey>(joiningRules.joinCode(press)), sharedScene());
+                });
     return true;
 }
 
@@ -767,9 +751,8 @@ bool GameScene::handleMouse(const tessel::MouseEvent& event)
     if (takePausedPress(input))
         return false;
     const auto self = weak_from_this().lock();
-    if (restartOrAdvance() || hasController(ControllerKind::MOUSE))
-        return true;
-    joinPlayer(MouseController::create(sharedScene()));
+    answerPress(joiningRules.take(JoiningPress{ControllerKind::MOUSE}, JoiningRules::LOCAL_DEVICES),
+                [&] { return MouseController::create(sharedScene()); });
     return true;
 }
 
@@ -783,9 +766,8 @@ bool GameScene::handleTouch(const tessel::TouchEvent& event)
     if (takePausedPress(input))
         return false;
     const auto self = weak_from_this().lock();
-    if (restartOrAdvance() || hasController(ControllerKind::TOUCH))
-        return true;
-    joinPlayer(TouchController::create(sharedScene()));
+    answerPress(joiningRules.take(JoiningPress{ControllerKind::TOUCH}, JoiningRules::LOCAL_DEVICES),
+                [&] { return TouchController::create(sharedScene()); });
     return true;
 }
 
@@ -801,34 +783,22 @@ bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
     if (!event.pressed)
         return !takeReleaseOfPausedPress(input);
     const auto self = weak_from_this().lock();
-    // START pauses and resumes; it never joins. After the finish it still leads on.
-    if (event.button == tessel::GamepadButton::START && (paused || !finished))
+    // START resumes a paused level; in play the joining rules have it pause.
+    if (event.button == tessel::GamepadButton::START && paused)
     {
-        if (paused)
-            resume();
-        else
-            pause(false);
+        resume();
         return true;
     }
     if (takePausedPress(input))
         return false;
-    if (!running)
-    {
-        restart();
-    }
-    else if (finished)
-    {
-        if (event.button == tessel::GamepadButton::BUTTON_B || event.button == tessel::GamepadButton::BACK)
-            showLevelMenu();
-        else if (canContinue())
-            advance();
-        return true;
-    }
-    if (hasController(ControllerKind::GAMEPAD) || !GamepadController::isFaceButton(event.button))
-        return true;
-    joinPlayer(GamepadController::create(
-        event.gamepad, game->getMode() == GameMode::ANY_BUTTON ? tessel::GamepadButton::NONE : event.button,
-        sharedScene()));
+    const JoiningPress press{ControllerKind::GAMEPAD, static_cast<int32_t>(event.button)};
+    answerPress(joiningRules.take(press, JoiningRules::LOCAL_DEVICES),
+                [&]
+                {
+                    return GamepadController::create(
+                        event.gamepad, static_cast<tessel::GamepadButton>(joiningRules.joinCode(press)),
+                        sharedScene());
+                });
     return true;
 }
 

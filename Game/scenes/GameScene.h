@@ -3,6 +3,7 @@
 #include "entities/GameWorld.h"
 #include "scenes/CameraFollower.h"
 #include "scenes/FixedStepClock.h"
+#include "scenes/JoiningRules.h"
 #include "tessel/audio/Guid.h"
 #include "tessel/core/UpdateCallback.h"
 #include "tessel/events/EventHandler.h"
@@ -11,6 +12,7 @@
 #include "tessel/scene/Scene.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +32,6 @@ namespace Grimvale
 {
 class Game;
 class GameController;
-enum class ControllerKind : int32_t;
 class LevelDefinition;
 class RaceStepper;
 
@@ -39,9 +40,6 @@ class RaceStepper;
 // restarts after the deaths, and after the finish shows time and deaths and leads on.
 class GameScene : public tessel::scene::Scene, public GameWorld
 {
-    // An online race applies every machine's presses by the scene's own rules.
-    friend class RaceStepper;
-
 public:
     static constexpr float STEP = FixedStepClock::STEP;
     static constexpr float CAMERA_ZOOM = 0.4F;
@@ -63,6 +61,11 @@ public:
     void getCameraBounds(tessel::Vector2& lowerLeft, tessel::Vector2& upperRight) const;
     void restart();
     void advance();
+    // Back to the level menu (a race's joiner: to the lobby, where the host picks the next level).
+    void showLevelMenu();
+    // A runner for the controller, spawned at once.
+    void joinPlayer(const std::shared_ptr<GameController>& controller);
+    std::shared_ptr<GameScene> sharedScene();
     // A paused level runs no steps and its clock stands still; a dimmed screen says so.
     void pause(bool byFocusLoss);
     void resume();
@@ -132,11 +135,9 @@ private:
     // taken (the handler then returns false).
     bool takePausedPress(int64_t input);
     bool takeReleaseOfPausedPress(int64_t input);
-    // The common start of every input: restart a waiting level, or lead on after the finish.
-    // True when the input has been used up.
-    bool restartOrAdvance();
-    bool hasController(ControllerKind kind) const;
-    void joinPlayer(const std::shared_ptr<GameController>& controller);
+    // Carries out what the joining rules answer a press of this machine's devices.
+    void answerPress(JoiningRules::Answer answer,
+                     const std::function<std::shared_ptr<GameController>()>& makeController);
     void joinExternalButtons();
     // Every picture the level may show, loaded and drawn once before its first frame.
     void prepareTextures();
@@ -147,9 +148,7 @@ private:
     void chooseLeader();
     void killStragglers();
     int32_t takePlayerIndex();
-    void showLevelMenu();
     void showNextLevel();
-    std::shared_ptr<GameScene> sharedScene();
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
     float elapsedTime = 0.0F;
@@ -185,6 +184,7 @@ private:
     int32_t nextPlayerIndex = 0;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     std::shared_ptr<LevelDefinition> nextLevel;
+    JoiningRules joiningRules{*this};
     std::unique_ptr<RaceStepper> raceStepper;
     // A race's own random numbers, seeded alike on every machine; null outside a race.
     std::unique_ptr<tessel::RandomStream> raceRandom;
