@@ -14,16 +14,17 @@
 
 namespace Grimvale
 {
-class ImpairedRelay;
 class NetLink;
 struct Impairment;
 struct NetEvent;
 
 // This machine's part in an online race: the link to the other machines, who is in, and the
-// lockstep of the race being run. The host (machine 0) lets up to seven machines join, starts
-// races on a level, gathers every machine's presses step by step and referees the agreement
-// checks; a joiner follows. The scenes drive it: each frame the race is serviced once, and the
-// game scene runs a step only when the lockstep holds every machine's input for it.
+// lockstep of the race being run. The host (machine 0, `RaceHost`) lets up to seven machines join,
+// starts races on a level, gathers every machine's presses step by step and referees the agreement
+// checks; a joiner (`RaceJoiner`) follows. The scenes drive it: each frame the race is serviced
+// once, and the game scene runs a step only when the lockstep holds every machine's input for it.
+// What both do lives here; each part's own calls are declared here too, so that the scenes need
+// not know which part they hold, and calling one on the other part stops the program.
 class RaceSession : public tessel::Noncopyable
 {
 public:
@@ -58,12 +59,12 @@ public:
     // not resolve (logged).
     static std::unique_ptr<RaceSession> join(const std::string& address, uint16_t port,
                                              const std::string& name, const Impairment* impairment);
-    ~RaceSession();
+    virtual ~RaceSession();
 
     // Handles everything that arrived: joins, presses, bundles, checks, departures.
     void service();
 
-    bool isHost() const { return localMachine == 0 && hosting; }
+    virtual bool isHost() const = 0;
     uint8_t getLocalMachine() const { return localMachine; }
     const std::string& getLocalName() const { return localName; }
     uint16_t getPort() const;
@@ -73,19 +74,24 @@ public:
     // Joiners that are in and not refused.
     std::size_t getJoinedCount() const;
 
-    // The host: a race started from a level waits until this many machines have joined.
-    void setWaitFor(std::size_t machines) { waitFor = machines; }
-    std::size_t getWaitFor() const { return waitFor; }
-    // A joiner: races this level file whatever the host names.
-    void setOwnLevelFile(const std::string& file) { ownLevelFile = file; }
-    // The host: starts a race on a level with everyone joined, at the step the last one ended.
-    void startRace(int32_t levelId, const std::string& fileName, uint8_t mode);
-    // The host: ends the race; every machine returns to its lobby.
-    void backToLobby();
-    // A joiner: the race the host started and this machine is in, once, for the scenes to open.
-    std::optional<StartRace> takeStart();
-    // A joiner: whether the host ended the race since the last call.
-    bool takeBackToLobby();
+    // The host's part; a joiner follows the host's races and asserts.
+    // A race started from a level waits until this many machines have joined.
+    virtual void setWaitFor(std::size_t machines);
+    virtual std::size_t getWaitFor() const;
+    // Starts a race on a level with everyone joined, at the step the last one ended; no race may
+    // be running.
+    virtual void startRace(int32_t levelId, const std::string& fileName, uint8_t mode);
+    // Ends the race; every machine returns to its lobby.
+    virtual void backToLobby();
+
+    // A joiner's part; the host asserts.
+    // Races this level file whatever the host names.
+    virtual void setOwnLevelFile(const std::string& file);
+    // The race the host started and this machine is in, once, for the scenes to open.
+    virtual std::optional<StartRace> takeStart();
+    // Whether the host ended the race since the last call.
+    virtual bool takeBackToLobby();
+
     // The race's steps are over on this machine (its scene went back to the lobby).
     void endRaceSteps();
 
@@ -95,11 +101,13 @@ public:
     void queueLocal(const Action& action);
     // Sends this machine's input for the steps ahead; true when the next step may run.
     bool prepareStep();
+    // The next step's presses; only once prepareStep said it may run (asserted).
     StepBundle takeStep();
     // Steps whose presses are all at hand beyond the next one.
     std::size_t getReadySteps() const { return lockstep ? lockstep->getReadySteps() : 0; }
     // After each step: every HASH_INTERVAL steps the state's hash (and its description, written to
-    // the log should the machines disagree) is checked against the other machines'.
+    // the log should the machines disagree) is checked against the other machines'. Only the step
+    // just taken can be hashed (asserted).
     bool wantsHash(uint32_t step) const { return (step + 1) % HASH_INTERVAL == 0; }
     void submitHash(uint32_t step, uint64_t hash, const std::string& stateText);
     // "Waiting for <name>…" while the race has waited STALL_MICROSECONDS or more; empty otherwise.
@@ -120,72 +128,84 @@ public:
     uint64_t getLongestWaitMicroseconds() const { return longestWait; }
     uint8_t getDelay() const { return lockstep ? lockstep->getDelay() : delay; }
 
-private:
-    RaceSession(std::unique_ptr<NetLink> netLink, bool hosting, const std::string& name);
+protected:
+    // This many of the latest hashes are kept to compare with hashes still on their way.
+    static constexpr std::size_t KEPT_HASHES = 16;
+    // The machine a race waits for when it waits for nobody.
+    static constexpr uint8_t NOBODY = 255;
+    // Each step's input and bundle also go out as spare copies with the next few: a lost datagram
+    // is made good by the next one, a step later, rather than by a retransmission.
+    static constexpr std::size_t SPARE_STEPS = 4;
+    // As many copies are kept for sending again as a burst after a wait or a change of delay may hold.
+    static constexpr std::size_t RESENT_STEPS = 2 * Lockstep::MAX_DELAY;
 
-    void handle(const NetEvent& event);
-    void closeGracefully();
-    void handleAsHost(uint32_t peer, const Message& message);
-    void handleAsJoiner(const Message& message);
-    void handleSpare(uint32_t peer, const Message& message);
-    void welcome(uint32_t peer, const Hello& hello);
-    void machineLeft(uint32_t peer);
-    void sendRoster();
-    void sendToJoiners(const Message& message, bool racingOnly);
-    void send(uint32_t peer, const Message& message);
-    void sendBundles(const std::vector<StepBundle>& bundles);
+    RaceSession(std::unique_ptr<NetLink> netLink, const std::string& name);
+
+    static std::string defaultName(uint8_t machine);
+
+    // Each part's own dealings with the other machines.
+    virtual void handleConnected(uint32_t peer);
+    virtual void handleDisconnected(uint32_t peer) = 0;
+    virtual void handleMessage(uint32_t peer, const Message& message) = 0;
+    // Spare copies of starts, inputs and bundles.
+    virtual void handleSpare(uint32_t peer, const Message& message) = 0;
+    // After everything that arrived is handled.
+    virtual void afterService();
     // Where a step's input (a joiner: the host) or bundle (the host: the racing joiners) goes.
-    std::vector<uint32_t> stepPeers() const;
+    virtual std::vector<uint32_t> stepPeers() const = 0;
+    // This machine's inputs stamped for the steps ahead: sent (a joiner) or gathered (the host).
+    virtual void handOnInputs(const std::vector<StepInput>& stamped) = 0;
+    // This machine's hash of a step: sent (a joiner) or compared (the host).
+    virtual void handOnHash(uint32_t step, uint64_t hash) = 0;
+    // Disconnects from every machine this one talks to; how many there were.
+    virtual std::size_t disconnectAll() = 0;
+    // The wait for a step ended, or goes on after `waited` microseconds.
+    virtual void noteReady();
+    virtual void noteStillWaiting(uint64_t waited);
+    // What goes out again while the race waits: the latest inputs or bundles.
+    virtual void sendAgainWhileWaiting();
+
+    // For the parts' destructors: this race is nobody's any more, and leaves gracefully.
+    void close();
+    void send(uint32_t peer, const Message& message);
     // Sends a step's input or bundle and keeps its bytes for the spare copies.
     void sendStep(const Message& message);
     // The latest `steps` inputs (a joiner) or bundles (the host) again, on the spare channel.
     void sendSpareCopies(std::size_t steps);
-    // The host: the start again, spare, to joiners not heard from since.
-    void resendStart();
     void drop(const std::string& reason);
-    void checkHashes(uint32_t step);
-    void goOutOfSync(uint32_t step, const std::string& otherName);
     void end(Ending why, const std::string& message);
-    void chooseDelay();
-    void noteWait(bool ready);
     void beginRace(const StartRace& start);
-    std::optional<uint8_t> machineOfPeer(uint32_t peer) const;
+    // This machine's hash and state text of a step, when still kept.
+    const std::pair<uint64_t, std::string>* findLocalHash(uint32_t step) const;
 
     std::unique_ptr<NetLink> link;
-    std::unique_ptr<ImpairedRelay> relay;
-    bool hosting;
-    bool connected = false;
-    bool hostGone = false;
-    bool welcomed = false;
-    // The step the input delay was last chosen at.
-    std::optional<uint32_t> delayCheckedAt;
-    uint32_t hostPeer = 0;
     uint8_t localMachine = 0;
     std::string localName;
     uint8_t delay = Lockstep::MIN_DELAY;
     std::map<uint8_t, Member> members;
-    std::map<uint32_t, uint8_t> peerMachines;
     std::unique_ptr<Lockstep> lockstep;
     StartRace race;
     // The step the next race starts at: steps count on from race to race.
     uint32_t nextFirstStep = 0;
-    std::optional<StartRace> pendingStart;
-    std::size_t waitFor = 0;
-    std::string ownLevelFile;
-    bool pendingLobby = false;
+    // Whom the race waits for, as the host found or told.
+    std::optional<uint8_t> awaited;
+    std::deque<std::string> notices;
 
-    // The agreement checks: this machine's recent hashes and states, and the others' hashes.
+private:
+    void handle(const NetEvent& event);
+    void closeGracefully();
+    void noteWait(bool ready);
+
+    // The agreement checks: this machine's recent hashes and states.
     std::map<uint32_t, std::pair<uint64_t, std::string>> localHashes;
-    std::map<uint32_t, std::map<uint8_t, uint64_t>> remoteHashes;
+    // The step taken last, the only one that may be hashed.
+    std::optional<uint32_t> lastTakenStep;
     // The latest inputs (a joiner) or bundles (the host) as sent, again spare with each new one.
     std::deque<std::vector<uint8_t>> recentSteps;
 
     uint64_t waitStart = 0;
     uint64_t resentAt = 0;
     uint64_t longestWait = 0;
-    std::optional<uint8_t> awaited;
-    std::optional<uint8_t> announcedAwaited;
-    std::deque<std::string> notices;
     uint64_t droppedPackets = 0;
     Ending ending = Ending::NONE;
     std::string endingMessage;

@@ -5,6 +5,8 @@
 #include "online/ImpairedRelay.h"
 #include "online/NetAddress.h"
 #include "online/NetLink.h"
+#include "online/RaceHost.h"
+#include "online/RaceJoiner.h"
 #include "online/RaceSession.h"
 #include "races/RaceLobby.h"
 #include "scenes/Game.h"
@@ -176,8 +178,7 @@ bool RaceDirector::startFromCommandLine()
     if (join && !NetAddress::split(*join, DEFAULT_PORT, address, port))
         return refuse("Invalid value '" + *join + "' for --join: HOST or HOST:PORT");
 
-    auto started = host ? RaceSession::host(port, name)
-                        : RaceSession::join(address, port, name, impairment ? &*impairment : nullptr);
+    auto started = host ? startHosting(port, waitFor) : startJoining(address, port, impairment);
     if (!started)
     {
         tessel::log("Could not %s a race on %s; the run stops with exit status %d", host ? "host" : "join",
@@ -187,14 +188,28 @@ bool RaceDirector::startFromCommandLine()
         tessel::theEngine().exit();
         return false;
     }
-    started->setWaitFor(waitFor);
-    // A joiner given a level races that file whatever the host names (tests give one machine a
-    // different level this way).
-    if (join)
-        if (const auto level = valueOf(TEST_SWITCH))
-            started->setOwnLevelFile(*level);
     adopt(std::move(started));
     return true;
+}
+
+std::unique_ptr<RaceSession> RaceDirector::startHosting(uint16_t port, std::size_t waitFor) const
+{
+    auto hosting = RaceHost::create(port, name);
+    if (hosting)
+        hosting->setWaitFor(waitFor);
+    return hosting;
+}
+
+std::unique_ptr<RaceSession> RaceDirector::startJoining(const std::string& address, uint16_t port,
+                                                        const std::optional<Impairment>& impairment) const
+{
+    auto joining = RaceJoiner::create(address, port, name, impairment ? &*impairment : nullptr);
+    // A joiner given a level races that file whatever the host names (tests give one machine a
+    // different level this way).
+    if (joining)
+        if (const auto level = valueOf(TEST_SWITCH))
+            joining->setOwnLevelFile(*level);
+    return joining;
 }
 
 void RaceDirector::adopt(std::unique_ptr<RaceSession> newSession)
@@ -214,10 +229,10 @@ bool RaceDirector::canRace() const
 
 bool RaceDirector::hostRace(uint16_t port)
 {
-    auto started = RaceSession::host(port, name);
+    std::unique_ptr<RaceSession> started = RaceHost::create(port, name);
     // Another program on the usual port: any free one will do, the host screen says which.
     if (!started && port != 0)
-        started = RaceSession::host(0, name);
+        started = RaceHost::create(0, name);
     if (!started)
     {
         failure = "Could not open a port for the race";
@@ -238,7 +253,7 @@ bool RaceDirector::joinRace(const std::string& text)
         failure = "\"" + text + "\" is not an address: type HOST or HOST:PORT";
         return false;
     }
-    auto started = RaceSession::join(address, port, name, nullptr);
+    std::unique_ptr<RaceSession> started = RaceJoiner::create(address, port, name, nullptr);
     if (!started)
     {
         failure = "Could not find the host \"" + address + "\"";

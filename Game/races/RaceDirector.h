@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class Scene;
 namespace Grimvale
 {
 class RaceSession;
+struct Impairment;
 
 // This machine's online races, started from the menus or the command line: --host [PORT] hosts
 // (with -test FILE the race is on that level at once, once --wait-for N machines have joined),
@@ -56,6 +58,9 @@ private:
     RaceDirector() = default;
     bool init();
     bool startFromCommandLine();
+    std::unique_ptr<RaceSession> startHosting(uint16_t port, std::size_t waitFor) const;
+    std::unique_ptr<RaceSession> startJoining(const std::string& address, uint16_t port,
+                                              const std::optional<Impairment>& impairment) const;
     void followEnding();
     void adopt(std::unique_ptr<RaceSession> newSession);
 

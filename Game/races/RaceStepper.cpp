@@ -1,7 +1,5 @@
 #include "races/RaceStepper.h"
 
-#include "controllers/GamepadController.h"
-#include "controllers/RaceController.h"
 #include "entities/Player.h"
 #include "online/RaceSession.h"
 #include "physics/Body.h"
@@ -66,7 +64,7 @@ ActionKind kindOf(bool pressed)
 
 } // namespace
 
-RaceStepper::RaceStepper(GameScene& owner, RaceSession& session) : scene(owner), race(session)
+RaceStepper::RaceStepper(GameScene& owner, RaceSession& session) : scene(owner), race(session), joining(owner)
 {
     eventHandler = std::make_shared<tessel::EventHandler>(CAPTURE_PRIORITY);
     eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
@@ -184,10 +182,11 @@ void RaceStepper::startWhenAllAreIn()
         race.getJoinedCount() < race.getWaitFor())
         return;
     // The others look the level up among their own by its bare name.
-    const std::string& file = scene.game->fileName;
+    const Game& game = *scene.getGame();
+    const std::string& file = game.fileName;
     const std::size_t slash = file.find_last_of("/\\");
-    race.startRace(scene.game->id, slash == std::string::npos ? file : file.substr(slash + 1),
-                   static_cast<uint8_t>(scene.game->mode));
+    race.startRace(game.id, slash == std::string::npos ? file : file.substr(slash + 1),
+                   static_cast<uint8_t>(game.mode));
 }
 
 void RaceStepper::update(uint32_t steps)
@@ -222,126 +221,15 @@ void RaceStepper::update(uint32_t steps)
 
 void RaceStepper::apply(uint8_t machine, const Action& action)
 {
-    // Runners made by this very action do not take it, as with a device's press.
-    const auto controllers = scene.controllers;
-    if (!applyToScene(machine, action))
-        return;
-    for (const auto& controller : controllers)
-        if (const auto raceController = std::dynamic_pointer_cast<RaceController>(controller))
-            raceController->apply(machine, action);
-}
-
-bool RaceStepper::hasRunner(uint8_t machine, int32_t kind) const
-{
-    for (const auto& player : scene.players)
-    {
-        const auto controller = std::dynamic_pointer_cast<RaceController>(player->getController());
-        if (controller && controller->getMachine() == machine &&
-            static_cast<int32_t>(controller->getKind()) == kind)
-            return true;
-    }
-    return false;
-}
-
-bool RaceStepper::applyToScene(uint8_t machine, const Action& action)
-{
-    if (action.kind == ActionKind::RELEASE)
-        return true;
-    switch (action.family)
-    {
-    case InputFamily::KEY:
-        return applyKey(machine, action);
-    case InputFamily::MOUSE:
-    case InputFamily::TOUCH:
-    {
-        if (action.kind != ActionKind::PRESS)
-            return true;
-        const ControllerKind kind =
-            action.family == InputFamily::MOUSE ? ControllerKind::MOUSE : ControllerKind::TOUCH;
-        if (scene.restartOrAdvance() || hasRunner(machine, static_cast<int32_t>(kind)))
-            return true;
-        scene.joinPlayer(RaceController::create(kind, machine, 0, scene.sharedScene()));
-        return true;
-    }
-    case InputFamily::GAMEPAD:
-        return applyGamepad(machine, action);
-    }
-    return true;
-}
-
-bool RaceStepper::applyKey(uint8_t machine, const Action& action)
-{
-    if (action.code == static_cast<int32_t>(tessel::KeyboardKey::ESCAPE))
-    {
-        if (machine == 0)
-            scene.showLevelMenu();
-        return true;
-    }
-    if (scene.restartOrAdvance())
-        return true;
-    bool someoneAlive = false;
-    const auto anyKey = static_cast<int32_t>(tessel::KeyboardKey::NONE);
-    for (const auto& player : scene.players)
-    {
-        someoneAlive = someoneAlive || player->isAlive();
-        const auto controller = std::dynamic_pointer_cast<RaceController>(player->getController());
-        if (controller && controller->getMachine() == machine &&
-            controller->getKind() == ControllerKind::KEYBOARD &&
-            (controller->getCode() == anyKey || controller->getCode() == action.code))
-            return true;
-    }
-    // While someone runs, a newcomer joins by holding a key until it repeats.
-    if (someoneAlive && action.kind == ActionKind::PRESS)
-        return true;
-    const bool anyButton = scene.game->getMode() == GameMode::ANY_BUTTON;
-    scene.joinPlayer(RaceController::create(ControllerKind::KEYBOARD, machine,
-                                            anyButton ? anyKey : action.code, scene.sharedScene()));
-    return true;
-}
-
-bool RaceStepper::applyGamepad(uint8_t machine, const Action& action)
-{
-    if (action.kind != ActionKind::PRESS)
-        return true;
-    const int32_t pad = action.code / BUTTONS_PER_PAD;
-    const auto button = static_cast<tessel::GamepadButton>(action.code % BUTTONS_PER_PAD);
-    // No pause in a race: the others would run on. START only leads on after the finish.
-    if (button == tessel::GamepadButton::START && !scene.finished)
-        return true;
-    if (!scene.running)
-    {
-        scene.restart();
-    }
-    else if (scene.finished)
-    {
-        if (button == tessel::GamepadButton::BUTTON_B || button == tessel::GamepadButton::BACK)
-        {
-            if (machine == 0)
-                scene.showLevelMenu();
-        }
-        else if (scene.canContinue())
-        {
-            scene.advance();
-        }
-        return true;
-    }
-    if (hasRunner(machine, static_cast<int32_t>(ControllerKind::GAMEPAD)) ||
-        !GamepadController::isFaceButton(button))
-        return true;
-    const bool anyButton = scene.game->getMode() == GameMode::ANY_BUTTON;
-    const int32_t chosen =
-        anyButton ? static_cast<int32_t>(tessel::GamepadButton::NONE) : static_cast<int32_t>(button);
-    scene.joinPlayer(RaceController::create(ControllerKind::GAMEPAD, machine, pad * BUTTONS_PER_PAD + chosen,
-                                            scene.sharedScene()));
-    return true;
+    joining.apply(machine, action);
 }
 
 uint64_t RaceStepper::hashState(uint32_t step) const
 {
     StateHasher hasher;
     hasher.add(step);
-    if (scene.physicsWorld)
-        for (const auto& body : scene.physicsWorld->getBodies())
+    if (const auto& physicsWorld = scene.getPhysicsWorld())
+        for (const auto& body : physicsWorld->getBodies())
         {
             hasher.add(bitsOf(body->position.x));
             hasher.add(bitsOf(body->position.y));
@@ -349,26 +237,26 @@ uint64_t RaceStepper::hashState(uint32_t step) const
             hasher.add(bitsOf(body->velocity.y));
             hasher.add(body->active);
         }
-    for (const auto& player : scene.players)
+    for (const auto& player : scene.getPlayers())
     {
         hasher.add(static_cast<int32_t>(player->getState()));
         hasher.add(player->isAlive());
         hasher.add(player->getDeathCount());
     }
-    hasher.add(scene.running);
-    hasher.add(scene.started);
-    hasher.add(scene.finished);
+    hasher.add(scene.isRunning());
+    hasher.add(scene.isStarted());
+    hasher.add(scene.isFinished());
     return hasher.get();
 }
 
 std::string RaceStepper::describeState(uint32_t step) const
 {
-    std::string text = "step " + std::to_string(step) + (scene.running ? " running" : " waiting") +
-                       (scene.started ? " started" : "") + (scene.finished ? " finished" : "") + "\n";
+    std::string text = "step " + std::to_string(step) + (scene.isRunning() ? " running" : " waiting") +
+                       (scene.isStarted() ? " started" : "") + (scene.isFinished() ? " finished" : "") + "\n";
     char line[160];
     std::size_t index = 0;
-    if (scene.physicsWorld)
-        for (const auto& body : scene.physicsWorld->getBodies())
+    if (const auto& physicsWorld = scene.getPhysicsWorld())
+        for (const auto& body : physicsWorld->getBodies())
         {
             std::snprintf(line, sizeof(line), "body %u %08x %08x %08x %08x%s\n",
                           static_cast<unsigned>(index++), bitsOf(body->position.x), bitsOf(body->position.y),
@@ -378,7 +266,7 @@ std::string RaceStepper::describeState(uint32_t step) const
                 return text + "...\n";
             text += line;
         }
-    for (const auto& player : scene.players)
+    for (const auto& player : scene.getPlayers())
     {
         std::snprintf(line, sizeof(line), "runner %d state %d %s deaths %d\n", player->getPlayerIndex(),
                       static_cast<int>(player->getState()), player->isAlive() ? "alive" : "down",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/Protocol.h"
+#include "races/RaceJoining.h"
 #include "tessel/events/EventHandler.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class RaceSession;
 
 // A game scene's part in an online race. Every press on this machine goes to the race instead of
 // the scene; the scene runs a step only when the race holds every machine's presses for it, and
-// applies them first, by the same rules that let local players join and jump, so every machine
+// applies them first (`RaceJoining`: the scene's own joining rules, per machine), so every machine
 // runs the same race. Every so many steps the state's hash goes to the race for the agreement
 // check. A wait of a few seconds, or a machine leaving, is said on screen.
 class RaceStepper
@@ -50,12 +51,6 @@ private:
     bool handleMouse(const tessel::MouseEvent& event);
     bool handleTouch(const tessel::TouchEvent& event);
     bool handleGamepad(const tessel::GamepadEvent& event);
-    // The scene's part of an action: joining, restarting, leading on. False when the action is
-    // used up there and runners must not see it.
-    bool applyToScene(uint8_t machine, const Action& action);
-    bool applyKey(uint8_t machine, const Action& action);
-    bool applyGamepad(uint8_t machine, const Action& action);
-    bool hasRunner(uint8_t machine, int32_t kind) const;
     bool stillCurrent() const;
     // The host's level starts the race once the machines it waits for are in.
     void startWhenAllAreIn();
@@ -63,6 +58,7 @@ private:
 
     GameScene& scene;
     RaceSession& race;
+    RaceJoining joining;
     std::shared_ptr<tessel::EventHandler> eventHandler;
     std::shared_ptr<tessel::gui::Label> statusLabel;
     std::string notice;

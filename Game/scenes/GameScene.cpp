@@ -1,125 +1,43 @@
 #include "scenes/GameScene.h"
 
-#include "controllers/ButtonController.h"
-#include "controllers/ButtonDeviceRegistry.h"
-#include "controllers/GamepadController.h"
-#include "controllers/KeyboardController.h"
-#include "controllers/MouseController.h"
-#include "controllers/RaceController.h"
-#include "controllers/TouchController.h"
+#include "controllers/GameController.h"
 #include "entities/CheckPoint.h"
-#include "entities/FinishPoint.h"
 #include "entities/Level.h"
 #include "entities/Player.h"
 #include "level/LevelDefinition.h"
 #include "level/LevelManager.h"
 #include "menus/LevelMenu.h"
-#include "menus/LoadingMenu.h"
 #include "menus/MenuLayer.h"
 #include "online/RaceSession.h"
 #include "physics/Physics.h"
 #include "races/RaceLobby.h"
 #include "races/RaceStepper.h"
 #include "scenes/Game.h"
-#include "scenes/Notices.h"
-#include "sound/MusicTheme.h"
+#include "scenes/LevelReport.h"
+#include "scenes/LevelSetup.h"
 #include "sound/SoundEvents.h"
 #include "sound/SoundManager.h"
-#include "state/Progress.h"
-#include "state/Records.h"
 #include "tessel/core/Log.h"
-#include "tessel/engine/Cache.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/gui/Label.h"
-#include "tessel/harness/RunOptions.h"
-#include "tessel/input/Gamepad.h"
 #include "tessel/input/Input.h"
-#include "tessel/math/AABB2.h"
 #include "tessel/scene/Camera.h"
 #include "tessel/scene/Layer.h"
 #include "tessel/scene/SceneManager.h"
-#include "tessel/scene/Sprite.h"
-#include "tessel/video/Renderer.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <limits>
 #include <string>
 
 namespace Grimvale
 {
 namespace
 {
-const tessel::audio::Guid FINISH_JINGLE =
-    tessel::audio::Guid::parse(SoundEvents::LEVEL_FINISHED).value_or(tessel::audio::Guid());
 const tessel::audio::Guid DEATH_STING =
     tessel::audio::Guid::parse(SoundEvents::DEATH_STING).value_or(tessel::audio::Guid());
-const char* const TEXT_FONT = "font.fnt";
-// External push-button devices that join by themselves in the own-button and nonstop modes.
-const char* const BUTTON_DEVICE_PATHS[] = {"/dev/tty.controller1-DevB", "/dev/tty.controller2-DevB"};
-// The pause screen: a dark picture stretched over the whole window, half see-through, under its word.
-const char* const PAUSE_SHADE_PICTURE = "bg-tile-black.png";
-constexpr float PAUSE_SHADE_OPACITY = 0.6F;
-// In front of everything else on the UI layer (lower z draws later), the word in front of the shade.
-constexpr float PAUSE_SHADE_Z = -1.0F;
-constexpr float PAUSE_LABEL_Z = -2.0F;
 // Every machine of a race starts its level's random numbers here.
 constexpr uint32_t RACE_RANDOM_SEED = 1;
 // The level menu opens levels only up to this one, so finishing it leads back there.
 constexpr int32_t LAST_LEVEL_IN_A_ROW = 4;
-
-// Pictures play brings up after the start that the loading screen does not load (its list keeps
-// its length: recorded runs count the frames it takes).
-const char* const PLAY_PICTURES[] = {"spawn_sparkles.png", "skeleton-hit.png"};
-
-float squaredDistance(const tessel::Vector2& a, const tessel::Vector2& b)
-{
-    const tessel::Vector2 d = a - b;
-    return d.x * d.x + d.y * d.y;
-}
-
-const char* stateName(PlayerState state)
-{
-    switch (state)
-    {
-    case PlayerState::STAND:
-        return "STAND";
-    case PlayerState::RUN:
-        return "RUN";
-    case PlayerState::JUMP:
-        return "JUMP";
-    case PlayerState::WALL_SLIDE:
-        return "WALL_SLIDE";
-    case PlayerState::ROCK:
-        return "ROCK";
-    default:
-        return "NONE";
-    }
-}
-
-// Recorded and scripted runs must play the same whatever happens to the window around them.
-bool ignoresFocus()
-{
-    const auto& options = tessel::theEngine().getRunOptions();
-    return options.fixedStep || !options.replay.empty();
-}
-
-// One number per device input, for the presses taken while paused.
-enum class DeviceFamily : int64_t
-{
-    KEY = 1,
-    MOUSE = 2,
-    TOUCH = 3,
-    GAMEPAD = 4
-};
-
-template <typename Code> int64_t inputOf(DeviceFamily family, Code code)
-{
-    constexpr int64_t FAMILY_SPAN = int64_t(1) << 56;
-    return static_cast<int64_t>(family) * FAMILY_SPAN + (static_cast<int64_t>(code) & (FAMILY_SPAN - 1));
-}
-
 } // namespace
 
 std::shared_ptr<GameScene> GameScene::create(const std::shared_ptr<Game>& game)
@@ -152,7 +70,7 @@ std::shared_ptr<tessel::scene::Scene> GameScene::createOrLevelMenu(const std::sh
 
 GameScene::GameScene(const std::shared_ptr<Game>& playedGame)
     : game(playedGame),
-      cameraFollower(tessel::Vector2(DESIGN_SIZE.width, DESIGN_SIZE.height) * (0.5F / CAMERA_ZOOM))
+      levelCamera(tessel::Vector2(DESIGN_SIZE.width, DESIGN_SIZE.height) * (0.5F / CAMERA_ZOOM))
 {
     updateCallback = std::make_shared<tessel::UpdateCallback>();
     updateCallback->callback = [this](float delta) { update(delta); };
@@ -172,11 +90,7 @@ GameScene::~GameScene()
 
 tessel::audio::Guid GameScene::getMusic() const
 {
-    // The level list names each level's theme; the test level and levels not in it play the default.
-    for (const auto& definition : LevelManager::getInstance()->getLevelDefinitions())
-        if (definition->getId() == game->id)
-            return MusicTheme::forLevel(definition->getMusic());
-    return MusicTheme::forLevel(std::string());
+    return LevelSetup::musicFor(game->id);
 }
 
 std::shared_ptr<GameScene> GameScene::sharedScene()
@@ -190,10 +104,7 @@ bool GameScene::init()
     if (engine.getInput())
         engine.getInput()->setCursorVisible(false);
     SoundManager::getInstance().playMusic(getMusic());
-
-    physicsWorld = std::make_shared<Physics>(
-        tessel::Vector2(0.0F, -24.0F),
-        tessel::AABB2(tessel::Vector2(-500.0F, -500.0F), tessel::Vector2(500.0F, 500.0F)));
+    physicsWorld = LevelSetup::createPhysicsWorld();
 
     worldLayer = addMenuLayer(*this);
     // Before the level is built: its entities may draw from it as they are made.
@@ -207,48 +118,44 @@ bool GameScene::init()
         tessel::log("Failed to load level %s", game->fileName.c_str());
 
     uiLayer = addMenuLayer(*this);
-    startLabel = tessel::gui::Label::create(TEXT_FONT, "Press any key to play", tessel::Vector2(0.5F, 0.5F));
+    startLabel = LevelSetup::createStartLabel();
     if (startLabel)
         uiLayer->addChild(startLabel);
 
     camera = worldLayer->getCamera();
     camera->setZoom(CAMERA_ZOOM);
-
-    eventHandler = std::make_shared<tessel::EventHandler>();
-    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleKeyboard(*event); };
-    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleMouse(*event); };
-    eventHandler->touchHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleTouch(*event); };
-    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleGamepad(*event); };
-    eventHandler->windowHandler = [this](const auto& event, const tessel::Sender&)
-    { return handleWindow(*event); };
-    engine.getEventDispatcher()->addEventHandler(eventHandler);
+    listenToInput();
 
     if (theRace)
         raceStepper = std::make_unique<RaceStepper>(*this, *theRace);
     else if (game->getMode() == GameMode::OWN_BUTTON || game->getMode() == GameMode::NONSTOP)
-        joinExternalButtons();
+        deviceJoining.joinExternalButtons();
     updateGoalPosition();
     // The first frame already shows the start, not a glide in from the world's origin.
     placeCamera();
-    prepareTextures();
+    LevelSetup::prepareTextures();
     return true;
 }
 
-void GameScene::prepareTextures()
+void GameScene::listenToInput()
 {
-    // A level started directly skips the loading screen; loaded pictures are not loaded again.
-    const auto& cache = tessel::theEngine().getCache();
-    if (!cache)
-        return;
-    for (const std::string& picture : LoadingMenu::getPreloadedPictures())
-        cache->preloadTexture(picture);
-    for (const char* picture : PLAY_PICTURES)
-        cache->preloadTexture(picture);
-    cache->warmUpTextures();
+    eventHandler = std::make_shared<tessel::EventHandler>();
+    eventHandler->keyboardHandler = [this](const auto& event, const tessel::Sender&)
+    { return deviceJoining.handleKeyboard(*event); };
+    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
+    { return deviceJoining.handleMouse(*event); };
+    eventHandler->touchHandler = [this](const auto& event, const tessel::Sender&)
+    { return deviceJoining.handleTouch(*event); };
+    eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
+    { return deviceJoining.handleGamepad(*event); };
+    eventHandler->windowHandler = [this](const auto& event, const tessel::Sender&)
+    {
+        // A race runs on whatever the window does: the other machines would not wait.
+        if (!raceStepper)
+            pauseScreen.followFocus(*event, *uiLayer);
+        return true;
+    };
+    tessel::theEngine().getEventDispatcher()->addEventHandler(eventHandler);
 }
 
 int32_t GameScene::takePlayerIndex()
@@ -258,38 +165,25 @@ int32_t GameScene::takePlayerIndex()
     return index;
 }
 
-void GameScene::joinExternalButtons()
+std::shared_ptr<Player> GameScene::addPlayer(const std::shared_ptr<GameController>& controller)
 {
-    if (!level)
-        return;
-    for (const char* path : BUTTON_DEVICE_PATHS)
-    {
-        void* device = ButtonDeviceRegistry::getInstance().find(path);
-        if (!device)
-            continue;
-        const auto controller = ButtonController::create(device, sharedScene());
-        const auto player =
-            Player::create(level->getSpawnPosition(), nextPlayerIndex, controller, sharedScene());
-        if (!player)
-        {
-            tessel::log("Failed to create a player for %s", path);
-            continue;
-        }
-        takePlayerIndex();
-        controllers.push_back(controller);
-        // Waits at the start without spawning: the device's first press brings it in.
-        player->setPosition(level->getSpawnPosition());
-        player->setDirection(level->getSpawnDirection());
-        players.push_back(player);
-        level->addChild(player);
-    }
+    if (!level || !controller)
+        return nullptr;
+    const auto player = Player::create(level->getSpawnPosition(), nextPlayerIndex, controller, sharedScene());
+    if (!player)
+        return nullptr;
+    takePlayerIndex();
+    controllers.push_back(controller);
+    players.push_back(player);
+    level->addChild(player);
+    return player;
 }
 
 void GameScene::joinPlayer(const std::shared_ptr<GameController>& controller)
 {
     if (!level || !controller)
         return;
-    const auto player = Player::create(level->getSpawnPosition(), nextPlayerIndex, controller, sharedScene());
+    const auto player = addPlayer(controller);
     if (!player)
     {
         // Without the player's sounds (a missing bank) there is no runner; the press is dropped and
@@ -297,10 +191,6 @@ void GameScene::joinPlayer(const std::shared_ptr<GameController>& controller)
         tessel::log("Failed to create a player");
         return;
     }
-    takePlayerIndex();
-    controllers.push_back(controller);
-    players.push_back(player);
-    level->addChild(player);
     player->spawn();
 }
 
@@ -313,10 +203,10 @@ void GameScene::update(float delta)
         raceStepper->update(stepClock.advance(delta));
         followCamera(delta);
     }
-    else if (paused)
+    else if (isPaused())
     {
         // The frame time is dropped, not saved up: resuming must not bring a burst of steps.
-        fitPauseShade();
+        pauseScreen.fit(*uiLayer);
     }
     else
     {
@@ -332,9 +222,8 @@ void GameScene::update(float delta)
 void GameScene::fixedStep()
 {
     elapsedTime += STEP;
-    if (finished && stepsSinceFinish < CONTINUE_DELAY_STEPS && ++stepsSinceFinish == CONTINUE_DELAY_STEPS &&
-        continueLabel)
-        continueLabel->setVisible(true);
+    if (finished)
+        finishResults.step();
     if (level)
     {
         // A copy: an entity's update may not change the list, but the walk must not care.
@@ -351,71 +240,23 @@ void GameScene::fixedStep()
         physicsWorld->step(STEP);
         ++physicsStepCount;
     }
-    chooseLeader();
-    killStragglers();
-}
-
-void GameScene::chooseLeader()
-{
-    // While the level waits after the deaths, the camera stays on the last leader.
-    if (running)
-        leader.reset();
-    float nearest = std::numeric_limits<float>::max();
-    for (const auto& player : players)
-    {
-        if (!player->isAlive())
-            continue;
-        const float distance = squaredDistance(player->getPosition(), goalPosition);
-        if (!leader || distance < nearest)
-        {
-            leader = player;
-            nearest = distance;
-        }
-    }
-}
-
-void GameScene::killStragglers()
-{
-    if (!leader)
-        return;
-    const auto keptLeader = leader;
-    for (std::size_t i = 0; i < players.size(); ++i)
-    {
-        const auto player = players[i];
-        if (player != keptLeader &&
-            squaredDistance(player->getPosition(), keptLeader->getPosition()) >= CATCH_UP_DISTANCE_SQUARED)
-            player->die();
-    }
+    leader = StepRules::chooseLeader(players, goalPosition, leader, running);
+    StepRules::killStragglers(players, leader);
 }
 
 void GameScene::followCamera(float delta)
 {
-    tessel::Vector2 lowerLeft;
-    tessel::Vector2 upperRight;
-    getCameraBounds(lowerLeft, upperRight);
-    camera->setPosition(cameraFollower.follow(getCameraTarget(), lowerLeft, upperRight, delta));
+    levelCamera.follow(*camera, getCameraTarget(), level.get(), delta);
 }
 
 void GameScene::placeCamera()
 {
-    tessel::Vector2 lowerLeft;
-    tessel::Vector2 upperRight;
-    getCameraBounds(lowerLeft, upperRight);
-    camera->setPosition(cameraFollower.jumpTo(getCameraTarget(), lowerLeft, upperRight));
+    levelCamera.place(*camera, getCameraTarget(), level.get());
 }
 
 tessel::Vector2 GameScene::getCameraTarget() const
 {
     return leader ? leader->getPosition() : getSpawnPoint();
-}
-
-void GameScene::getCameraBounds(tessel::Vector2& lowerLeft, tessel::Vector2& upperRight) const
-{
-    if (!level)
-        return;
-    const LevelBounds& bounds = level->getBounds();
-    lowerLeft = tessel::Vector2(bounds.left, bounds.bottom);
-    upperRight = tessel::Vector2(bounds.right, bounds.top);
 }
 
 tessel::Vector2 GameScene::getSpawnPoint() const
@@ -446,35 +287,15 @@ void GameScene::updateGoalPosition()
 {
     if (!level)
         return;
-    const auto& checkPoints = level->getCheckPoints();
-    std::size_t next = 0;
-    if (checkPoint)
-    {
-        const std::size_t rank = level->getCheckPointRank(checkPoint.get());
-        next = rank < checkPoints.size() ? rank + 1 : checkPoints.size();
-    }
-    if (next < checkPoints.size())
-        goalPosition = checkPoints[next]->getPosition();
-    else if (!level->getFinishPoints().empty())
-        goalPosition = level->getFinishPoints().front()->getPosition();
+    if (const auto goal = StepRules::goalAfter(*level, checkPoint.get()))
+        goalPosition = *goal;
 }
 
 void GameScene::onPlayerDied(Player& /*player*/)
 {
-    // One sting however many runners fall in the same step: stacked, they would only be louder.
-    if (stingTime != elapsedTime)
-    {
-        stingTime = elapsedTime;
-        ++deathStings;
+    if (stepRules.takeDeathSting(elapsedTime))
         SoundManager::getInstance().playSound(DEATH_STING);
-    }
-    bool everybodyDown = true;
-    for (const auto& player : players)
-        if (player->isAlive())
-            everybodyDown = false;
-    const bool wait =
-        game->getMode() == GameMode::ANY_BUTTON || (game->getMode() == GameMode::OWN_BUTTON && everybodyDown);
-    if (!wait)
+    if (!StepRules::waitsAfterDeath(game->getMode(), players))
         return;
     running = false;
     started = false;
@@ -509,60 +330,7 @@ void GameScene::finish()
     if (finished)
         return;
     finished = true;
-    // Only real levels count as progress: the test level is 0, and a negative id must not turn
-    // into a huge unsigned one.
-    if (theProgress && game->id > 0)
-        theProgress->setMaxLevel(static_cast<uint32_t>(game->id));
-    SoundManager::getInstance().stopMusic();
-    SoundManager::getInstance().playSound(FINISH_JINGLE);
-
-    char timeText[64];
-    std::snprintf(timeText, sizeof(timeText), "Time: %.2f seconds", static_cast<double>(elapsedTime));
-    addFinishLine(timeText, 0.0F);
-    addFinishLine("Death count: " + std::to_string(getDeathCount()), -50.0F);
-    showRecord();
-    // Above the times: a progress or record that could not be saved.
-    float noticeY = 60.0F;
-    if (theNotices)
-        for (const auto& line : theNotices->take())
-        {
-            if (const auto label = addFinishLine(line, noticeY))
-                label->setScale(tessel::Vector2(Notices::SCALE, Notices::SCALE));
-            noticeY += 30.0F;
-        }
-    continueLabel = addFinishLine("Press to continue", -150.0F);
-    if (continueLabel)
-        continueLabel->setVisible(false);
-}
-
-void GameScene::showRecord()
-{
-    // The test level (0) and levels without an id keep no records.
-    if (!theRecords || game->id <= 0)
-        return;
-    const auto time = static_cast<double>(elapsedTime);
-    const auto best = theRecords->getBest(game->id);
-    theRecords->addFinish(game->id, time, getDeathCount());
-    if (!best || time < best->time)
-    {
-        addFinishLine("New best!", -100.0F);
-        return;
-    }
-    char bestText[64];
-    std::snprintf(bestText, sizeof(bestText), "Best: %.2f seconds", best->time);
-    addFinishLine(bestText, -100.0F);
-}
-
-std::shared_ptr<tessel::gui::Label> GameScene::addFinishLine(const std::string& text, float y)
-{
-    const auto label = tessel::gui::Label::create(TEXT_FONT, text, tessel::Vector2(0.5F, 0.5F));
-    if (label)
-    {
-        label->setPosition(tessel::Vector2(0.0F, y));
-        uiLayer->addChild(label);
-        finishLines.push_back(label);
-    }
-    return label;
+    finishResults.finish(*uiLayer, *game, elapsedTime, getDeathCount());
 }
 
 int32_t GameScene::getDeathCount() const
@@ -614,300 +382,16 @@ void GameScene::showNextLevel()
 
 void GameScene::pause(bool byFocusLoss)
 {
-    if (paused)
-        return;
-    paused = true;
-    pausedByFocusLoss = byFocusLoss;
-    if (!pauseShade)
-    {
-        // Made on the first pause only, so that runs that never pause draw exactly as before.
-        pauseShade = tessel::scene::Sprite::createFromFile(PAUSE_SHADE_PICTURE, false);
-        if (pauseShade)
-        {
-            pauseShade->setOpacity(PAUSE_SHADE_OPACITY);
-            pauseShade->setZ(PAUSE_SHADE_Z);
-            uiLayer->addChild(pauseShade);
-        }
-        else
-        {
-            tessel::log("Failed to load the pause shade %s", PAUSE_SHADE_PICTURE);
-        }
-    }
-    if (!pauseLabel)
-    {
-        pauseLabel = tessel::gui::Label::create(TEXT_FONT, "Paused", tessel::Vector2(0.5F, 0.5F));
-        if (pauseLabel)
-        {
-            pauseLabel->setZ(PAUSE_LABEL_Z);
-            uiLayer->addChild(pauseLabel);
-        }
-    }
-    if (pauseShade)
-        pauseShade->setVisible(true);
-    if (pauseLabel)
-        pauseLabel->setVisible(true);
-    fitPauseShade();
+    pauseScreen.pause(*uiLayer, byFocusLoss);
 }
 
 void GameScene::resume()
 {
-    paused = false;
-    pausedByFocusLoss = false;
-    if (pauseShade)
-        pauseShade->setVisible(false);
-    if (pauseLabel)
-        pauseLabel->setVisible(false);
-}
-
-void GameScene::fitPauseShade()
-{
-    const auto& renderer = tessel::theEngine().getRenderer();
-    if (!pauseShade || !renderer)
-        return;
-    const tessel::Size2 windowSize = renderer->getSize();
-    const tessel::Vector2 contentScale = uiLayer->getCamera()->getContentScale();
-    const tessel::Size2 pictureSize = pauseShade->getSize();
-    if (contentScale.x <= 0.0F || contentScale.y <= 0.0F || pictureSize.width <= 0.0F ||
-        pictureSize.height <= 0.0F)
-        return;
-    // The layer is centred on the window; a unit of bleed hides rounding at the edges.
-    const float width = windowSize.width / contentScale.x + 2.0F;
-    const float height = windowSize.height / contentScale.y + 2.0F;
-    pauseShade->setPosition(tessel::Vector2());
-    pauseShade->setScale(tessel::Vector2(width / pictureSize.width, height / pictureSize.height));
-}
-
-bool GameScene::takePausedPress(int64_t input)
-{
-    if (!paused)
-        return false;
-    if (std::find(pressesTakenWhilePaused.begin(), pressesTakenWhilePaused.end(), input) ==
-        pressesTakenWhilePaused.end())
-        pressesTakenWhilePaused.push_back(input);
-    return true;
-}
-
-bool GameScene::takeReleaseOfPausedPress(int64_t input)
-{
-    const auto found = std::find(pressesTakenWhilePaused.begin(), pressesTakenWhilePaused.end(), input);
-    if (found == pressesTakenWhilePaused.end())
-        return false;
-    pressesTakenWhilePaused.erase(found);
-    return true;
-}
-
-bool GameScene::restartOrAdvance()
-{
-    if (!running)
-    {
-        restart();
-        return false;
-    }
-    if (finished)
-    {
-        // During the finish screen's first second a press is used up without leading on.
-        if (canContinue())
-            advance();
-        return true;
-    }
-    return false;
-}
-
-bool GameScene::hasController(ControllerKind kind) const
-{
-    for (const auto& player : players)
-        if (player->getController() && player->getController()->getKind() == kind)
-            return true;
-    return false;
-}
-
-bool GameScene::handleKeyboard(const tessel::KeyboardEvent& event)
-{
-    const int64_t input = inputOf(DeviceFamily::KEY, event.key);
-    if (event.type == tessel::KEY_RELEASED)
-        return !takeReleaseOfPausedPress(input);
-    if (event.type != tessel::KEY_PRESSED && event.type != tessel::KEY_REPEATED)
-        return true;
-    const auto self = weak_from_this().lock();
-    if (event.key == tessel::KeyboardKey::ESCAPE)
-    {
-        showLevelMenu();
-        return true;
-    }
-    // A paused level takes every other press: nobody joins and no runner jumps on resume.
-    if (takePausedPress(input))
-        return false;
-    if (restartOrAdvance())
-        return true;
-
-    bool someoneAlive = false;
-    for (const auto& player : players)
-    {
-        someoneAlive = someoneAlive || player->isAlive();
-        const auto keyboard = std::dynamic_pointer_cast<KeyboardController>(player->getController());
-        // The key already has a runner: the press reaches it through its controller.
-        if (keyboard && (keyboard->getKey() == tessel::KeyboardKey::NONE || keyboard->getKey() == event.key))
-            return true;
-    }
-    // While someone runs, a newcomer joins by holding a key until it repeats.
-    if (someoneAlive && event.type == tessel::KEY_PRESSED)
-        return true;
-    joinPlayer(KeyboardController::create(
-        game->getMode() == GameMode::ANY_BUTTON ? tessel::KeyboardKey::NONE : event.key, sharedScene()));
-    return true;
-}
-
-bool GameScene::handleMouse(const tessel::MouseEvent& event)
-{
-    const int64_t input = inputOf(DeviceFamily::MOUSE, event.button);
-    if (event.type == tessel::MOUSE_RELEASED)
-        return !takeReleaseOfPausedPress(input);
-    if (event.type != tessel::MOUSE_PRESSED)
-        return true;
-    if (takePausedPress(input))
-        return false;
-    const auto self = weak_from_this().lock();
-    if (restartOrAdvance() || hasController(ControllerKind::MOUSE))
-        return true;
-    joinPlayer(MouseController::create(sharedScene()));
-    return true;
-}
-
-bool GameScene::handleTouch(const tessel::TouchEvent& event)
-{
-    const int64_t input = inputOf(DeviceFamily::TOUCH, event.touchId);
-    if (event.type == tessel::TOUCH_ENDED || event.type == tessel::TOUCH_CANCELLED)
-        return !takeReleaseOfPausedPress(input);
-    if (event.type != tessel::TOUCH_STARTED)
-        return true;
-    if (takePausedPress(input))
-        return false;
-    const auto self = weak_from_this().lock();
-    if (restartOrAdvance() || hasController(ControllerKind::TOUCH))
-        return true;
-    joinPlayer(TouchController::create(sharedScene()));
-    return true;
-}
-
-bool GameScene::handleGamepad(const tessel::GamepadEvent& event)
-{
-    if (event.type != tessel::GAMEPAD_BUTTON)
-        return true;
-    // Each pad's buttons apart: a pad's index times the number of buttons, plus the button.
-    const int64_t pad = event.gamepad ? event.gamepad->getPlayerIndex() : -1;
-    const int64_t input =
-        inputOf(DeviceFamily::GAMEPAD, (pad + 1) * static_cast<int64_t>(tessel::GamepadButton::COUNT) +
-                                           static_cast<int64_t>(event.button));
-    if (!event.pressed)
-        return !takeReleaseOfPausedPress(input);
-    const auto self = weak_from_this().lock();
-    // START pauses and resumes; it never joins. After the finish it still leads on.
-    if (event.button == tessel::GamepadButton::START && (paused || !finished))
-    {
-        if (paused)
-            resume();
-        else
-            pause(false);
-        return true;
-    }
-    if (takePausedPress(input))
-        return false;
-    if (!running)
-    {
-        restart();
-    }
-    else if (finished)
-    {
-        if (event.button == tessel::GamepadButton::BUTTON_B || event.button == tessel::GamepadButton::BACK)
-            showLevelMenu();
-        else if (canContinue())
-            advance();
-        return true;
-    }
-    if (hasController(ControllerKind::GAMEPAD) || !GamepadController::isFaceButton(event.button))
-        return true;
-    joinPlayer(GamepadController::create(
-        event.gamepad, game->getMode() == GameMode::ANY_BUTTON ? tessel::GamepadButton::NONE : event.button,
-        sharedScene()));
-    return true;
-}
-
-bool GameScene::handleWindow(const tessel::WindowEvent& event)
-{
-    // A race runs on whatever the window does: the other machines would not wait.
-    if (ignoresFocus() || raceStepper)
-        return true;
-    if (event.type == tessel::WINDOW_FOCUS_LOST)
-        pause(true);
-    else if (event.type == tessel::WINDOW_FOCUS_GAINED && paused && pausedByFocusLoss)
-        resume();
-    return true;
+    pauseScreen.resume();
 }
 
 void GameScene::writeReport(tessel::ReportWriter& writer) const
 {
-    writer.StartObject();
-    writer.Key("id");
-    writer.Int(game->id);
-    writer.Key("file");
-    writer.String(game->fileName.c_str());
-    writer.Key("finished");
-    writer.Bool(finished);
-    writer.Key("elapsedTime");
-    writer.Double(static_cast<double>(elapsedTime));
-    writer.Key("deaths");
-    writer.Int(getDeathCount());
-    writer.Key("physicsSteps");
-    writer.Uint64(physicsStepCount);
-    writer.Key("paused");
-    writer.Bool(paused);
-    // What the finish screen shows, top to bottom.
-    writer.Key("finishLines");
-    writer.StartArray();
-    for (const auto& line : finishLines)
-        if (line->isVisible())
-            writer.String(line->getText().c_str());
-    writer.EndArray();
-    // Where the fallen come back: the last checkpoint reached, or null before the first.
-    writer.Key("checkPoint");
-    if (checkPoint)
-    {
-        writer.StartObject();
-        writer.Key("x");
-        writer.Double(static_cast<double>(checkPoint->getPosition().x));
-        writer.Key("y");
-        writer.Double(static_cast<double>(checkPoint->getPosition().y));
-        writer.EndObject();
-    }
-    else
-    {
-        writer.Null();
-    }
-    writer.Key("players");
-    writer.StartArray();
-    for (const auto& player : players)
-    {
-        writer.StartObject();
-        writer.Key("index");
-        writer.Int(player->getPlayerIndex());
-        if (const auto raced = std::dynamic_pointer_cast<RaceController>(player->getController()))
-        {
-            writer.Key("machine");
-            writer.Int(raced->getMachine());
-        }
-        writer.Key("alive");
-        writer.Bool(player->isAlive());
-        writer.Key("state");
-        writer.String(stateName(player->getState()));
-        writer.Key("x");
-        writer.Double(static_cast<double>(player->getPosition().x));
-        writer.Key("y");
-        writer.Double(static_cast<double>(player->getPosition().y));
-        writer.Key("deaths");
-        writer.Int(player->getDeathCount());
-        writer.EndObject();
-    }
-    writer.EndArray();
-    writer.EndObject();
+    LevelReport::write(writer, *this);
 }
 } // namespace Grimvale

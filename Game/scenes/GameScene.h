@@ -1,9 +1,13 @@
 #pragma once
 
 #include "entities/GameWorld.h"
-#include "scenes/CameraFollower.h"
+#include "scenes/DeviceJoining.h"
+#include "scenes/FinishResults.h"
 #include "scenes/FixedStepClock.h"
+#include "scenes/LevelCamera.h"
+#include "scenes/PauseScreen.h"
 #include "scenes/ReportedScene.h"
+#include "scenes/StepRules.h"
 #include "tessel/audio/Guid.h"
 #include "tessel/core/UpdateCallback.h"
 #include "tessel/events/EventHandler.h"
@@ -31,26 +35,22 @@ namespace Grimvale
 {
 class Game;
 class GameController;
-enum class ControllerKind : int32_t;
 class LevelDefinition;
 class RaceStepper;
 
 // Plays one level: builds it and its physics world, gives everyone who presses a button a runner,
 // steps the simulation at 60 steps per second, follows the leading runner with the camera,
-// restarts after the deaths, and after the finish shows time and deaths and leads on.
+// restarts after the deaths, and after the finish shows time and deaths and leads on. The scene
+// keeps the level's state and the order of its steps; its helpers do the jobs: `LevelSetup`,
+// `DeviceJoining` (with the `JoiningRules` an online race shares), `LevelCamera`, `StepRules`,
+// `FinishResults`, `PauseScreen` and `LevelReport`.
 class GameScene : public tessel::scene::Scene, public GameWorld, public ReportedScene
 {
-    // An online race applies every machine's presses by the scene's own rules.
-    friend class RaceStepper;
-
 public:
     static constexpr float STEP = FixedStepClock::STEP;
     static constexpr float CAMERA_ZOOM = 0.4F;
-    // After the finish, presses lead on only after this many steps (1 s), so a held button does
-    // not skip the finish screen.
-    static constexpr uint32_t CONTINUE_DELAY_STEPS = 60;
-    // A runner this far (4000 units) behind the leader is lost: it dies.
-    static constexpr float CATCH_UP_DISTANCE_SQUARED = 16000000.0F;
+    static constexpr uint32_t CONTINUE_DELAY_STEPS = FinishResults::CONTINUE_DELAY_STEPS;
+    static constexpr float CATCH_UP_DISTANCE_SQUARED = StepRules::CATCH_UP_DISTANCE_SQUARED;
 
     explicit GameScene(const std::shared_ptr<Game>& playedGame);
     ~GameScene() override;
@@ -61,20 +61,27 @@ public:
     void followCamera(float delta);
     void placeCamera();
     tessel::Vector2 getCameraTarget() const;
-    void getCameraBounds(tessel::Vector2& lowerLeft, tessel::Vector2& upperRight) const;
     void restart();
     void advance();
+    // Back to the level menu (a race's joiner: to the lobby, where the host picks the next level).
+    void showLevelMenu();
     // A paused level runs no steps and its clock stands still; a dimmed screen says so.
     void pause(bool byFocusLoss);
     void resume();
-    bool isPaused() const { return paused; }
+    bool isPaused() const { return pauseScreen.isPaused(); }
     // Whether the level is an online race's: its steps wait for every machine's presses.
     bool isRace() const { return raceStepper != nullptr; }
+
+    // A runner for the controller, at the start and not spawned; null when none could be made.
+    std::shared_ptr<Player> addPlayer(const std::shared_ptr<GameController>& controller);
+    // A runner for the controller, spawned at once.
+    void joinPlayer(const std::shared_ptr<GameController>& controller);
+    std::shared_ptr<GameScene> sharedScene();
 
     // GameWorld.
     std::shared_ptr<Level> getLevel() const override { return level; }
     std::shared_ptr<Physics> getPhysicsWorld() const override { return physicsWorld; }
-    tessel::Vector2 getCameraPosition() const override { return cameraFollower.getPosition(); }
+    tessel::Vector2 getCameraPosition() const override { return levelCamera.getPosition(); }
     tessel::Vector2 getSpawnPoint() const override;
     int32_t getSpawnDirection() const override;
     void setCheckPoint(const std::shared_ptr<CheckPoint>& newCheckPoint) override;
@@ -82,7 +89,7 @@ public:
     void finish() override;
     bool isFinished() const override { return finished; }
     // Whether a press now leads on from the finish screen.
-    bool canContinue() const { return finished && stepsSinceFinish >= CONTINUE_DELAY_STEPS; }
+    bool canContinue() const { return finished && finishResults.canContinue(); }
     bool isStarted() const override { return started; }
     void setStarted(bool isStarted) override { started = isStarted; }
     void setStartLabelVisible(bool visible) override;
@@ -101,9 +108,17 @@ public:
     const tessel::Vector2& getGoalPosition() const { return goalPosition; }
     const std::shared_ptr<LevelDefinition>& getNextLevel() const { return nextLevel; }
     const std::shared_ptr<tessel::gui::Label>& getStartLabel() const { return startLabel; }
-    const std::shared_ptr<tessel::gui::Label>& getContinueLabel() const { return continueLabel; }
-    const std::shared_ptr<tessel::gui::Label>& getPauseLabel() const { return pauseLabel; }
-    const std::shared_ptr<tessel::scene::Sprite>& getPauseShade() const { return pauseShade; }
+    const std::shared_ptr<tessel::gui::Label>& getContinueLabel() const
+    {
+        return finishResults.getContinueLabel();
+    }
+    // The finish screen's lines, top to bottom.
+    const std::vector<std::shared_ptr<tessel::gui::Label>>& getFinishLines() const
+    {
+        return finishResults.getLines();
+    }
+    const std::shared_ptr<tessel::gui::Label>& getPauseLabel() const { return pauseScreen.getLabel(); }
+    const std::shared_ptr<tessel::scene::Sprite>& getPauseShade() const { return pauseScreen.getShade(); }
     const std::shared_ptr<tessel::scene::Layer>& getUILayer() const { return uiLayer; }
     float getElapsedTime() const { return elapsedTime; }
     float getStepAccumulator() const { return stepClock.getAccumulator(); }
@@ -111,7 +126,7 @@ public:
     bool isRunning() const { return running; }
     int32_t getDeathCount() const;
     // Death stings played: one per step in which someone died.
-    int32_t getDeathStingCount() const { return deathStings; }
+    int32_t getDeathStingCount() const { return stepRules.getDeathStings(); }
     // The level's theme as the level list names it.
     tessel::audio::Guid getMusic() const;
 
@@ -123,42 +138,13 @@ public:
     static std::shared_ptr<tessel::scene::Scene> createOrLevelMenu(const std::shared_ptr<Game>& game);
 
 private:
-    bool handleKeyboard(const tessel::KeyboardEvent& event);
-    bool handleMouse(const tessel::MouseEvent& event);
-    bool handleTouch(const tessel::TouchEvent& event);
-    bool handleGamepad(const tessel::GamepadEvent& event);
-    bool handleWindow(const tessel::WindowEvent& event);
-    // Stretches the shade over whatever the UI layer's camera shows at the window's size.
-    void fitPauseShade();
-    // A press taken while paused takes its release with it, whenever that comes: the runners never
-    // saw the press, so the release must not reach them either. Both answer whether the event is
-    // taken (the handler then returns false).
-    bool takePausedPress(int64_t input);
-    bool takeReleaseOfPausedPress(int64_t input);
-    // The common start of every input: restart a waiting level, or lead on after the finish.
-    // True when the input has been used up.
-    bool restartOrAdvance();
-    bool hasController(ControllerKind kind) const;
-    void joinPlayer(const std::shared_ptr<GameController>& controller);
-    void joinExternalButtons();
-    // Every picture the level may show, loaded and drawn once before its first frame.
-    void prepareTextures();
+    void listenToInput();
     void updateGoalPosition();
-    // The finish screen's lines under time and deaths: the record and, later, the way on.
-    void showRecord();
-    std::shared_ptr<tessel::gui::Label> addFinishLine(const std::string& text, float y);
-    void chooseLeader();
-    void killStragglers();
     int32_t takePlayerIndex();
-    void showLevelMenu();
     void showNextLevel();
-    std::shared_ptr<GameScene> sharedScene();
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
     float elapsedTime = 0.0F;
-    // When the last death sting played (elapsed time), so a step plays at most one.
-    float stingTime = -1.0F;
-    int32_t deathStings = 0;
     FixedStepClock stepClock;
     uint64_t physicsStepCount = 0;
     std::shared_ptr<Game> game;
@@ -167,27 +153,24 @@ private:
     std::vector<std::shared_ptr<GameController>> controllers;
     std::shared_ptr<tessel::scene::Layer> worldLayer;
     std::shared_ptr<tessel::scene::Camera> camera;
-    CameraFollower cameraFollower;
+    LevelCamera levelCamera;
     std::shared_ptr<Level> level;
     std::shared_ptr<CheckPoint> checkPoint;
     tessel::Vector2 goalPosition;
     std::shared_ptr<Player> leader;
     std::shared_ptr<tessel::scene::Layer> uiLayer;
     std::shared_ptr<tessel::gui::Label> startLabel;
-    std::shared_ptr<tessel::scene::Sprite> pauseShade;
-    std::shared_ptr<tessel::gui::Label> pauseLabel;
-    bool paused = false;
-    bool pausedByFocusLoss = false;
-    std::vector<int64_t> pressesTakenWhilePaused;
     bool running = true;
     bool started = false;
     bool finished = false;
-    uint32_t stepsSinceFinish = 0;
-    std::shared_ptr<tessel::gui::Label> continueLabel;
-    std::vector<std::shared_ptr<tessel::gui::Label>> finishLines;
     int32_t nextPlayerIndex = 0;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     std::shared_ptr<LevelDefinition> nextLevel;
+
+    StepRules stepRules;
+    FinishResults finishResults;
+    PauseScreen pauseScreen;
+    DeviceJoining deviceJoining{*this, pauseScreen};
     std::unique_ptr<RaceStepper> raceStepper;
     // A race's own random numbers, seeded alike on every machine; null outside a race.
     std::unique_ptr<tessel::RandomStream> raceRandom;

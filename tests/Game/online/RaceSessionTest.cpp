@@ -268,3 +268,85 @@ TEST_F(RaceSessionTest, AWaitingJoinerSendsItsInputsAgainAndRunsOnASpareFirstBun
     EXPECT_EQ(joiner->takeStep().step, 0U);
     EXPECT_EQ(joiner->getDroppedPackets(), 0U);
 }
+
+namespace
+{
+// A caller breaking a rule the race relies on stops the program with the rule in the log: each
+// part's own calls on the other part, and steps taken or hashed out of order.
+struct BrokenRule
+{
+    const char* name;
+    std::function<void(RaceSession& host, RaceSession& joiner)> call;
+    const char* said;
+};
+
+const BrokenRule BROKEN_RULES[] = {
+    {"JoinerStartsARace", [](RaceSession&, RaceSession& joiner) { joiner.startRace(3, "003.lvl", 1); },
+     "only the host starts races"},
+    {"JoinerEndsARace", [](RaceSession&, RaceSession& joiner) { joiner.backToLobby(); },
+     "only the host ends races"},
+    {"JoinerWaitsForMachines", [](RaceSession&, RaceSession& joiner) { joiner.setWaitFor(2); },
+     "only the host waits for machines"},
+    {"HostTakesAStart", [](RaceSession& host, RaceSession&) { host.takeStart(); },
+     "only a joiner is told of the host's start"},
+    {"HostRacesALevelFileOfItsOwn", [](RaceSession& host, RaceSession&) { host.setOwnLevelFile("001.lvl"); },
+     "only a joiner races a level file of its own"},
+    {"RaceStartedWhileOneRuns",
+     [](RaceSession& host, RaceSession&)
+     {
+         host.startRace(3, "003.lvl", 1);
+         host.startRace(4, "004.lvl", 1);
+     },
+     "a race starts only once the last one is back in the lobby"},
+    {"StepTakenBeforeItMayRun",
+     [](RaceSession& host, RaceSession&)
+     {
+         host.startRace(3, "003.lvl", 1);
+         host.takeStep();
+     },
+     "a step is taken only once prepareStep allows it"},
+    {"StepHashedBeforeItRan",
+     [](RaceSession& host, RaceSession&)
+     {
+         host.startRace(3, "003.lvl", 1);
+         host.submitHash(RaceSession::HASH_INTERVAL - 1, 1, "state");
+     },
+     "only the step just taken is hashed"},
+    {"StepHashedAfterTheNextWasTaken",
+     [](RaceSession& host, RaceSession&)
+     {
+         host.startRace(3, "003.lvl", 1);
+         for (int step = 0; step < 2; ++step)
+         {
+             while (!host.prepareStep())
+                 host.service();
+             host.takeStep();
+         }
+         host.submitHash(0, 1, "state");
+     },
+     "only the step just taken is hashed"},
+};
+
+class RaceRuleTest : public testing::TestWithParam<BrokenRule>
+{
+};
+
+void PrintTo(const BrokenRule& rule, std::ostream* out)
+{
+    *out << rule.name;
+}
+} // namespace
+
+TEST_P(RaceRuleTest, BreakingItStopsTheProgramSayingWhy)
+{
+    auto host = RaceSession::host(0, "Ann");
+    ASSERT_TRUE(host);
+    auto joiner = RaceSession::join("127.0.0.1", host->getPort(), "Bob", nullptr);
+    ASSERT_TRUE(joiner);
+    const BrokenRule& rule = GetParam();
+    EXPECT_DEATH(rule.call(*host, *joiner), rule.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RaceRuleTest, testing::ValuesIn(BROKEN_RULES),
+                         [](const testing::TestParamInfo<BrokenRule>& info)
+                         { return std::string(info.param.name); });

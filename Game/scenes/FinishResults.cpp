@@ -1,0 +1,96 @@
+#include "scenes/FinishResults.h"
+
+#include "scenes/Game.h"
+#include "scenes/LevelSetup.h"
+#include "scenes/Notices.h"
+#include "sound/SoundEvents.h"
+#include "sound/SoundManager.h"
+#include "state/Progress.h"
+#include "state/Records.h"
+#include "tessel/audio/Guid.h"
+#include "tessel/gui/Label.h"
+#include "tessel/scene/Layer.h"
+
+#include <cstdio>
+
+namespace Grimvale
+{
+namespace
+{
+const tessel::audio::Guid FINISH_JINGLE =
+    tessel::audio::Guid::parse(SoundEvents::LEVEL_FINISHED).value_or(tessel::audio::Guid());
+} // namespace
+
+void FinishResults::finish(tessel::scene::Layer& uiLayer, const Game& game, float elapsedTime, int32_t deaths)
+{
+    // Only real levels count as progress: the test level is 0, and a negative id must not turn
+    // into a huge unsigned one.
+    if (theProgress && game.id > 0)
+        theProgress->setMaxLevel(static_cast<uint32_t>(game.id));
+    SoundManager::getInstance().stopMusic();
+    SoundManager::getInstance().playSound(FINISH_JINGLE);
+
+    char timeText[64];
+    std::snprintf(timeText, sizeof(timeText), "Time: %.2f seconds", static_cast<double>(elapsedTime));
+    addLine(uiLayer, timeText, 0.0F);
+    addLine(uiLayer, "Death count: " + std::to_string(deaths), -50.0F);
+    showRecord(uiLayer, game, elapsedTime, deaths);
+    showNotices(uiLayer);
+    continueLabel = addLine(uiLayer, "Press to continue", -150.0F);
+    if (continueLabel)
+        continueLabel->setVisible(false);
+}
+
+void FinishResults::step()
+{
+    if (stepsSinceFinish < CONTINUE_DELAY_STEPS && ++stepsSinceFinish == CONTINUE_DELAY_STEPS &&
+        continueLabel)
+        continueLabel->setVisible(true);
+}
+
+void FinishResults::showRecord(tessel::scene::Layer& uiLayer, const Game& game, float elapsedTime,
+                               int32_t deaths)
+{
+    // The test level (0) and levels without an id keep no records.
+    if (!theRecords || game.id <= 0)
+        return;
+    const auto time = static_cast<double>(elapsedTime);
+    const auto best = theRecords->getBest(game.id);
+    theRecords->addFinish(game.id, time, deaths);
+    if (!best || time < best->time)
+    {
+        addLine(uiLayer, "New best!", -100.0F);
+        return;
+    }
+    char bestText[64];
+    std::snprintf(bestText, sizeof(bestText), "Best: %.2f seconds", best->time);
+    addLine(uiLayer, bestText, -100.0F);
+}
+
+void FinishResults::showNotices(tessel::scene::Layer& uiLayer)
+{
+    // Above the times: a progress or record that could not be saved.
+    if (!theNotices)
+        return;
+    float y = 60.0F;
+    for (const auto& line : theNotices->take())
+    {
+        if (const auto label = addLine(uiLayer, line, y))
+            label->setScale(tessel::Vector2(Notices::SCALE, Notices::SCALE));
+        y += 30.0F;
+    }
+}
+
+std::shared_ptr<tessel::gui::Label> FinishResults::addLine(tessel::scene::Layer& uiLayer,
+                                                           const std::string& text, float y)
+{
+    const auto label = tessel::gui::Label::create(LevelSetup::TEXT_FONT, text, tessel::Vector2(0.5F, 0.5F));
+    if (label)
+    {
+        label->setPosition(tessel::Vector2(0.0F, y));
+        uiLayer.addChild(label);
+        lines.push_back(label);
+    }
+    return label;
+}
+} // namespace Grimvale

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessel::gui
+{
+class Label;
+}
+namespace tessel::scene
+{
+class Layer;
+}
+
+namespace Grimvale
+{
+class Game;
+
+// What finishing a level brings: the progress and the record it earns, the jingle in place of the
+// level's theme, and the finish screen of time and deaths with the record under them and, above, a
+// progress or record that could not be saved. Presses lead on only after CONTINUE_DELAY_STEPS, when
+// "Press to continue" shows, so a held button does not skip the screen.
+class FinishResults
+{
+public:
+    static constexpr uint32_t CONTINUE_DELAY_STEPS = 60;
+
+    void finish(tessel::scene::Layer& uiLayer, const Game& game, float elapsedTime, int32_t deaths);
+    // One step of the finish screen.
+    void step();
+    bool canContinue() const { return stepsSinceFinish >= CONTINUE_DELAY_STEPS; }
+
+    // The screen's lines, top to bottom as added.
+    const std::vector<std::shared_ptr<tessel::gui::Label>>& getLines() const { return lines; }
+    const std::shared_ptr<tessel::gui::Label>& getContinueLabel() const { return continueLabel; }
+
+private:
+    void showRecord(tessel::scene::Layer& uiLayer, const Game& game, float elapsedTime, int32_t deaths);
+    void showNotices(tessel::scene::Layer& uiLayer);
+    std::shared_ptr<tessel::gui::Label> addLine(tessel::scene::Layer& uiLayer, const std::string& text,
+                                                float y);
+
+    uint32_t stepsSinceFinish = 0;
+    std::shared_ptr<tessel::gui::Label> continueLabel;
+    std::vector<std::shared_ptr<tessel::gui::Label>> lines;
+};
+} // namespace Grimvale
