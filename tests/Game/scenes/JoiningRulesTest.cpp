@@ -8,6 +8,7 @@
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
 #include "support/EngineFixture.h"
+#include "support/TestPaths.h"
 #include "support/TestWorld.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
@@ -413,7 +414,7 @@ TEST_P(JoiningRulesTest, BothRoadsJoinAndLeadOnAlike)
 {
     const auto& [c, road] = GetParam();
     const auto scene = GameScene::create(std::make_shared<Game>(
-        1, std::string(GRIMVALE_TEST_DATA) + "/scenes/flow.lvl", static_cast<int32_t>(c.mode)));
+        1, testing_support::testDataFolder() + "/scenes/flow.lvl", static_cast<int32_t>(c.mode)));
     ASSERT_TRUE(scene);
     tessel::theEngine().getSceneManager()->setScene(scene);
     for (const JoiningPress& joining : c.joinedBefore)
