@@ -40,8 +40,9 @@ test-all:
 # advise: asserts stay on. Each suite runs in one process, so a suite that starts the engine (and
 # decodes the sound banks) does so once. The cases that wait on the network or on other processes
 # (links, the online menus' unreachable hosts, killed writers) and the join screen's tables of
-# typed addresses, which only edit strings, run in the first stage only.
-ASAN_FIRST_STAGE_ONLY := ^(Presses/JoinTypingTest|Addresses/JoinBadAddressTest|Ways/OnlineWayTest|OnlineMenuTest|NetLinkTest|ImpairedRelayTest|PlayerFilesKillTest)\.
+# typed addresses, which only edit strings, run in the first stage only; so does the level kit's
+# check, a Python tool run over the kinds file the first stage's build writes.
+ASAN_FIRST_STAGE_ONLY := ^(Presses/JoinTypingTest|Addresses/JoinBadAddressTest|Ways/OnlineWayTest|OnlineMenuTest|NetLinkTest|ImpairedRelayTest|PlayerFilesKillTest)\.|^levelgen_
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-g -O1" \
 	       "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DTESSEL_SANITIZE=ON -DGRIMVALE_BENCH=OFF \
