@@ -37,6 +37,7 @@ LevelLayoutChecker::Findings LevelLayoutChecker::check(const LevelFile& level) c
     const std::vector<Solid> solids = solidsOf(level);
     checkFinishPoints(level, solids, findings);
     checkOverlaps(level, solids, findings);
+    checkSlabs(level, solids, findings);
     return findings;
 }
 
@@ -57,7 +58,7 @@ std::vector<LevelLayoutChecker::Solid> LevelLayoutChecker::solidsOf(const LevelF
         const float halfHeight = (body.shape == SHAPE_BOX ? body.height / 2.0F : body.radius) * PIXELS_PER_UNIT;
         const tessel::Vector2& centre = object.placement.position;
         solids.push_back({object.index, centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth,
-                          centre.y + halfHeight});
+                          centre.y + halfHeight, definition->type == PLAIN_TYPE});
     }
     return solids;
 }
@@ -117,5 +118,19 @@ void LevelLayoutChecker::checkOverlaps(const LevelFile& level, std::vector<Solid
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& warning : found)
         findings.warnings.push_back(std::move(warning.second));
+}
+
+void LevelLayoutChecker::checkSlabs(const LevelFile& level, const std::vector<Solid>& solids, Findings& findings)
+{
+    for (const Solid& solid : solids)
+    {
+        const float width = solid.right - solid.left;
+        const float height = solid.top - solid.bottom;
+        if (solid.plain && width > height + OVERLAP_TOLERANCE)
+            findings.warnings.push_back(describe(level, "objects", solid.index) + ": its body is " + pixels(width) +
+                                        " x " + pixels(height) +
+                                        " pixels, wider than tall: a runner near its ends is pushed sideways off "
+                                        "it (build floors of square pieces)");
+    }
 }
 } // namespace Grimvale

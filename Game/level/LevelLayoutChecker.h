@@ -3,6 +3,7 @@
 #include "level/Definitions.h"
 #include "level/LevelFile.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@ namespace Grimvale
 // runner could stand on from which the finish is in reach of a held jump: a "solid" here is any
 // object body that is not a sensor), and solids whose bodies overlap (a copy placed twice, a
 // hidden seam). The reach is the runner's best held jump, rounded up, so a finish that is
-// reachable is never reported; one reached only by a bounce pad's throw may be.
+// reachable is never reported; one reached only by a bounce pad's throw may be. Also a warning: a
+// plain solid wider than tall. The physics pushes a runner out of a body along the axis on which
+// their centres lie further apart, so near the ends of such a slab a runner standing on it is
+// pushed sideways, off it; floors hold runners only when built of square pieces.
 class LevelLayoutChecker
 {
 public:
@@ -34,6 +38,8 @@ public:
     static constexpr float JUMP_CARRY = 720.0F;
     // Bodies that overlap by less than this on an axis only touch.
     static constexpr float OVERLAP_TOLERANCE = 1.0F;
+    // The definitions' "type" of a plain object, which does nothing but stand there (the default).
+    static constexpr int32_t PLAIN_TYPE = 1;
 
     explicit LevelLayoutChecker(const Definitions& initDefinitions) : definitions(initDefinitions) {}
 
@@ -48,11 +54,13 @@ private:
         float bottom;
         float right;
         float top;
+        bool plain; // of the plain type, which does nothing when touched
     };
 
     std::vector<Solid> solidsOf(const LevelFile& level) const;
     static void checkFinishPoints(const LevelFile& level, const std::vector<Solid>& solids, Findings& findings);
     static void checkOverlaps(const LevelFile& level, std::vector<Solid> solids, Findings& findings);
+    static void checkSlabs(const LevelFile& level, const std::vector<Solid>& solids, Findings& findings);
 
     const Definitions& definitions;
 };

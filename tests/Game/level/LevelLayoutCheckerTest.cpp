@@ -16,12 +16,18 @@ namespace
 {
 const std::string LEVELS = testing_support::testDataFolder() + "/levels/";
 
-// In the fixture's definitions, 3 is a door: a solid box 40 pixels wide and 320 tall.
-std::string door(float x, float y, bool physics = true)
+// The layout fixture's definitions, sizes in pixels.
+constexpr int32_t ROCK = 1;   // 80 x 80
+constexpr int32_t SLAB = 2;   // 320 x 80
+constexpr int32_t WALL = 3;   // 80 x 320
+constexpr int32_t SPIKES = 4; // 72 x 32, a hazard
+constexpr int32_t BLOCK = 5;  // 320 x 320
+
+std::string solid(int32_t definition, float x, float y, bool physics = true)
 {
-    return R"({"objectDefinitionId": 3, "positionX": )" + std::to_string(x) + R"(, "positionY": )" +
-           std::to_string(y) + R"(, "rotation": 0, "scaleX": 1, "scaleY": 1, "flipX": false, "flipY": false,
-              "zOrder": 0, "physicsEnabled": )" + (physics ? "true" : "false") + "}";
+    return R"({"objectDefinitionId": )" + std::to_string(definition) + R"(, "positionX": )" + std::to_string(x) +
+           R"(, "positionY": )" + std::to_string(y) + R"(, "rotation": 0, "scaleX": 1, "scaleY": 1, "flipX": false,
+              "flipY": false, "zOrder": 0, "physicsEnabled": )" + (physics ? "true" : "false") + "}";
 }
 
 std::string finish(float x, float y)
@@ -48,10 +54,10 @@ std::string joined(const std::vector<std::string>& parts)
 }
 
 const std::string SPAWN = R"([{"positionX": 0, "positionY": 500}])";
-// A door whose top (160) holds the runner next to the finish.
-const std::string GROUND = door(0.0F, 0.0F);
-const char* NO_GROUND =
-    "\"finishPoints\" element 0: no ground within a jump of the finish; a runner may never reach it";
+// A block whose top (160) holds the runner under the finish at (0, 300).
+const std::string GROUND = solid(BLOCK, 0.0F, 0.0F);
+const std::string NO_GROUND =
+    ", \"finishPoints\" element 0: no ground within a jump of the finish; a runner may never reach it";
 
 const std::vector<LayoutCase> CASES = {
     {"ClearLevel", SPAWN, {finish(0, 300)}, {GROUND}, {}, {}},
@@ -63,31 +69,34 @@ const std::vector<LayoutCase> CASES = {
      {", \"finishPoints\" element 0: the finish lies inside the body of \"objects\" element 0, where no runner "
       "can touch it"},
      {}},
-    {"FinishAboveEveryJump", SPAWN, {finish(0, 1000)}, {GROUND}, {}, {std::string(", ") + NO_GROUND}},
+    {"FinishAboveEveryJump", SPAWN, {finish(0, 1000)}, {GROUND}, {}, {NO_GROUND}},
     {"FinishJustWithinAJump", SPAWN, {finish(0, 900)}, {GROUND}, {}, {}},
-    {"FinishBelowTheGround", SPAWN, {finish(0, -200)}, {door(0, 200)}, {}, {std::string(", ") + NO_GROUND}},
-    {"FinishBeyondAJumpAside", SPAWN, {finish(800, 300)}, {GROUND}, {}, {std::string(", ") + NO_GROUND}},
-    {"FinishWithinAJumpAside", SPAWN, {finish(700, 300)}, {GROUND}, {}, {}},
-    {"GroundWithoutPhysicsHoldsNothing",
-     SPAWN,
-     {finish(0, 300)},
-     {door(0, 0, false)},
-     {},
-     {std::string(", ") + NO_GROUND}},
+    {"FinishBelowTheGround", SPAWN, {finish(0, -200)}, {solid(BLOCK, 0, 400)}, {}, {NO_GROUND}},
+    {"FinishBeyondAJumpAside", SPAWN, {finish(900, 300)}, {GROUND}, {}, {NO_GROUND}},
+    {"FinishWithinAJumpAside", SPAWN, {finish(850, 300)}, {GROUND}, {}, {}},
+    {"GroundWithoutPhysicsHoldsNothing", SPAWN, {finish(0, 300)}, {solid(BLOCK, 0, 0, false)}, {}, {NO_GROUND}},
     {"OverlappingSolids",
      SPAWN,
      {finish(0, 300)},
-     {GROUND, door(100, 0), door(30, 0)},
+     {GROUND, solid(ROCK, 400, 0), solid(ROCK, 150, 0)},
      {},
-     {", \"objects\" element 2: its body overlaps that of \"objects\" element 0 by 10 x 320 pixels"}},
-    {"TouchingSolids", SPAWN, {finish(0, 300)}, {GROUND, door(40, 0), door(79, 0)}, {}, {}},
-    {"ASolidWithoutPhysicsOverlapsNothing", SPAWN, {finish(0, 300)}, {GROUND, door(0, 0, false)}, {}, {}},
+     {", \"objects\" element 2: its body overlaps that of \"objects\" element 0 by 50 x 80 pixels"}},
+    {"TouchingSolids", SPAWN, {finish(0, 300)}, {GROUND, solid(ROCK, 200, 0), solid(ROCK, 279, 0)}, {}, {}},
+    {"ASolidWithoutPhysicsOverlapsNothing", SPAWN, {finish(0, 300)}, {GROUND, solid(BLOCK, 0, 0, false)}, {}, {}},
+    {"ASlab",
+     SPAWN,
+     {finish(0, 300)},
+     {GROUND, solid(SLAB, 600, 0)},
+     {},
+     {", \"objects\" element 1: its body is 320 x 80 pixels, wider than tall: a runner near its ends is pushed "
+      "sideways off it (build floors of square pieces)"}},
+    {"AWallAndSpikesAreNoSlabs", SPAWN, {finish(0, 300)}, {GROUND, solid(WALL, 600, 0), solid(SPIKES, 900, 0)}, {}, {}},
 };
 
 class LevelLayoutCheckerTest : public ::testing::TestWithParam<LayoutCase>
 {
 protected:
-    void SetUp() override { definitions.load(LEVELS + "definitions.json"); }
+    void SetUp() override { definitions.load(LEVELS + "layout-definitions.json"); }
 
     Definitions definitions;
     testing_support::TemporaryFolder folder;
