@@ -14,10 +14,15 @@ FUZZ_TARGETS  ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: play test setup configure build test-all test-asan bench clean windows test-windows fuzz
+.PHONY: play test setup configure build test-all test-asan bench clean windows test-windows fuzz editor
 
 play: build
 	cd $(BUILD) && ./grimvale
+
+# The level editor: Tiled with the game's extension and palette (docs/levels.md); LEVEL picks the file.
+LEVEL ?= Resources/001.lvl
+editor: build
+	scripts/editor $(BUILD) $(LEVEL)
 
 # The Windows stage last: it needs the Linux build for its screenshot comparison.
 test: build test-all test-asan test-windows
