@@ -4,7 +4,7 @@
 One host and two joiners, headless, a fixed step, each with a replay for its own runner on
 level 3: their reports must agree with each other and with a local run of the same presses
 merged. The same through a relay that delays and drops datagrams; a machine with another level
-(out of sync); a joiner and a host killed mid-race.
+(out of sync); a joiner and a host killed mid-race; a joiner that never gets in.
 
     python3 tests/e2e/race.py --grimvale build/grimvale race_three-machines
 
@@ -249,6 +249,27 @@ def check_host_killed(case):
         expect(run.report, "online.ending", "The host left")
 
 
+def check_never_in(case):
+    """A run of --join that never gets into the race stops with exit status 4 saying why: nobody
+    listens on the port, a socket there never answers, or the level the host starts is not here."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as silent:
+        silent.bind(("127.0.0.1", 0))
+        for port in (free_port(), silent.getsockname()[1]):
+            run = case.run("--renderer", "empty", "--join", f"127.0.0.1:{port}", "--frames", 100, "--save-dir",
+                           case.work / "save", status=4, report=case.work / "report.json")
+            expect(run.report, "online.ending", "Could not reach the host")
+            if f"Could not join a race on 127.0.0.1:{port}: Could not reach the host; the run stops with exit " \
+               "status 4" not in run.errors:
+                raise CheckFailed("the joiner did not say why its run stopped")
+
+    race = Race(case, free_port())
+    race.start(0, role=["-test", LEVEL, "--host", race.port, "--wait-for", 1])
+    race.start(1, "-test", "no-such-level.lvl")
+    runs = race.finish([0, 4])
+    if "the race's level is not here; the run stops with exit status 4" not in runs[1].errors:
+        raise CheckFailed("the joiner without the level did not say why its run stopped")
+
+
 def check_figures(case):
     """Not a test: the traffic and the waits of four machines racing 1200 steps (20 s of play) on
     loopback and through 80 +- 20 ms and 5 % loss each way, for the notes."""
@@ -403,6 +424,7 @@ def cases():
         "race_out-of-sync": check_out_of_sync,
         "race_joiner-killed": check_joiner_killed,
         "race_host-killed": check_host_killed,
+        "race_never-in": check_never_in,
         "race_figures": check_figures,
         "race_menus": check_menus,
         "race_screen-reports": check_screen_reports,
