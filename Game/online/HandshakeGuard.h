@@ -34,8 +34,9 @@ public:
     explicit HandshakeGuard(_ENetHost* host);
     ~HandshakeGuard();
 
-    // Gives up the handshakes under way for HANDSHAKE_TIMEOUT_MS or more; before each service of
-    // the host.
+    // Gives up the handshakes under way for HANDSHAKE_TIMEOUT_MS or more. After a service of the
+    // host that handled everything received: an answer still waiting to be read after this
+    // machine stalled is not a handshake left unfinished.
     void giveUpStale();
     // Handshakes given up so far: timed out, replaced or pushed out.
     uint64_t getGivenUp() const { return givenUp; }

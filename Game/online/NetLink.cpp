@@ -180,9 +180,11 @@ bool NetLink::poll(NetEvent& event, uint32_t waitMilliseconds)
 
 bool NetLink::service(ENetEvent& got, uint32_t waitMilliseconds)
 {
+    if (enet_host_service(host, &got, waitMilliseconds) > 0)
+        return true;
     if (guard)
         guard->giveUpStale();
-    return enet_host_service(host, &got, waitMilliseconds) > 0;
+    return false;
 }
 
 void NetLink::send(uint32_t peer, const std::vector<uint8_t>& bytes)

@@ -96,7 +96,7 @@ public:
 
 private:
     explicit NetLink(_ENetHost* host);
-    // One service of ENet, the stale connection attempts given up first; false when nothing happened.
+    // One service of ENet; when nothing happened, the stale connection attempts are given up.
     bool service(_ENetEvent& got, uint32_t waitMilliseconds);
     // Moves ENet's 32-bit traffic counters into ours before they can wrap.
     void takeCounters() const;

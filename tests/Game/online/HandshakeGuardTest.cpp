@@ -195,10 +195,10 @@ protected:
 
     void service(uint32_t wait = 0)
     {
-        guard->giveUpStale();
         ENetEvent event;
         while (enet_host_service(host, &event, wait) > 0)
             wait = 0;
+        guard->giveUpStale();
     }
     std::size_t handshakes() const
     {
