@@ -284,19 +284,7 @@ void Application::addFinish(int32_t levelId, double time, int32_t deaths)
 {
     if (levelId <= 0 || !(time >= 0.0) || deaths < 0)
         return;
-    const auto [found, added] = records.emplace(levelId, Best{time, deaths});
-    bool beaten = added;
-    if (!added && time < found->second.time)
-    {
-        found->second.time = time;
-        beaten = true;
-    }
-    if (!added && deaths < found->second.deaths)
-    {
-        found->second.deaths = deaths;
-        beaten = true;
-    }
-    if (beaten)
+    if (RecordsFile::keepBest(records, levelId, Best{time, deaths}))
         writeRecords();
 }
 

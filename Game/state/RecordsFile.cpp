@@ -142,6 +142,26 @@ bool RecordsFile::write(const Table& table, std::string* reason) const
     return tessel::writeWholeFile(path, format(table), reason);
 }
 
+bool RecordsFile::keepBest(Table& table, int32_t levelId, const Records::Best& run)
+{
+    const auto [found, added] = table.emplace(levelId, run);
+    if (added)
+        return true;
+    // The best time and the fewest deaths may come from different runs.
+    bool beaten = false;
+    if (run.time < found->second.time)
+    {
+        found->second.time = run.time;
+        beaten = true;
+    }
+    if (run.deaths < found->second.deaths)
+    {
+        found->second.deaths = run.deaths;
+        beaten = true;
+    }
+    return beaten;
+}
+
 void RecordsFile::setAside(const std::string& reason) const
 {
     const std::string damaged = getDamagedPath();

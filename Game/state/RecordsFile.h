@@ -36,6 +36,10 @@ public:
     // old file is then left as it was.
     bool write(const Table& table, std::string* reason = nullptr) const;
 
+    // Counts a finished run into table: a new level, a better time or fewer deaths. True when
+    // anything changed.
+    static bool keepBest(Table& table, int32_t levelId, const Records::Best& run);
+
     const std::string& getPath() const { return path; }
     std::string getDamagedPath() const { return path + DAMAGED_SUFFIX; }
 
