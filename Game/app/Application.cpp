@@ -213,22 +213,28 @@ void Application::writeSettings()
     const SettingsFile settingsFile(getSettingsPath());
     // The settings still hold for this run.
     store(unreadableSettings, settingsFile.getPath(), "Settings", settingsFailureLogged,
-          [&](std::string* reason) { return settingsFile.write(settings, reason); });
+          [&](WriteFailure& failure) { return settingsFile.write(settings, &failure.reason); });
 }
 
 void Application::store(UnreadableFile& unreadable, const std::string& path, const char* what,
-                        bool& failureLogged, const std::function<bool(std::string*)>& write)
+                        bool& failureLogged, const std::function<bool(WriteFailure&)>& write)
 {
-    std::string reason;
-    const bool wayMade = unreadable.makeWay(reason);
-    if (wayMade && write(&reason))
+    WriteFailure failure;
+    const bool wayMade = unreadable.makeWay(failure.reason);
+    if (wayMade && write(failure))
         return;
     // Once per run and file: a full disk would otherwise say it at every change.
     if (failureLogged)
         return;
-    tessel::log("Failed to write %s: %s; the old file is kept", path.c_str(), reason.c_str());
-    notices.add(std::string(what) +
-                " not saved: " + (wayMade ? reason : "an unreadable old file is in the way"));
+    if (failure.logLine.empty())
+        tessel::log("Failed to write %s: %s; the old file is kept", path.c_str(), failure.reason.c_str());
+    else
+        tessel::log("%s", failure.logLine.c_str());
+    if (failure.notice.empty())
+        notices.add(std::string(what) +
+                    " not saved: " + (wayMade ? failure.reason : "an unreadable old file is in the way"));
+    else
+        notices.add(failure.notice);
     failureLogged = true;
 }
 
@@ -269,7 +275,7 @@ void Application::writeSave()
     const SaveFile saveFile(getSavePath());
     // The progress still counts in memory.
     store(unreadableSave, saveFile.getPath(), "Progress", saveFailureLogged,
-          [&](std::string* reason) { return saveFile.write(maxLevel, reason); });
+          [&](WriteFailure& failure) { return saveFile.write(maxLevel, &failure.reason); });
 }
 
 std::optional<Records::Best> Application::getBest(int32_t levelId) const
@@ -304,7 +310,7 @@ void Application::writeRecords()
     const RecordsFile recordsFile(getRecordsPath());
     // The records still count in memory.
     store(unreadableRecords, recordsFile.getPath(), "Records", recordsFailureLogged,
-          [&](std::string* reason) { return recordsFile.write(records, reason); });
+          [&](WriteFailure& failure) { return recordsFile.write(records, &failure.reason); });
 }
 
 bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event,
