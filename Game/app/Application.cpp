@@ -310,7 +310,21 @@ void Application::writeRecords()
     const RecordsFile recordsFile(getRecordsPath());
     // The records still count in memory.
     store(unreadableRecords, recordsFile.getPath(), "Records", recordsFailureLogged,
-          [&](WriteFailure& failure) { return recordsFile.write(records, &failure.reason); });
+          [&](WriteFailure& failure) { return writeMergedRecords(recordsFile, failure); });
+}
+
+bool Application::writeMergedRecords(const RecordsFile& recordsFile, WriteFailure& failure)
+{
+    // Another game sharing the save folder may have stored records since: they are merged in.
+    const auto merged = recordsFile.writeMerged(records, &failure.reason);
+    if (merged == RecordsFile::Merged::DAMAGED_FILE_KEPT)
+    {
+        // Writing over it would lose the player's old records for good.
+        failure.logLine = "Failed to write " + recordsFile.getPath() + ": " + failure.reason +
+                          "; the old file is kept, and the records are kept for this run only";
+        failure.notice = "Records kept for this run only: a damaged file is in the way";
+    }
+    return merged == RecordsFile::Merged::WRITTEN;
 }
 
 bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event,

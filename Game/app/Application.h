@@ -99,6 +99,7 @@ private:
     // file, one log line and one notice ("<What> not saved: <reason>"): the old file stays.
     void store(UnreadableFile& unreadable, const std::string& path, const char* what, bool& failureLogged,
                const std::function<bool(WriteFailure&)>& write);
+    bool writeMergedRecords(const RecordsFile& recordsFile, WriteFailure& failure);
 
     Notices notices;
     std::unique_ptr<RaceDirector> raceDirector;
