@@ -213,22 +213,28 @@ void Application::writeSettings()
     const SettingsFile settingsFile(getSettingsPath());
     // The settings still hold for this run.
     store(unreadableSettings, settingsFile.getPath(), "Settings", settingsFailureLogged,
-          [&](std::string* reason) { return settingsFile.write(settings, reason); });
+          [&](WriteFailure& failure) { return settingsFile.write(settings, &failure.reason); });
 }
 
 void Application::store(UnreadableFile& unreadable, const std::string& path, const char* what,
-                        bool& failureLogged, const std::function<bool(std::string*)>& write)
+                        bool& failureLogged, const std::function<bool(WriteFailure&)>& write)
 {
-    std::string reason;
-    const bool wayMade = unreadable.makeWay(reason);
-    if (wayMade && write(&reason))
+    WriteFailure failure;
+    const bool wayMade = unreadable.makeWay(failure.reason);
+    if (wayMade && write(failure))
         return;
     // Once per run and file: a full disk would otherwise say it at every change.
     if (failureLogged)
         return;
-    tessel::log("Failed to write %s: %s; the old file is kept", path.c_str(), reason.c_str());
-    notices.add(std::string(what) +
-                " not saved: " + (wayMade ? reason : "an unreadable old file is in the way"));
+    if (failure.logLine.empty())
+        tessel::log("Failed to write %s: %s; the old file is kept", path.c_str(), failure.reason.c_str());
+    else
+        tessel::log("%s", failure.logLine.c_str());
+    if (failure.notice.empty())
+        notices.add(std::string(what) +
+                    " not saved: " + (wayMade ? failure.reason : "an unreadable old file is in the way"));
+    else
+        notices.add(failure.notice);
     failureLogged = true;
 }
 
@@ -269,7 +275,7 @@ void Application::writeSave()
     const SaveFile saveFile(getSavePath());
     // The progress still counts in memory.
     store(unreadableSave, saveFile.getPath(), "Progress", saveFailureLogged,
-          [&](std::string* reason) { return saveFile.write(maxLevel, reason); });
+          [&](WriteFailure& failure) { return saveFile.write(maxLevel, &failure.reason); });
 }
 
 std::optional<Records::Best> Application::getBest(int32_t levelId) const
@@ -284,19 +290,7 @@ void Application::addFinish(int32_t levelId, double time, int32_t deaths)
 {
     if (levelId <= 0 || !(time >= 0.0) || deaths < 0)
         return;
-    const auto [found, added] = records.emplace(levelId, Best{time, deaths});
-    bool beaten = added;
-    if (!added && time < found->second.time)
-    {
-        found->second.time = time;
-        beaten = true;
-    }
-    if (!added && deaths < found->second.deaths)
-    {
-        found->second.deaths = deaths;
-        beaten = true;
-    }
-    if (beaten)
+    if (RecordsFile::keepBest(records, levelId, Best{time, deaths}))
         writeRecords();
 }
 
@@ -316,7 +310,21 @@ void Application::writeRecords()
     const RecordsFile recordsFile(getRecordsPath());
     // The records still count in memory.
     store(unreadableRecords, recordsFile.getPath(), "Records", recordsFailureLogged,
-          [&](std::string* reason) { return recordsFile.write(records, reason); });
+          [&](WriteFailure& failure) { return writeMergedRecords(recordsFile, failure); });
+}
+
+bool Application::writeMergedRecords(const RecordsFile& recordsFile, WriteFailure& failure)
+{
+    // Another game sharing the save folder may have stored records since: they are merged in.
+    const auto merged = recordsFile.writeMerged(records, &failure.reason);
+    if (merged == RecordsFile::Merged::DAMAGED_FILE_KEPT)
+    {
+        // Writing over it would lose the player's old records for good.
+        failure.logLine = "Failed to write " + recordsFile.getPath() + ": " + failure.reason +
+                          "; the old file is kept, and the records are kept for this run only";
+        failure.notice = "Records kept for this run only: a damaged file is in the way";
+    }
+    return merged == RecordsFile::Merged::WRITTEN;
 }
 
 bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event,

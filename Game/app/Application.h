@@ -87,10 +87,19 @@ public:
     Notices& getNotices() { return notices; }
 
 private:
+    // Why a write of one of the player's files did not happen.
+    struct WriteFailure
+    {
+        std::string reason;
+        // Said instead of the usual log line and notice, when not empty.
+        std::string logLine;
+        std::string notice;
+    };
     // Writes through write unless an unreadable file is in the way. On failure, once per run and
     // file, one log line and one notice ("<What> not saved: <reason>"): the old file stays.
     void store(UnreadableFile& unreadable, const std::string& path, const char* what, bool& failureLogged,
-               const std::function<bool(std::string*)>& write);
+               const std::function<bool(WriteFailure&)>& write);
+    bool writeMergedRecords(const RecordsFile& recordsFile, WriteFailure& failure);
 
     Notices notices;
     std::unique_ptr<RaceDirector> raceDirector;

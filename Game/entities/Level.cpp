@@ -38,7 +38,7 @@ bool Level::init()
     if (file.status == LevelFile::Status::OPEN_FAILED)
         return false;
     if (file.status != LevelFile::Status::LOADED)
-        return true; // not a level: it exists without content
+        return true; // not a level, or one refused whole: it exists without content
 
     loaded = true;
     bounds = {file.leftBound, file.bottomBound, file.rightBound, file.topBound};

@@ -39,7 +39,8 @@ struct LevelBounds
 class Level : public tessel::scene::Node
 {
 public:
-    // Empty when the file cannot be opened; a file that is not JSON gives an empty level.
+    // Empty when the file cannot be opened; a file that is not JSON, or a level the reader refuses
+    // (past a cap, no spawn point), gives an empty level.
     // The scene's physics world must exist already: bodies are made while building.
     static std::shared_ptr<Level> create(const std::string& fileName, const std::weak_ptr<GameWorld>& scene);
 
@@ -60,7 +61,8 @@ public:
     const std::vector<std::shared_ptr<Entity>>& getEntities() const { return entities; }
     const LevelBounds& getBounds() const { return bounds; }
     const Definitions& getDefinitions() const { return definitions; }
-    // False for the empty level of a file that is not a level (not JSON, or not an object).
+    // False for the empty level of a file that is not a level (not JSON, or not an object) or of
+    // one the reader refuses.
     bool hasContent() const { return loaded; }
 
 private:

@@ -8,9 +8,10 @@
 
 namespace Grimvale
 {
-// Finds what a level designer needs to fix in a level file: refused elements, definition ids
-// and connection targets that name nothing, duplicate ids that hide a connection target,
-// things placed outside the bounds, and a missing finish point.
+// Finds what a level designer needs to fix in a level file: a level the game refuses whole (past
+// a cap, without a spawn point), refused elements, definition ids and connection targets that
+// name nothing, duplicate ids that hide a connection target, things placed outside the bounds,
+// and a missing finish point.
 class LevelChecker
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "level/JsonElementReader.h"
 #include "level/JsonFile.h"
+#include "tessel/core/DataFile.h"
 #include "tessel/core/FileSystem.h"
 
 namespace Grimvale
@@ -15,10 +16,8 @@ class ArrayWalker
 public:
     ArrayWalker(const rapidjson::Value& initRoot, LevelFile& initLevel) : root(initRoot), level(initLevel) {}
 
-    // False when the key is absent (or holds no array, or more than `cap` elements, which is
-    // reported).
-    template <typename ReadElement>
-    bool walk(const char* key, bool required, std::size_t cap, ReadElement&& readElement)
+    // False when the key is absent or holds no array.
+    template <typename ReadElement> bool walk(const char* key, bool required, ReadElement&& readElement)
     {
         const bool present = root.HasMember(key);
         const rapidjson::Value* array = findArray(root, key);
@@ -28,8 +27,6 @@ public:
                 level.problems.report(level.fileName + ": \"" + key + "\" is missing or not an array");
             return false;
         }
-        if (!isWithinCap(*array, cap, level.fileName + ", \"" + key + "\"", level.problems))
-            return false;
         rapidjson::SizeType index = 0;
         for (const auto& element : array->GetArray())
         {
@@ -46,6 +43,37 @@ private:
     const rapidjson::Value& root;
     LevelFile& level;
 };
+
+struct ArrayCap
+{
+    const char* key;
+    std::size_t cap;
+};
+
+// In the order the arrays are read.
+constexpr ArrayCap ARRAY_CAPS[] = {
+    {"spawnPoints", LevelFile::MAX_SPAWN_POINTS}, {"finishPoints", LevelFile::MAX_FINISH_POINTS},
+    {"checkPoints", LevelFile::MAX_CHECK_POINTS}, {"wayPoints", LevelFile::MAX_WAY_POINTS},
+    {"enemies", LevelFile::MAX_ENEMIES},          {"objects", LevelFile::MAX_OBJECTS}};
+
+// A level built without the arrays past their caps would be another level than the one written,
+// so such a level is refused whole; every array past its cap is named.
+bool isWithinCaps(const rapidjson::Value& root, LevelFile& level)
+{
+    bool within = true;
+    for (const ArrayCap& arrayCap : ARRAY_CAPS)
+    {
+        const rapidjson::Value* array = findArray(root, arrayCap.key);
+        if (!array || array->Size() <= arrayCap.cap)
+            continue;
+        level.problems.report(level.fileName + ", \"" + arrayCap.key + "\" has " +
+                              tessel::groupDigits(array->Size()) + " elements, more than the " +
+                              tessel::groupDigits(arrayCap.cap) +
+                              " a level may have; the level is not loaded");
+        within = false;
+    }
+    return within;
+}
 
 tessel::Vector2 readPosition(JsonElementReader& reader)
 {
@@ -82,7 +110,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
     readBounds(root, level);
     ArrayWalker walker(root, level);
 
-    walker.walk("spawnPoints", true, LevelFile::MAX_SPAWN_POINTS,
+    walker.walk("spawnPoints", true,
                 [&level](JsonElementReader& reader, uint32_t index)
                 {
                     SpawnPointEntry spawnPoint{index, readPosition(reader), reader.presentBool("flipX")};
@@ -94,7 +122,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                     level.spawnPoints.push_back(spawnPoint);
                 });
 
-    walker.walk("finishPoints", true, LevelFile::MAX_FINISH_POINTS,
+    walker.walk("finishPoints", true,
                 [&level](JsonElementReader& reader, uint32_t index)
                 {
                     FinishPointEntry finishPoint;
@@ -107,7 +135,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                 });
 
     level.hasCheckPoints =
-        walker.walk("checkPoints", false, LevelFile::MAX_CHECK_POINTS,
+        walker.walk("checkPoints", false,
                     [&level](JsonElementReader& reader, uint32_t index)
                     {
                         CheckPointEntry checkPoint;
@@ -122,7 +150,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                             level.checkPoints.push_back(checkPoint);
                     });
 
-    walker.walk("wayPoints", true, LevelFile::MAX_WAY_POINTS,
+    walker.walk("wayPoints", true,
                 [&level](JsonElementReader& reader, uint32_t /*index*/)
                 {
                     const uint32_t order = reader.requiredUnsigned("order");
@@ -131,7 +159,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                         level.wayPoints.emplace_back(position, order);
                 });
 
-    level.hasEnemies = walker.walk("enemies", false, LevelFile::MAX_ENEMIES,
+    level.hasEnemies = walker.walk("enemies", false,
                                    [&level](JsonElementReader& reader, uint32_t index)
                                    {
                                        EnemyEntry enemy;
@@ -144,7 +172,7 @@ void readContent(const rapidjson::Value& root, LevelFile& level)
                                            level.enemies.push_back(enemy);
                                    });
 
-    walker.walk("objects", true, LevelFile::MAX_OBJECTS,
+    walker.walk("objects", true,
                 [&level](JsonElementReader& reader, uint32_t index)
                 {
                     ObjectEntry object;
@@ -193,8 +221,19 @@ LevelFile LevelFile::read(const std::string& fileName)
         level.problems.report(fileName + ": the root is not an object");
         return level;
     }
+    if (!isWithinCaps(document, level))
+    {
+        level.status = Status::REFUSED;
+        return level;
+    }
     level.status = Status::LOADED;
     readContent(document, level);
+    // Without one the runners would start wherever the origin happens to lie.
+    if (level.spawnPoints.empty())
+    {
+        level.status = Status::REFUSED;
+        level.problems.report(fileName + ": the level has no spawn point; it is not loaded");
+    }
     return level;
 }
 } // namespace Grimvale

@@ -86,11 +86,12 @@ struct LevelFile
         LOADED,       // read; single elements may still have been refused
         OPEN_FAILED,  // not found, unreadable or too large: the level cannot be made
         PARSE_FAILED, // not JSON: the level exists without content
-        BAD_ROOT      // JSON, but the root is not an object: the level exists without content
+        BAD_ROOT,     // JSON, but the root is not an object: the level exists without content
+        REFUSED       // past one of its caps, or without a spawn point: not to be played
     };
 
-    // The most elements each array may hold, far above any level made: an array past its cap is
-    // left out whole with one problem, as a level that size could not be played anyway.
+    // The most elements each array may hold, far above any level made: a level past one of them is
+    // refused whole, with one problem per array past its cap, before its elements are read.
     static constexpr std::size_t MAX_SPAWN_POINTS = 100;
     static constexpr std::size_t MAX_FINISH_POINTS = 100;
     static constexpr std::size_t MAX_CHECK_POINTS = 1000;

@@ -32,8 +32,6 @@ LevelLayoutChecker::Findings LevelLayoutChecker::check(const LevelFile& level) c
     Findings findings;
     if (level.status != LevelFile::Status::LOADED)
         return findings;
-    if (level.spawnPoints.empty())
-        findings.problems.push_back(level.fileName + ": the level has no spawn point");
     const std::vector<Solid> solids = solidsOf(level);
     checkFinishPoints(level, solids, findings);
     checkOverlaps(level, solids, findings);

@@ -10,8 +10,8 @@
 namespace Grimvale
 {
 // Looks at where a level's things stand, as the game would build them, for what keeps the level
-// from being played as meant. Problems: no spawn point; a finish point buried in a solid, which
-// no runner can touch. Warnings: a finish point with no ground within a jump of it (nothing a
+// from being played as meant (a level the reader refuses, one without a spawn point for one, is
+// left to LevelChecker). Problem: a finish point buried in a solid, which no runner can touch. Warnings: a finish point with no ground within a jump of it (nothing a
 // runner could stand on from which the finish is in reach of a held jump: a "solid" here is any
 // object body that is not a sensor), and solids whose bodies overlap (a copy placed twice, a
 // hidden seam). The reach is the runner's best held jump, rounded up, so a finish that is
@@ -43,7 +43,7 @@ public:
 
     explicit LevelLayoutChecker(const Definitions& initDefinitions) : definitions(initDefinitions) {}
 
-    // Nothing for a file that was not read.
+    // Nothing for a file that was not read, or was refused.
     Findings check(const LevelFile& level) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "NetLink.h"
 
 #include "EnetRuntime.h"
+#include "HandshakeGuard.h"
 #include "Protocol.h"
 
 #include "tessel/core/Log.h"
@@ -79,14 +80,16 @@ std::unique_ptr<NetLink> NetLink::listen(uint16_t port, std::size_t maxPeers)
     address.host = ENET_HOST_ANY;
     address.port = port;
     errno = 0;
-    ENetHost* host = enet_host_create(&address, maxPeers, CHANNELS, 0, 0);
+    ENetHost* host = enet_host_create(&address, maxPeers + HandshakeGuard::SPARE_PEERS, CHANNELS, 0, 0);
     if (!host)
     {
         tessel::log("Could not host on port %u: %s", port, systemReason().c_str());
         return nullptr;
     }
     limitPackets(host);
-    return std::unique_ptr<NetLink>(new NetLink(host));
+    std::unique_ptr<NetLink> link(new NetLink(host));
+    link->guard = std::make_unique<HandshakeGuard>(host);
+    return link;
 }
 
 std::unique_ptr<NetLink> NetLink::connect(const std::string& hostName, uint16_t port)
@@ -120,8 +123,12 @@ std::unique_ptr<NetLink> NetLink::connect(const std::string& hostName, uint16_t 
     return std::unique_ptr<NetLink>(new NetLink(host));
 }
 
+NetLink::NetLink(ENetHost* host) : host(host) {}
+
 NetLink::~NetLink()
 {
+    // The guard hooks into the host: it goes first.
+    guard.reset();
     for (std::size_t i = 0; i < host->peerCount; ++i)
     {
         ENetPeer* peer = &host->peers[i];
@@ -134,7 +141,7 @@ NetLink::~NetLink()
 bool NetLink::poll(NetEvent& event, uint32_t waitMilliseconds)
 {
     ENetEvent got;
-    while (enet_host_service(host, &got, waitMilliseconds) > 0)
+    while (service(got, waitMilliseconds))
     {
         takeCounters();
         const uint32_t peer = static_cast<uint32_t>(got.peer - host->peers);
@@ -168,6 +175,15 @@ bool NetLink::poll(NetEvent& event, uint32_t waitMilliseconds)
         }
     }
     takeCounters();
+    return false;
+}
+
+bool NetLink::service(ENetEvent& got, uint32_t waitMilliseconds)
+{
+    if (enet_host_service(host, &got, waitMilliseconds) > 0)
+        return true;
+    if (guard)
+        guard->giveUpStale();
     return false;
 }
 

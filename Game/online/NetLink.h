@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+struct _ENetEvent;
 struct _ENetHost;
 
 namespace Grimvale
 {
+class HandshakeGuard;
+
 struct NetEvent
 {
     enum class Type
@@ -39,6 +42,9 @@ struct NetEvent
 // (0.5, 1.5, 3.5, 7.5 s... from the first send on a new link), so a silent peer goes between
 // about 2.5 and 7.5 s; a join that nobody answers gives up at the 3.5 s check, by the shorter
 // CONNECT_TIMEOUT_MAXIMUM_MS, which applies until the link is made.
+//
+// A listening link gives up connection attempts that do not complete within a few seconds
+// (`HandshakeGuard`), so that requests nobody follows up cannot keep joiners out.
 class NetLink : public tessel::Noncopyable
 {
 public:
@@ -50,8 +56,9 @@ public:
     // counted and dropped here, larger ones are dropped by ENet unseen.
     static constexpr std::size_t ENET_PACKET_LIMIT = 1024 * 1024;
 
-    // Listens on 0.0.0.0:port for up to maxPeers joiners; port 0 picks a free one. Empty on
-    // failure, logged ("Could not host on port 7777: Address already in use").
+    // Listens on 0.0.0.0:port for maxPeers joiners, with room beyond them for connection attempts
+    // under way (a joiner past maxPeers may still connect: the race turns it away); port 0 picks
+    // a free one. Empty on failure, logged ("Could not host on port 7777: Address already in use").
     static std::unique_ptr<NetLink> listen(uint16_t port, std::size_t maxPeers);
     // Whether this build has links at all (a build without ENet has not).
     static bool isAvailable();
@@ -88,11 +95,15 @@ public:
     std::string describePeer(uint32_t peer) const;
 
 private:
-    explicit NetLink(_ENetHost* host) : host(host) {}
+    explicit NetLink(_ENetHost* host);
+    // One service of ENet; when nothing happened, the stale connection attempts are given up.
+    bool service(_ENetEvent& got, uint32_t waitMilliseconds);
     // Moves ENet's 32-bit traffic counters into ours before they can wrap.
     void takeCounters() const;
 
     _ENetHost* host;
+    // A listening link's; none for a joiner's.
+    std::unique_ptr<HandshakeGuard> guard;
     uint64_t oversizedDrops = 0;
     mutable uint64_t bytesSent = 0;
     mutable uint64_t bytesReceived = 0;

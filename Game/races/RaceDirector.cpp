@@ -81,11 +81,16 @@ bool isScriptedRun()
     return options.fixedStep || options.frames || !options.replay.empty() || !options.report.empty();
 }
 
+void stopRun(const std::string& line, int status)
+{
+    tessel::log("%s; the run stops with exit status %d", line.c_str(), status);
+    tessel::theEngine().setExitStatus(status);
+    tessel::theEngine().exit();
+}
+
 bool refuse(const std::string& line)
 {
-    tessel::log("%s; the run stops with exit status %d", line.c_str(), tessel::Engine::EXIT_BAD_INPUT);
-    tessel::theEngine().setExitStatus(tessel::Engine::EXIT_BAD_INPUT);
-    tessel::theEngine().exit();
+    stopRun(line, tessel::Engine::EXIT_BAD_INPUT);
     return false;
 }
 } // namespace
@@ -181,11 +186,9 @@ bool RaceDirector::startFromCommandLine()
     auto started = host ? startHosting(port, waitFor) : startJoining(address, port, impairment);
     if (!started)
     {
-        tessel::log("Could not %s a race on %s; the run stops with exit status %d", host ? "host" : "join",
-                    host ? ("port " + std::to_string(port)).c_str() : join->c_str(),
-                    tessel::Engine::EXIT_LOAD_FAILED);
-        tessel::theEngine().setExitStatus(tessel::Engine::EXIT_LOAD_FAILED);
-        tessel::theEngine().exit();
+        stopRun(host ? "Could not host a race on port " + std::to_string(port)
+                     : "Could not join a race on " + *join,
+                tessel::Engine::EXIT_LOAD_FAILED);
         return false;
     }
     adopt(std::move(started));
@@ -217,6 +220,7 @@ void RaceDirector::adopt(std::unique_ptr<RaceSession> newSession)
     leaveRace();
     session = std::move(newSession);
     joinedFromMenu = false;
+    leftWithoutLevel = false;
     endingHandled = false;
     stopAt = 0;
     theRace = session.get();
@@ -266,6 +270,14 @@ bool RaceDirector::joinRace(const std::string& text)
     return true;
 }
 
+void RaceDirector::leaveWithoutLevel()
+{
+    if (!session)
+        return;
+    leftWithoutLevel = true;
+    session->leave();
+}
+
 void RaceDirector::leaveRace()
 {
     if (!session)
@@ -310,6 +322,11 @@ void RaceDirector::followEnding()
     // Kept for the report; no scene takes part in it any more.
     if (theRace == session.get())
         theRace = nullptr;
+    // The race of --join is what the run was for: one that never let this machine in stops it.
+    if (!joinedFromMenu && !session->isHost() && neverGotIn())
+        stopRun("Could not join a race on " + valueOf(JOIN_SWITCH).value_or("") + ": " +
+                    (leftWithoutLevel ? "the race's level is not here" : session->getEndingMessage()),
+                tessel::Engine::EXIT_LOAD_FAILED);
     const bool neverIn = session->getEnding() == RaceSession::Ending::UNREACHABLE ||
                          session->getEnding() == RaceSession::Ending::REFUSED;
     const bool left = session->getEnding() == RaceSession::Ending::LEFT;
@@ -324,6 +341,23 @@ void RaceDirector::followEnding()
     if (!left && theNotices)
         theNotices->add(session->getEndingMessage());
     engine.getSceneManager()->setScene(MainMenu::create());
+}
+
+bool RaceDirector::neverGotIn() const
+{
+    switch (session->getEnding())
+    {
+    case RaceSession::Ending::UNREACHABLE:
+    case RaceSession::Ending::REFUSED:
+        return true;
+    // A joiner learns who is in once it is let in.
+    case RaceSession::Ending::HOST_LEFT:
+        return session->getMembers().empty();
+    case RaceSession::Ending::LEFT:
+        return leftWithoutLevel;
+    default:
+        return false;
+    }
 }
 
 void RaceDirector::writeReport(tessel::ReportWriter& writer) const

@@ -25,7 +25,8 @@ struct Impairment;
 // (with -test FILE the race is on that level at once, once --wait-for N machines have joined),
 // --join HOST[:PORT] follows a host, --name NAME names this machine's players. It owns the race
 // session, follows it every frame (a race that ends returns to the main menu saying why; out of
-// sync, a scripted run stops with exit status 3) and adds the race to the run report.
+// sync, a scripted run stops with exit status 3; a race of --join that never let this machine in,
+// the run stops with exit status 4) and adds the race to the run report.
 class RaceDirector : public tessel::Noncopyable, public RaceStarter
 {
 public:
@@ -46,6 +47,7 @@ public:
     bool hostRace(uint16_t port) override;
     bool joinRace(const std::string& address) override;
     void leaveRace() override;
+    void leaveWithoutLevel() override;
     const std::string& getFailure() const override { return failure; }
     const std::string& getJoinedAddress() const override { return joinedAddress; }
 
@@ -62,6 +64,9 @@ private:
     std::unique_ptr<RaceSession> startJoining(const std::string& address, uint16_t port,
                                               const std::optional<Impairment>& impairment) const;
     void followEnding();
+    // Whether the race ended before this machine got to run it: nobody answered, the host said no
+    // or left before letting it in, or the level started is not here.
+    bool neverGotIn() const;
     void adopt(std::unique_ptr<RaceSession> newSession);
 
     std::unique_ptr<RaceSession> session;
@@ -71,6 +76,8 @@ private:
     // A race joined from the join screen: a host that cannot be reached or says no sends the
     // player back there, to the address they typed.
     bool joinedFromMenu = false;
+    // This machine left the race because the level started could not be loaded here.
+    bool leftWithoutLevel = false;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     bool endingHandled = false;
     uint64_t stopAt = 0;

@@ -2,6 +2,7 @@
 
 #include "menus/MenuLayer.h"
 #include "online/RaceSession.h"
+#include "races/RaceStarter.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
 #include "sound/MusicTheme.h"
@@ -85,7 +86,10 @@ void RaceLobby::update()
         // Racing without the level would hold up everyone: this machine leaves instead.
         tessel::log("The race's level %s could not be loaded here; leaving the race",
                     start->fileName.c_str());
-        theRace->leave();
+        if (theRaceStarter)
+            theRaceStarter->leaveWithoutLevel();
+        else
+            theRace->leave();
         return;
     }
     tessel::theEngine().getSceneManager()->setScene(scene);

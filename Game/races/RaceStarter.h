@@ -21,6 +21,9 @@ public:
     virtual bool joinRace(const std::string& address) = 0;
     // Leaves the race of this machine, if any.
     virtual void leaveRace() = 0;
+    // The level the host started cannot be loaded here: this machine leaves the race it never got
+    // to run (joined from the command line, the run stops with exit status 4).
+    virtual void leaveWithoutLevel() = 0;
     // Why the last hostRace or joinRace failed, or why the race joined never let this machine in,
     // in a line for the player; empty after a host or join that worked.
     virtual const std::string& getFailure() const = 0;

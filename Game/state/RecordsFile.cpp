@@ -107,17 +107,17 @@ std::string RecordsFile::format(const Table& table)
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
-RecordsFile::Table RecordsFile::read(std::string* problem) const
+RecordsFile::Table RecordsFile::load(std::string& unreadable, std::string& damage) const
 {
     Table table;
-    if (problem)
-        problem->clear();
+    unreadable.clear();
+    damage.clear();
     std::FILE* file = tessel::native::openFile(path, "rb");
     if (!file)
     {
         // Unreadable is not damaged: the caller keeps it from being written over.
-        if (errno != ENOENT && problem)
-            *problem = std::strerror(errno);
+        if (errno != ENOENT)
+            unreadable = std::strerror(errno);
         return table;
     }
     // One byte more than allowed tells a too big file without reading all of it.
@@ -127,13 +127,30 @@ RecordsFile::Table RecordsFile::read(std::string* problem) const
     std::fclose(file);
     if (error != 0)
     {
-        if (problem)
-            *problem = std::strerror(error);
+        unreadable = std::strerror(error);
         return table;
     }
-    const std::string damage = parse(std::string(bytes.data(), count), table);
-    if (!damage.empty())
-        setAside(damage);
+    damage = parse(std::string(bytes.data(), count), table);
+    return table;
+}
+
+RecordsFile::Table RecordsFile::read(std::string* problem) const
+{
+    std::string unreadable;
+    std::string damage;
+    Table table = load(unreadable, damage);
+    if (problem)
+        *problem = unreadable;
+    if (damage.empty())
+        return table;
+    std::string error;
+    if (setAside(error))
+        tessel::log("Records file %s is damaged (%s); set aside as %s, starting with empty records",
+                    path.c_str(), damage.c_str(), getDamagedPath().c_str());
+    else
+        tessel::log(
+            "Records file %s is damaged (%s) and could not be set aside: %s; starting with empty records",
+            path.c_str(), damage.c_str(), error.c_str());
     return table;
 }
 
@@ -142,19 +159,67 @@ bool RecordsFile::write(const Table& table, std::string* reason) const
     return tessel::writeWholeFile(path, format(table), reason);
 }
 
-void RecordsFile::setAside(const std::string& reason) const
+RecordsFile::Merged RecordsFile::writeMerged(Table& table, std::string* reason) const
 {
-    const std::string damaged = getDamagedPath();
+    std::string unreadable;
+    std::string damage;
+    const Table stored = load(unreadable, damage);
     std::error_code error;
+    // What cannot be read cannot be merged, and is not written over. A path through a missing
+    // folder or a file holds nothing: the write says why it fails.
+    if (!unreadable.empty() && std::filesystem::exists(std::filesystem::u8path(path), error))
+    {
+        if (reason)
+            *reason = "it could not be read (" + unreadable + ")";
+        return Merged::FAILED;
+    }
+    if (!damage.empty())
+    {
+        std::string refusal;
+        if (!setAside(refusal))
+        {
+            if (reason)
+                *reason = "it is damaged (" + damage + ") and could not be set aside as " + getDamagedPath() +
+                          " (" + refusal + ")";
+            return Merged::DAMAGED_FILE_KEPT;
+        }
+        tessel::log("Records file %s is damaged (%s); set aside as %s before the records are saved",
+                    path.c_str(), damage.c_str(), getDamagedPath().c_str());
+    }
+    for (const auto& [levelId, best] : stored)
+        keepBest(table, levelId, best);
+    return write(table, reason) ? Merged::WRITTEN : Merged::FAILED;
+}
+
+bool RecordsFile::keepBest(Table& table, int32_t levelId, const Records::Best& run)
+{
+    const auto [found, added] = table.emplace(levelId, run);
+    if (added)
+        return true;
+    // The best time and the fewest deaths may come from different runs.
+    bool beaten = false;
+    if (run.time < found->second.time)
+    {
+        found->second.time = run.time;
+        beaten = true;
+    }
+    if (run.deaths < found->second.deaths)
+    {
+        found->second.deaths = run.deaths;
+        beaten = true;
+    }
+    return beaten;
+}
+
+bool RecordsFile::setAside(std::string& error) const
+{
+    const auto damaged = std::filesystem::u8path(getDamagedPath());
+    std::error_code failure;
     // Only the newest damaged file is kept.
-    std::filesystem::remove(std::filesystem::u8path(damaged), error);
-    std::filesystem::rename(std::filesystem::u8path(path), std::filesystem::u8path(damaged), error);
-    if (error)
-        tessel::log(
-            "Records file %s is damaged (%s) and could not be set aside: %s; starting with empty records",
-            path.c_str(), reason.c_str(), error.message().c_str());
-    else
-        tessel::log("Records file %s is damaged (%s); set aside as %s, starting with empty records",
-                    path.c_str(), reason.c_str(), damaged.c_str());
+    std::filesystem::remove(damaged, failure);
+    std::filesystem::rename(std::filesystem::u8path(path), damaged, failure);
+    if (failure)
+        error = failure.message();
+    return !failure;
 }
 } // namespace Grimvale

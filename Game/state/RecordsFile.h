@@ -13,7 +13,9 @@ namespace Grimvale
 //   {"version": 1, "levels": [{"id": 1, "finished": true, "bestTime": 12.5, "fewestDeaths": 0}]}
 // Writes replace the file through a temporary one, so a crash leaves the old or the new file. A
 // file that cannot be trusted is set aside as "<name>.damaged" (the newest kept), so the player
-// starts with empty records instead of losing them silently or the game stopping.
+// starts with empty records instead of losing them silently or the game stopping; one that cannot
+// be set aside stays as it is and is never written over. Two games sharing the folder both keep
+// their records: a write first merges in what the file holds.
 class RecordsFile
 {
 public:
@@ -36,6 +38,23 @@ public:
     // old file is then left as it was.
     bool write(const Table& table, std::string* reason = nullptr) const;
 
+    // How a merging write went.
+    enum class Merged
+    {
+        WRITTEN,
+        FAILED,           // nothing written: the file cannot be read, or the write failed
+        DAMAGED_FILE_KEPT // nothing written: the file is damaged and could not be set aside
+    };
+    // Stores table together with what the file holds now (another game may have written it
+    // since): every level of either, and for each the better time and the fewer deaths, each on
+    // its own; table takes the merged records. A damaged file is set aside first; one that cannot
+    // be, or one that cannot be read, is left as it is. reason says why when nothing was written.
+    Merged writeMerged(Table& table, std::string* reason = nullptr) const;
+
+    // Counts a finished run into table: a new level, a better time or fewer deaths. True when
+    // anything changed.
+    static bool keepBest(Table& table, int32_t levelId, const Records::Best& run);
+
     const std::string& getPath() const { return path; }
     std::string getDamagedPath() const { return path + DAMAGED_SUFFIX; }
 
@@ -44,7 +63,11 @@ public:
     static std::string format(const Table& table);
 
 private:
-    void setAside(const std::string& reason) const;
+    // The file's records, as read: unreadable says why a file that is there could not be read,
+    // damage why its text is no records file (each "" when not so).
+    Table load(std::string& unreadable, std::string& damage) const;
+    // Moves the damaged file to its damaged path; false with the system's reason when it stays.
+    bool setAside(std::string& error) const;
 
     std::string path;
 };

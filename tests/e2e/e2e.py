@@ -683,6 +683,8 @@ BAD_RUNS = {
                     "Failed to load the level {work} given to -test"),
     "test-unparsable": (["--renderer", "empty", "--frames", "1", "-test", "{work}/broken.lvl"], 4,
                         "Failed to load the level {work}/broken.lvl given to -test"),
+    "test-no-spawn-point": (["--renderer", "empty", "--frames", "1", "-test", "{work}/nowhere.lvl"], 4,
+                            "{work}/nowhere.lvl: the level has no spawn point; it is not loaded"),
     "report-unwritable": (["--renderer", "empty", "--frames", "1", "--report", "{work}/no-such-folder/r.json"], 3,
                           "Failed to write report {work}/no-such-folder/r.json"),
     "screenshot-undrawn": (["--renderer", "empty", "--frames", "1", "--screenshot", "{work}/s.png"], 2,
@@ -714,6 +716,7 @@ def check_bad_runs(case):
     """Every bad command line of BAD_RUNS ends at once with its status and its line, and none of
     those refused before the first frame draws one."""
     (case.work / "broken.lvl").write_text('{"leftBound": ')
+    (case.work / "nowhere.lvl").write_text('{"spawnPoints": [], "finishPoints": [], "wayPoints": [], "objects": []}')
     os.mkfifo(case.work / "input.fifo")
     (case.work / "shot.replay").write_text("1 key-down SPACE\n2 screenshot s.png\n")
     failed = []
@@ -731,6 +734,34 @@ def check_bad_runs(case):
             failed.append(f"{name}: {failure}")
     if failed:
         raise CheckFailed("; ".join(failed))
+
+
+def check_level_over_cap(case):
+    """A level with one object more than a level may have, made here, is refused whole: -test stops
+    before its first frame with status 4 and the line naming the cap, and levelcheck, beside the
+    game, calls it a problem."""
+    level = case.work / "crowded.lvl"
+    element = ('{"objectDefinitionId": 1, "positionX": 0, "positionY": 0, "rotation": 0, "scaleX": 1, '
+               '"scaleY": 1, "flipX": false, "flipY": false, "zOrder": 0}')
+    level.write_text('{"spawnPoints": [{"positionX": 0, "positionY": 0}], "finishPoints": [], "wayPoints": [], '
+                     f'"objects": [{", ".join([element] * 10001)}]}}')
+    line = f'{level}, "objects" has 10,001 elements, more than the 10,000 a level may have; the level is not loaded'
+
+    run = run_bounded(case, ["--renderer", "empty", "--frames", "1", "-test", level, "--report",
+                             case.work / "report.json"], 4)
+    for expected in (line, f"Failed to load the level {level} given to -test"):
+        if expected not in run.errors:
+            raise CheckFailed(f"no \"{expected}\" in stderr")
+    if (case.work / "report.json").exists():
+        expect(json.loads((case.work / "report.json").read_text()), "frames", 0)
+
+    command = [str(case.program.parent / "levelcheck"), str(level)]
+    done = subprocess.run(command, cwd=case.work, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          errors="replace", timeout=30)
+    case.runs.append(Run(command, case.work, done.returncode, done.stdout, done.stderr, None))
+    if done.returncode == 0 or line not in done.stdout:
+        raise CheckFailed(f"levelcheck exited with {done.returncode} without calling the level a problem")
+    print(f"level-over-cap: grimvale status 4 and levelcheck status {done.returncode}, \"{line}\"")
 
 
 def check_replay_with_byte_order_mark(case):
@@ -786,6 +817,7 @@ def cases():
     table["flow_no-sound-banks"] = check_no_sound_banks
     table["flow_pause"] = check_pause
     table["bad-runs"] = check_bad_runs
+    table["level-over-cap"] = check_level_over_cap
     table["replay-byte-order-mark"] = check_replay_with_byte_order_mark
     table["flow_missing-level"] = check_missing_level_in_play
     for way in JOURNEYS:

@@ -4,7 +4,8 @@
 One host and two joiners, headless, a fixed step, each with a replay for its own runner on
 level 3: their reports must agree with each other and with a local run of the same presses
 merged. The same through a relay that delays and drops datagrams; a machine with another level
-(out of sync); a joiner and a host killed mid-race.
+(out of sync); a joiner and a host killed mid-race; a joiner that never gets in; connection
+requests that nobody follows up, sent to take the host's places.
 
     python3 tests/e2e/race.py --grimvale build/grimvale race_three-machines
 
@@ -15,6 +16,7 @@ import argparse
 import json
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import time
@@ -44,6 +46,25 @@ def free_port():
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
+
+
+# ENet's connection request as it travels (enet/protocol.h), in network order: the header naming
+# no peer yet (0xFFF) with its sent-time flag and time, then the 48 bytes of the CONNECT command
+# (command with its acknowledge flag, channel, sequence number; the sender's peer number, session
+# numbers, MTU, window, channels, bandwidths, throttle interval, acceleration and deceleration,
+# connect ID, data).
+ENET_CONNECT = struct.Struct("!HH BBH HBB IIIIIIIIII")
+
+
+def forge_requests(port, count, sockets):
+    """Sends the host on 127.0.0.1:port `count` connection requests, each from a UDP port of its
+    own and never followed up. The sockets go into `sockets`, kept open so the ports stay apart."""
+    for _ in range(count):
+        forger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sockets.append(forger)
+        forger.bind(("127.0.0.1", 0))
+        forger.sendto(ENET_CONNECT.pack(0x8000 | 0xFFF, 0, 0x80 | 2, 0xFF, 1, 0, 0xFF, 0xFF, 1400, 65536, 2, 0, 0,
+                                        5000, 2, 2, 0x5EED0000 + len(sockets), 0), ("127.0.0.1", port))
 
 
 def machine_replay(key, shift):
@@ -249,6 +270,56 @@ def check_host_killed(case):
         expect(run.report, "online.ending", "The host left")
 
 
+def check_never_in(case):
+    """A run of --join that never gets into the race stops with exit status 4 saying why: nobody
+    listens on the port, a socket there never answers, or the level the host starts is not here."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as silent:
+        silent.bind(("127.0.0.1", 0))
+        for port in (free_port(), silent.getsockname()[1]):
+            run = case.run("--renderer", "empty", "--join", f"127.0.0.1:{port}", "--frames", 100, "--save-dir",
+                           case.work / "save", status=4, report=case.work / "report.json")
+            expect(run.report, "online.ending", "Could not reach the host")
+            if f"Could not join a race on 127.0.0.1:{port}: Could not reach the host; the run stops with exit " \
+               "status 4" not in run.errors:
+                raise CheckFailed("the joiner did not say why its run stopped")
+
+    race = Race(case, free_port())
+    race.start(0, role=["-test", LEVEL, "--host", race.port, "--wait-for", 1])
+    race.start(1, "-test", "no-such-level.lvl")
+    runs = race.finish([0, 4])
+    if "the race's level is not here; the run stops with exit status 4" not in runs[1].errors:
+        raise CheckFailed("the joiner without the level did not say why its run stopped")
+
+
+def check_forged_requests(case):
+    """Connection requests that nobody follows up, each from a port of its own, neither keep a
+    joiner out nor stop a race: 8 and then 300 before the joiner comes, 300 more once the race runs."""
+    race = Race(case, free_port())
+    sockets = []
+    try:
+        race.start(0, role=["-test", LEVEL, "--host", race.port, "--wait-for", 1])
+        race.wait_for_log(0, "Hosting a race on port")
+        forge_requests(race.port, 8, sockets)
+        forge_requests(race.port, 300, sockets)
+        race.start(1)
+        race.wait_for_log(0, "started with 2 machines")
+        forge_requests(race.port, 300, sockets)
+        runs = race.finish([0, 0])
+    finally:
+        for forger in sockets:
+            forger.close()
+    if race_level(runs[0].report) != race_level(runs[1].report):
+        raise CheckFailed("the two machines disagree")
+    for run in runs:
+        expect(run.report, "online.machines", ["Ann", "Bob"])
+        expect(run.report, "online.ending", "")
+        expect(run.report, "online.droppedPackets", 0)
+    if "connection attempts that did not complete" not in runs[0].errors:
+        raise CheckFailed("the host never gave up a forged request: did they reach it?")
+    print(f"race of two machines through {len(sockets)} forged connection requests: "
+          f"{value_at(runs[0].report, 'level.physicsSteps')} steps on both")
+
+
 def check_figures(case):
     """Not a test: the traffic and the waits of four machines racing 1200 steps (20 s of play) on
     loopback and through 80 +- 20 ms and 5 % loss each way, for the notes."""
@@ -403,6 +474,8 @@ def cases():
         "race_out-of-sync": check_out_of_sync,
         "race_joiner-killed": check_joiner_killed,
         "race_host-killed": check_host_killed,
+        "race_never-in": check_never_in,
+        "race_forged-requests": check_forged_requests,
         "race_figures": check_figures,
         "race_menus": check_menus,
         "race_screen-reports": check_screen_reports,

@@ -2,6 +2,7 @@
 // game says so instead of failing to link.
 #include "online/NetLink.h"
 
+#include "online/HandshakeGuard.h"
 #include "tessel/core/Log.h"
 
 namespace Grimvale

@@ -49,6 +49,15 @@ TEST_F(LevelCheckerTest, FilesThatCannotBeReadAreProblems)
     EXPECT_EQ(problems, std::vector<std::string>{"Failed to open no-such-level.lvl"});
 }
 
+TEST_F(LevelCheckerTest, ALevelWithoutASpawnPointIsAProblem)
+{
+    const testing_support::TemporaryFolder folder;
+    const auto path = folder.write("nowhere.lvl", R"({"rightBound": 10, "topBound": 10, "spawnPoints": [],
+        "finishPoints": [{"positionX": 5, "positionY": 5}], "wayPoints": [], "objects": []})");
+    EXPECT_EQ(LevelChecker(definitions).check(LevelFile::read(path)),
+              std::vector<std::string>{path + ": the level has no spawn point; it is not loaded"});
+}
+
 TEST_F(LevelCheckerTest, ChecksPlacementsAgainstTheBounds)
 {
     const testing_support::TemporaryFolder folder;
@@ -58,13 +67,15 @@ TEST_F(LevelCheckerTest, ChecksPlacementsAgainstTheBounds)
     const LevelChecker checker(definitions);
 
     const auto unboundedPath =
-        folder.write("unbounded.lvl", "{\"spawnPoints\": [], " + finish + ", \"objects\": []}");
+        folder.write("unbounded.lvl", "{\"spawnPoints\": [{\"positionX\": 5, \"positionY\": 5}], " + finish +
+                                          ", \"objects\": []}");
     EXPECT_EQ(checker.check(LevelFile::read(unboundedPath)),
               std::vector<std::string>{unboundedPath + ": the bounds enclose nothing"});
 
-    const auto outsidePath =
-        folder.write("outside.lvl", R"({"rightBound": 10, "topBound": 10, "spawnPoints": [], )" + finish +
-                                        ", \"objects\": [" + object + "]}");
+    const auto outsidePath = folder.write(
+        "outside.lvl",
+        R"({"rightBound": 10, "topBound": 10, "spawnPoints": [{"positionX": 5, "positionY": 5}], )" + finish +
+            ", \"objects\": [" + object + "]}");
     EXPECT_EQ(checker.check(LevelFile::read(outsidePath)),
               std::vector<std::string>{outsidePath +
                                        ", \"objects\" element 0: position (-1, 5) lies outside the bounds"});

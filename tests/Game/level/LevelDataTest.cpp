@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -494,7 +496,8 @@ TEST(LevelFileTest, OptionalArraysMayBeMissingRequiredOnesNot)
 {
     const TemporaryFolder folder;
     const auto minimal = LevelFile::read(
-        folder.write("a.lvl", R"({"spawnPoints": [], "finishPoints": [], "wayPoints": [], "objects": []})"));
+        folder.write("a.lvl", R"({"spawnPoints": [{"positionX": 1, "positionY": 2}], "finishPoints": [],
+            "wayPoints": [], "objects": []})"));
     EXPECT_EQ(minimal.status, LevelFile::Status::LOADED);
     EXPECT_TRUE(minimal.problems.isEmpty());
     EXPECT_FALSE(minimal.hasCheckPoints || minimal.hasEnemies);
@@ -502,10 +505,15 @@ TEST(LevelFileTest, OptionalArraysMayBeMissingRequiredOnesNot)
 
     for (const char* required : {"spawnPoints", "finishPoints", "wayPoints", "objects"})
     {
-        std::map<std::string, std::string> keys = {
-            {"spawnPoints", "[]"}, {"finishPoints", "[]"}, {"wayPoints", "[]"}, {"objects", "[]"}};
+        std::map<std::string, std::string> keys = {{"spawnPoints", R"([{"positionX": 1, "positionY": 2}])"},
+                                                   {"finishPoints", "[]"},
+                                                   {"wayPoints", "[]"},
+                                                   {"objects", "[]"}};
         const auto level = LevelFile::read(folder.write("b.lvl", jsonObject(keys, {{required, ""}})));
-        EXPECT_EQ(level.status, LevelFile::Status::LOADED);
+        // Without its spawn points a level has none, and is refused.
+        EXPECT_EQ(level.status, std::string(required) == "spawnPoints" ? LevelFile::Status::REFUSED
+                                                                       : LevelFile::Status::LOADED)
+            << required;
         EXPECT_TRUE(mentions(level.problems, std::string("\"") + required + "\" is missing")) << required;
     }
 }
@@ -515,7 +523,8 @@ TEST(LevelFileTest, AByteOrderMarkFromAWindowsEditorIsSkipped)
     const TemporaryFolder folder;
     const auto level = LevelFile::read(folder.write(
         "bom.lvl",
-        "\xEF\xBB\xBF{\"spawnPoints\": [], \"finishPoints\": [], \"wayPoints\": [], \"objects\": []}"));
+        "\xEF\xBB\xBF{\"spawnPoints\": [{\"positionX\": 1, \"positionY\": 2}], \"finishPoints\": [], "
+        "\"wayPoints\": [], \"objects\": []}"));
     EXPECT_EQ(level.status, LevelFile::Status::LOADED);
     EXPECT_TRUE(level.problems.isEmpty());
 }
@@ -536,54 +545,140 @@ TEST(LevelFileTest, FilesThatCannotBeReadGiveTheirStatus)
     }
 }
 
-TEST(LevelFileTest, AnArrayPastItsCapIsLeftOutWholeAndTheOthersLoad)
+namespace
 {
-    const std::string placement = R"("positionX": 1, "positionY": 2, "rotation": 0, "scaleX": 1, "scaleY": 1,
-        "flipX": false, "flipY": false)";
-    const std::string point = R"({"positionX": 1, "positionY": 2})";
-    const std::map<std::string, std::string> elements = {
-        {"objects", "{\"objectDefinitionId\": 1, \"zOrder\": 0, " + placement + "}"},
-        {"enemies", "{\"enemyDefinitionId\": 1, " + placement + "}"},
-        {"spawnPoints", point},
-        {"finishPoints", point},
-        {"checkPoints", point},
-        {"wayPoints", R"({"order": 0, "positionX": 1, "positionY": 2})"}};
-    const std::map<std::string, std::size_t> caps = {
-        {"objects", LevelFile::MAX_OBJECTS},          {"enemies", LevelFile::MAX_ENEMIES},
-        {"spawnPoints", LevelFile::MAX_SPAWN_POINTS}, {"finishPoints", LevelFile::MAX_FINISH_POINTS},
-        {"checkPoints", LevelFile::MAX_CHECK_POINTS}, {"wayPoints", LevelFile::MAX_WAY_POINTS}};
-    const TemporaryFolder folder;
-    for (const auto& [crowded, cap] : caps)
+// One element of each array of a level file, every key given.
+const std::map<std::string, std::string> LEVEL_ELEMENTS = {
+    {"objects", R"({"objectDefinitionId": 1, "zOrder": 0, "positionX": 1, "positionY": 2, "rotation": 0,
+        "scaleX": 1, "scaleY": 1, "flipX": false, "flipY": false})"},
+    {"enemies", R"({"enemyDefinitionId": 1, "positionX": 1, "positionY": 2, "rotation": 0, "scaleX": 1,
+        "scaleY": 1, "flipX": false, "flipY": false})"},
+    {"spawnPoints", R"({"positionX": 1, "positionY": 2})"},
+    {"finishPoints", R"({"positionX": 1, "positionY": 2})"},
+    {"checkPoints", R"({"positionX": 1, "positionY": 2})"},
+    {"wayPoints", R"({"order": 0, "positionX": 1, "positionY": 2})"}};
+
+// Arrays of a level file and how many elements each holds.
+using ArrayCounts = std::vector<std::pair<std::string, std::size_t>>;
+
+// A level whose arrays hold these many elements each (one for an array not named), every one of
+// them `element`, or the array's usual element when that is null.
+struct CrowdedLevel
+{
+    ArrayCounts counts;
+    const char* element = nullptr;
+
+    std::string json() const
     {
         std::map<std::string, std::string> keys;
-        for (const auto& [array, element] : elements)
-            keys[array] = "[" + repeated(element, array == crowded ? cap + 1 : 1) + "]";
-        const std::string path = folder.write("crowded.lvl", jsonObject(keys, {}));
-        const LevelFile level = LevelFile::read(path);
-        ASSERT_EQ(level.status, LevelFile::Status::LOADED) << crowded;
-        EXPECT_EQ(level.problems.getMessages(),
-                  std::vector<std::string>{path + ", \"" + crowded + "\" has " +
-                                           tessel::groupDigits(cap + 1) + " elements, more than the " +
-                                           tessel::groupDigits(cap) + " it may hold; all are left out"})
-            << crowded;
-        const std::map<std::string, std::size_t> counts = {
-            {"objects", level.objects.size()},         {"enemies", level.enemies.size()},
-            {"spawnPoints", level.spawnPoints.size()}, {"finishPoints", level.finishPoints.size()},
-            {"checkPoints", level.checkPoints.size()}, {"wayPoints", level.wayPoints.size()}};
-        for (const auto& [array, count] : counts)
-            EXPECT_EQ(count, array == crowded ? 0U : 1U) << crowded << ": " << array;
+        for (const auto& [array, usual] : LEVEL_ELEMENTS)
+        {
+            const auto named =
+                std::find_if(counts.begin(), counts.end(),
+                             [&array = array](const auto& count) { return count.first == array; });
+            keys[array] = named == counts.end()
+                              ? "[" + usual + "]"
+                              : "[" + repeated(element ? element : usual, named->second) + "]";
+        }
+        return jsonObject(keys, {});
     }
+};
 
-    // At the cap, all are read.
-    std::map<std::string, std::string> keys;
-    for (const auto& [array, element] : elements)
-        keys[array] = "[" + repeated(element, caps.at(array)) + "]";
-    const LevelFile full = LevelFile::read(folder.write("full.lvl", jsonObject(keys, {})));
-    EXPECT_TRUE(full.problems.isEmpty());
-    EXPECT_EQ(full.objects.size(), LevelFile::MAX_OBJECTS);
-    EXPECT_EQ(full.checkPoints.size(), LevelFile::MAX_CHECK_POINTS);
+const ArrayCounts EVERY_ARRAY_AT_ITS_CAP = {
+    {"objects", LevelFile::MAX_OBJECTS},          {"enemies", LevelFile::MAX_ENEMIES},
+    {"spawnPoints", LevelFile::MAX_SPAWN_POINTS}, {"finishPoints", LevelFile::MAX_FINISH_POINTS},
+    {"checkPoints", LevelFile::MAX_CHECK_POINTS}, {"wayPoints", LevelFile::MAX_WAY_POINTS}};
 
-    const LevelFile huge = LevelFile::read(folder.write("huge.lvl", oversized(jsonObject(keys, {}))));
+// A level the game must refuse whole, or one just short of that, and the problems it gives.
+struct RefusalCase
+{
+    const char* name;
+    CrowdedLevel level;
+    std::vector<std::string> problems; // each after the file's path; none: the level loads
+};
+
+// The line naming an array past its cap, after the file's path.
+std::string pastCap(const char* array, const char* count, const char* cap)
+{
+    return std::string(", \"") + array + "\" has " + count + " elements, more than the " + cap +
+           " a level may have; the level is not loaded";
+}
+
+const char* const NO_SPAWN_POINT = ": the level has no spawn point; it is not loaded";
+
+std::vector<RefusalCase> refusals()
+{
+    return {
+        {"OverTheObjectCap", {{{"objects", 10001}}}, {pastCap("objects", "10,001", "10,000")}},
+        {"OverTheWayPointCap", {{{"wayPoints", 10001}}}, {pastCap("wayPoints", "10,001", "10,000")}},
+        {"OverTheEnemyCap", {{{"enemies", 1001}}}, {pastCap("enemies", "1,001", "1,000")}},
+        {"OverTheCheckPointCap", {{{"checkPoints", 1001}}}, {pastCap("checkPoints", "1,001", "1,000")}},
+        {"OverTheSpawnPointCap", {{{"spawnPoints", 101}}}, {pastCap("spawnPoints", "101", "100")}},
+        {"OverTheFinishPointCap", {{{"finishPoints", 101}}}, {pastCap("finishPoints", "101", "100")}},
+        {"OverTwoCapsNamesBoth",
+         {{{"objects", 10001}, {"spawnPoints", 101}}},
+         {pastCap("spawnPoints", "101", "100"), pastCap("objects", "10,001", "10,000")}},
+        {"NoSpawnPoint", {{{"spawnPoints", 0}}}, {NO_SPAWN_POINT}},
+        {"NoSpawnPointThatCanBeRead",
+         {{{"spawnPoints", 1}}, R"({"positionX": 1})"},
+         {", \"spawnPoints\" element 0: \"positionY\" is missing; element skipped", NO_SPAWN_POINT}},
+        {"EveryArrayAtItsCapStillLoads", {EVERY_ARRAY_AT_ITS_CAP}, {}},
+    };
+}
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+class LevelRefusalTest : public testing::TestWithParam<RefusalCase>
+{
+};
+} // namespace
+
+TEST_P(LevelRefusalTest, ALevelPastACapOrWithoutASpawnPointIsRefusedWhole)
+{
+    const RefusalCase& refusal = GetParam();
+    const TemporaryFolder folder;
+    const std::string path = folder.write("crowded.lvl", refusal.level.json());
+    const LevelFile level = LevelFile::read(path);
+
+    std::vector<std::string> expected;
+    for (const auto& problem : refusal.problems)
+        expected.push_back(path + problem);
+    EXPECT_EQ(level.problems.getMessages(), expected);
+    if (!refusal.problems.empty())
+    {
+        EXPECT_EQ(level.status, LevelFile::Status::REFUSED);
+        return;
+    }
+    ASSERT_EQ(level.status, LevelFile::Status::LOADED);
+    const std::map<std::string, std::size_t> counts = {
+        {"objects", level.objects.size()},         {"enemies", level.enemies.size()},
+        {"spawnPoints", level.spawnPoints.size()}, {"finishPoints", level.finishPoints.size()},
+        {"checkPoints", level.checkPoints.size()}, {"wayPoints", level.wayPoints.size()}};
+    for (const auto& [array, count] : refusal.level.counts)
+        EXPECT_EQ(counts.at(array), count) << array;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelRefusalTest, testing::ValuesIn(refusals()),
+                         [](const testing::TestParamInfo<RefusalCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST(LevelFileTest, ALevelPastItsCapsIsRefusedBeforeItsElementsAreRead)
+{
+    const TemporaryFolder folder;
+    const LevelFile level = LevelFile::read(
+        folder.write("crowded.lvl", CrowdedLevel{{{"objects", LevelFile::MAX_OBJECTS + 1}}}.json()));
+    EXPECT_EQ(level.status, LevelFile::Status::REFUSED);
+    EXPECT_TRUE(level.objects.empty() && level.spawnPoints.empty() && level.finishPoints.empty() &&
+                level.checkPoints.empty() && level.wayPoints.empty() && level.enemies.empty());
+}
+
+TEST(LevelFileTest, AFilePastTheCapOnDataFilesIsNotRead)
+{
+    const TemporaryFolder folder;
+    const LevelFile huge = LevelFile::read(folder.write("huge.lvl", oversized(CrowdedLevel{}.json())));
     EXPECT_EQ(huge.status, LevelFile::Status::OPEN_FAILED);
     EXPECT_TRUE(
         mentions(huge.problems, "huge.lvl: more than 16,777,216 bytes, the most a data file may hold"));
@@ -688,7 +783,9 @@ TEST(LevelFileTest, AnObjectsLabelIsAnOptionalStringAndAWrongOneOnlyLosesTheLabe
         const std::string element = c.label.empty() ? object : withKey(object, c.label);
         const LevelFile level = LevelFile::read(folder.write(
             "signs.lvl",
-            R"({"spawnPoints": [], "finishPoints": [], "wayPoints": [], "objects": [)" + element + "]}"));
+            R"({"spawnPoints": [{"positionX": 1, "positionY": 2}], "finishPoints": [], "wayPoints": [],
+                "objects": [)" +
+                element + "]}"));
         ASSERT_EQ(level.objects.size(), 1U) << "the object is built either way";
         EXPECT_EQ(level.objects[0].label, c.kept);
         EXPECT_EQ(level.objects[0].objectDefinitionId, 49);
@@ -707,7 +804,8 @@ TEST(LevelFileTest, AnObjectsLabelIsAnOptionalStringAndAWrongOneOnlyLosesTheLabe
 TEST(LevelFileTest, WrongValuesOfTheRootAreReported)
 {
     const TemporaryFolder folder;
-    const auto level = LevelFile::read(folder.write("root.lvl", R"({"leftBound": "far", "spawnPoints": [],
+    const auto level = LevelFile::read(
+        folder.write("root.lvl", R"({"leftBound": "far", "spawnPoints": [{"positionX": 1, "positionY": 2}],
         "finishPoints": [], "checkPoints": 3, "wayPoints": [], "enemies": null, "objects": []})"));
     EXPECT_EQ(level.status, LevelFile::Status::LOADED);
     EXPECT_TRUE(mentions(level.problems, "\"leftBound\" is not a number"));

@@ -61,7 +61,7 @@ const std::string NO_GROUND =
 
 const std::vector<LayoutCase> CASES = {
     {"ClearLevel", SPAWN, {finish(0, 300)}, {GROUND}, {}, {}},
-    {"NoSpawnPoint", "[]", {finish(0, 300)}, {GROUND}, {": the level has no spawn point"}, {}},
+    {"ARefusedLevelIsLeftToTheLevelChecker", "[]", {finish(0, 1000)}, {GROUND, solid(SLAB, 600, 0)}, {}, {}},
     {"FinishInsideASolid",
      SPAWN,
      {finish(0, 0)},

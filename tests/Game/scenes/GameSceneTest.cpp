@@ -433,6 +433,39 @@ TEST_F(GameSceneTest, FinishSaysWhenTheProgressAndTheRecordCouldNotBeSaved)
     EXPECT_TRUE(application.getBest(3));
 }
 
+TEST_F(GameSceneTest, FinishSaysWhenADamagedRecordsFileLeavesTheRecordsToThisRun)
+{
+    // A damaged records file whose damaged path is taken by a folder stays where it is.
+    testing_support::TempDirectory saveFolder;
+    saveFolder.writeFile("records.json", "not records");
+    saveFolder.writeFile("records.json.damaged/keep", "");
+    tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", saveFolder.path()});
+    tessel::theEngine().end();
+    ASSERT_TRUE(tessel::theEngine().init(settings));
+    testing_support::addGameResources();
+    testing::internal::CaptureStderr();
+    Application application;
+    application.loadRecords();
+
+    const auto scene = start(scenesData("flow.lvl"), Game::MENU_MODE, 3);
+    scene->update(0.501F);
+    scene->finish();
+    testing::internal::GetCapturedStderr();
+
+    std::vector<std::pair<std::string, float>> lines;
+    for (const auto& node : scene->getUILayer()->getChildren())
+        if (const auto label = std::dynamic_pointer_cast<tessel::gui::Label>(node))
+            lines.emplace_back(label->getText(), label->getPosition().y);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, float>>{
+                         {"Press any key to play", 0.0F},
+                         {"Time: 0.50 seconds", 0.0F},
+                         {"Death count: 0", -50.0F},
+                         {"New best!", -100.0F},
+                         {"Records kept for this run only: a damaged file is in the way", 60.0F},
+                         {"Press to continue", -150.0F}}));
+    EXPECT_TRUE(application.getBest(3));
+}
+
 TEST_F(GameSceneTest, AfterTheFinishAPressLeadsOnOrBackToTheLevelMenu)
 {
     // The game's own level list of seven levels.

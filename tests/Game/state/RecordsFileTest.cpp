@@ -1,5 +1,6 @@
 #include "state/RecordsFile.h"
 #include "app/Application.h"
+#include "support/ChildProcess.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
 #include "tessel/core/Args.h"
@@ -9,13 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using Grimvale::Application;
 using Grimvale::Records;
@@ -228,3 +236,157 @@ TEST_F(RecordsFileTest, UnfinishedLevelsAndTheLargestAllowedFileAreRead)
     EXPECT_EQ(RecordsFile(path).read().size(), RecordsFile::MAX_LEVELS);
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
 }
+
+namespace
+{
+// A damaged records file met at the start or at a later write, with its damaged path free or
+// taken by a folder that cannot be removed.
+struct DamagedLater
+{
+    const char* name;
+    bool damagedAtStart;
+    bool asideBlocked;
+};
+
+std::ostream& operator<<(std::ostream& out, const DamagedLater& damaged)
+{
+    return out << damaged.name;
+}
+
+class DamagedRecordsFileTest : public RecordsFileTest, public ::testing::WithParamInterface<DamagedLater>
+{
+};
+
+const std::string DAMAGED_TEXT = "{\"version\": 1, \"levels\": [{\"id\": 1, \"fin";
+const std::string STORED_TEXT =
+    "{\"version\":1,\"levels\":[{\"id\":1,\"finished\":true,\"bestTime\":5.5,\"fewestDeaths\":0}]}\n";
+} // namespace
+
+TEST_P(DamagedRecordsFileTest, IsNeverWrittenOverAndThisRunsRecordsStillCount)
+{
+    const DamagedLater& damaged = GetParam();
+    startEngineWithSaveDir();
+    writeText(path, damaged.damagedAtStart ? DAMAGED_TEXT : STORED_TEXT);
+    if (damaged.asideBlocked)
+    {
+        // A folder with something in it is neither removed nor replaced by the damaged file.
+        std::filesystem::create_directory(path + ".damaged");
+        writeText(path + ".damaged" + tessel::DIRECTORY_SEPARATOR + "keep", "");
+    }
+    Application application;
+    testing::internal::CaptureStderr();
+    application.loadRecords();
+    testing::internal::GetCapturedStderr();
+    writeText(path, DAMAGED_TEXT);
+
+    testing::internal::CaptureStderr();
+    application.addFinish(2, 7.25, 1);
+    application.addFinish(3, 9.0, 2);
+    const std::string logged = testing::internal::GetCapturedStderr();
+
+    // This run's records count all the same; the ones read at the start stay with them.
+    ASSERT_TRUE(application.getBest(2) && application.getBest(3));
+    EXPECT_EQ(application.getBest(2)->time, 7.25);
+    EXPECT_EQ(application.getBest(3)->deaths, 2);
+    EXPECT_EQ(application.getBest(1).has_value(), !damaged.damagedAtStart);
+    if (damaged.asideBlocked)
+    {
+        EXPECT_EQ(readText(path), DAMAGED_TEXT);
+        // One line for the whole run; the system's reason differs between systems.
+        const std::string head = "Failed to write " + path +
+                                 ": it is damaged (not JSON) and could not be set aside as " + path +
+                                 ".damaged (";
+        const std::string tail = "); the old file is kept, and the records are kept for this run only\n";
+        EXPECT_EQ(logged.rfind(head, 0), 0U) << logged;
+        ASSERT_GE(logged.size(), head.size() + tail.size()) << logged;
+        EXPECT_EQ(logged.substr(logged.size() - tail.size()), tail) << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1);
+        EXPECT_EQ(application.getNotices().take(),
+                  std::vector<std::string>{"Records kept for this run only: a damaged file is in the way"});
+        return;
+    }
+    EXPECT_EQ(logged, "Records file " + path + " is damaged (not JSON); set aside as " + path +
+                          ".damaged before the records are saved\n");
+    EXPECT_EQ(readText(path + ".damaged"), DAMAGED_TEXT);
+    RecordsFile::Table stored;
+    ASSERT_EQ(RecordsFile::parse(readText(path), stored), "");
+    EXPECT_EQ(stored.size(), 3U);
+    EXPECT_TRUE(application.getNotices().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedRecordsFileTest,
+                         ::testing::Values(DamagedLater{"AtTheStartWithTheDamagedPathTaken", true, true},
+                                           DamagedLater{"LaterWithTheDamagedPathTaken", false, true},
+                                           DamagedLater{"Later", false, false}),
+                         [](const ::testing::TestParamInfo<DamagedLater>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(RecordsFileTest, TwoGamesSharingTheFolderKeepEachOthersRecords)
+{
+    startEngineWithSaveDir();
+    Application first;
+    Application second;
+    first.loadRecords();
+    second.loadRecords();
+
+    // Level 1 is finished by both: the first is faster, the second dies less.
+    first.addFinish(1, 10.0, 5);
+    first.addFinish(3, 30.0, 0);
+    second.addFinish(2, 20.0, 1);
+    second.addFinish(1, 12.0, 2);
+
+    const RecordsFile::Table merged = RecordsFile(path).read();
+    const struct
+    {
+        int32_t level;
+        double bestTime;
+        int32_t fewestDeaths;
+    } expected[] = {{1, 10.0, 2}, {2, 20.0, 1}, {3, 30.0, 0}};
+    ASSERT_EQ(merged.size(), std::size(expected));
+    for (const auto& level : expected)
+    {
+        SCOPED_TRACE(level.level);
+        ASSERT_TRUE(merged.count(level.level));
+        EXPECT_EQ(merged.at(level.level).time, level.bestTime);
+        EXPECT_EQ(merged.at(level.level).deaths, level.fewestDeaths);
+        // The last writer took up what it found; the first learns it at its next write.
+        ASSERT_TRUE(second.getBest(level.level));
+        EXPECT_EQ(second.getBest(level.level)->time, level.bestTime);
+        EXPECT_EQ(second.getBest(level.level)->deaths, level.fewestDeaths);
+    }
+    EXPECT_FALSE(first.getBest(2));
+    first.addFinish(4, 40.0, 0);
+    EXPECT_EQ(first.getBest(1)->deaths, 2);
+    EXPECT_EQ(RecordsFile(path).read().size(), 4U);
+}
+
+#ifndef _WIN32
+// A file that cannot be read cannot be merged: one that turned unreadable after the start is not
+// written over.
+TEST_F(RecordsFileTest, AFileThatTurnedUnreadableSinceTheStartIsNotWrittenOver)
+{
+    startEngineWithSaveDir();
+    writeText(path, STORED_TEXT);
+    const auto run = testing_support::runUnprivileged(
+        folder,
+        [&]
+        {
+            Application application;
+            application.loadRecords();
+            ASSERT_EQ(chmod(path.c_str(), 0), 0);
+            application.addFinish(2, 7.25, 1);
+            EXPECT_TRUE(application.getBest(2));
+            EXPECT_EQ(
+                application.getNotices().take(),
+                std::vector<std::string>{"Records not saved: it could not be read (Permission denied)"});
+        });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_NE(run.log.find("Failed to write " + path +
+                           ": it could not be read (Permission denied); the old file is kept\n"),
+              std::string::npos)
+        << run.log;
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(readText(path), STORED_TEXT);
+}
+#endif
