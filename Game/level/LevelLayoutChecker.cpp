@@ -53,7 +53,8 @@ std::vector<LevelLayoutChecker::Solid> LevelLayoutChecker::solidsOf(const LevelF
         if (body.sensor || (body.shape != SHAPE_BOX && body.shape != SHAPE_CIRCLE))
             continue;
         const float halfWidth = (body.shape == SHAPE_BOX ? body.width / 2.0F : body.radius) * PIXELS_PER_UNIT;
-        const float halfHeight = (body.shape == SHAPE_BOX ? body.height / 2.0F : body.radius) * PIXELS_PER_UNIT;
+        const float halfHeight =
+            (body.shape == SHAPE_BOX ? body.height / 2.0F : body.radius) * PIXELS_PER_UNIT;
         const tessel::Vector2& centre = object.placement.position;
         solids.push_back({object.index, centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth,
                           centre.y + halfHeight, definition->type == PLAIN_TYPE});
@@ -70,9 +71,11 @@ void LevelLayoutChecker::checkFinishPoints(const LevelFile& level, const std::ve
         const float right = finish.position.x + MARKER_WIDTH / 2.0F;
         const float bottom = finish.position.y - MARKER_HEIGHT / 2.0F;
         const float top = finish.position.y + MARKER_HEIGHT / 2.0F;
-        const auto buried = std::find_if(solids.begin(), solids.end(), [&](const Solid& solid)
-                                         { return solid.left <= left && right <= solid.right &&
-                                                  solid.bottom <= bottom && top <= solid.top; });
+        const auto buried = std::find_if(solids.begin(), solids.end(),
+                                         [&](const Solid& solid) {
+                                             return solid.left <= left && right <= solid.right &&
+                                                    solid.bottom <= bottom && top <= solid.top;
+                                         });
         if (buried != solids.end())
         {
             findings.problems.push_back(describe(level, "finishPoints", finish.index) +
@@ -83,13 +86,17 @@ void LevelLayoutChecker::checkFinishPoints(const LevelFile& level, const std::ve
         // A runner standing on a surface at height g covers g .. g + RUNNER_SIZE and a held jump
         // lifts that by JUMP_RISE: the finish is in reach from g up to its own top.
         const float lowestGround = bottom - RUNNER_SIZE - JUMP_RISE;
-        const bool groundInReach = std::any_of(solids.begin(), solids.end(), [&](const Solid& solid)
-                                               { return solid.top > lowestGround && solid.top <= top &&
-                                                        solid.right >= left - JUMP_CARRY &&
-                                                        solid.left <= right + JUMP_CARRY; });
+        const bool groundInReach = std::any_of(solids.begin(), solids.end(),
+                                               [&](const Solid& solid)
+                                               {
+                                                   return solid.top > lowestGround && solid.top <= top &&
+                                                          solid.right >= left - JUMP_CARRY &&
+                                                          solid.left <= right + JUMP_CARRY;
+                                               });
         if (!groundInReach)
-            findings.warnings.push_back(describe(level, "finishPoints", finish.index) +
-                                        ": no ground within a jump of the finish; a runner may never reach it");
+            findings.warnings.push_back(
+                describe(level, "finishPoints", finish.index) +
+                ": no ground within a jump of the finish; a runner may never reach it");
     }
 }
 
@@ -99,7 +106,8 @@ void LevelLayoutChecker::checkOverlaps(const LevelFile& level, std::vector<Solid
     std::sort(solids.begin(), solids.end(), [](const Solid& a, const Solid& b) { return a.left < b.left; });
     std::vector<std::pair<uint32_t, std::string>> found;
     for (std::size_t i = 0; i < solids.size(); ++i)
-        for (std::size_t j = i + 1; j < solids.size() && solids[j].left < solids[i].right - OVERLAP_TOLERANCE; ++j)
+        for (std::size_t j = i + 1; j < solids.size() && solids[j].left < solids[i].right - OVERLAP_TOLERANCE;
+             ++j)
         {
             const Solid& a = solids[i];
             const Solid& b = solids[j];
@@ -109,26 +117,29 @@ void LevelLayoutChecker::checkOverlaps(const LevelFile& level, std::vector<Solid
                 continue;
             const Solid& later = a.index > b.index ? a : b;
             const Solid& earlier = a.index > b.index ? b : a;
-            found.emplace_back(later.index, describe(level, "objects", later.index) + ": its body overlaps that of " +
-                                                objectName(earlier.index) + " by " + pixels(across) + " x " +
-                                                pixels(up) + " pixels");
+            found.emplace_back(later.index, describe(level, "objects", later.index) +
+                                                ": its body overlaps that of " + objectName(earlier.index) +
+                                                " by " + pixels(across) + " x " + pixels(up) + " pixels");
         }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& warning : found)
         findings.warnings.push_back(std::move(warning.second));
 }
 
-void LevelLayoutChecker::checkSlabs(const LevelFile& level, const std::vector<Solid>& solids, Findings& findings)
+void LevelLayoutChecker::checkSlabs(const LevelFile& level, const std::vector<Solid>& solids,
+                                    Findings& findings)
 {
     for (const Solid& solid : solids)
     {
         const float width = solid.right - solid.left;
         const float height = solid.top - solid.bottom;
         if (solid.plain && width > height + OVERLAP_TOLERANCE)
-            findings.warnings.push_back(describe(level, "objects", solid.index) + ": its body is " + pixels(width) +
-                                        " x " + pixels(height) +
-                                        " pixels, wider than tall: a runner near its ends is pushed sideways off "
-                                        "it (build floors of square pieces)");
+            findings.warnings.push_back(
+                describe(level, "objects", solid.index) + ": its body is " + pixels(width) + " x " +
+                pixels(height) +
+                " pixels, wider than tall: a runner near its ends is pushed sideways off "
+                "it (build floors of square pieces)");
     }
 }
 } // namespace Grimvale

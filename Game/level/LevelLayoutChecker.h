@@ -11,14 +11,15 @@ namespace Grimvale
 {
 // Looks at where a level's things stand, as the game would build them, for what keeps the level
 // from being played as meant (a level the reader refuses, one without a spawn point for one, is
-// left to LevelChecker). Problem: a finish point buried in a solid, which no runner can touch. Warnings: a finish point with no ground within a jump of it (nothing a
-// runner could stand on from which the finish is in reach of a held jump: a "solid" here is any
-// object body that is not a sensor), and solids whose bodies overlap (a copy placed twice, a
-// hidden seam). The reach is the runner's best held jump, rounded up, so a finish that is
-// reachable is never reported; one reached only by a bounce pad's throw may be. Also a warning: a
-// plain solid wider than tall. The physics pushes a runner out of a body along the axis on which
-// their centres lie further apart, so near the ends of such a slab a runner standing on it is
-// pushed sideways, off it; floors hold runners only when built of square pieces.
+// left to LevelChecker). A problem: a finish point buried in a solid, which no runner can touch.
+// Warnings: a finish point with no ground within a jump of it (nothing a runner could stand on
+// from which the finish is in reach of a held jump: a "solid" here is any object body that is not
+// a sensor), and solids whose bodies overlap (a copy placed twice, a hidden seam). The reach is the
+// runner's best held jump, rounded up, so a finish that is reachable is never reported; one
+// reached only by a bounce pad's throw may be. Also a warning: a plain solid wider than tall. The
+// physics pushes a runner out of a body along the axis on which their centres lie further apart,
+// so near the ends of such a slab a runner standing on it is pushed sideways, off it; floors hold
+// runners only when built of square pieces.
 class LevelLayoutChecker
 {
 public:
@@ -58,7 +59,8 @@ private:
     };
 
     std::vector<Solid> solidsOf(const LevelFile& level) const;
-    static void checkFinishPoints(const LevelFile& level, const std::vector<Solid>& solids, Findings& findings);
+    static void checkFinishPoints(const LevelFile& level, const std::vector<Solid>& solids,
+                                  Findings& findings);
     static void checkOverlaps(const LevelFile& level, std::vector<Solid> solids, Findings& findings);
     static void checkSlabs(const LevelFile& level, const std::vector<Solid>& solids, Findings& findings);
 

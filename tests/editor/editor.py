@@ -148,7 +148,8 @@ class TiledMap:
         self.tiles = {}
         for tileset in self.map["tilesets"]:
             for tile in tileset.get("tiles", []):
-                self.tiles[tileset["firstgid"] + tile["id"]] = {p["name"]: p["value"] for p in tile.get("properties", [])}
+                properties = {p["name"]: p["value"] for p in tile.get("properties", [])}
+                self.tiles[tileset["firstgid"] + tile["id"]] = properties
         self.things = {}
         for layer in self.map["layers"]:
             for thing in layer.get("objects", []):
@@ -164,7 +165,8 @@ class TiledMap:
 
 def expect_near(what, expected, actual):
     if any(abs(a - b) > 0.01 for a, b in zip(expected, actual)):
-        raise CheckFailed(f"{what}: Tiled shows ({actual[0]:.3f}, {actual[1]:.3f}), the game ({expected[0]:.3f}, {expected[1]:.3f})")
+        raise CheckFailed(f"{what}: Tiled shows ({actual[0]:.3f}, {actual[1]:.3f}), "
+                          f"the game ({expected[0]:.3f}, {expected[1]:.3f})")
 
 
 def check_pictures(level, tiled, arguments):
@@ -175,8 +177,10 @@ def check_pictures(level, tiled, arguments):
         for index, (element, thing) in enumerate(zip(level[array], tiled.things.get(array, []))):
             definition = table.get(element[id_key])
             if definition is None:  # no picture: a rectangle centred where the thing is
-                centre = (thing["x"] + thing["width"] / 2 + tiled.origin[0], tiled.origin[1] - thing["y"] - thing["height"] / 2)
-                expect_near(f"{array} {index} (no definition), its centre", (element["positionX"], element["positionY"]), centre)
+                centre = (thing["x"] + thing["width"] / 2 + tiled.origin[0],
+                          tiled.origin[1] - thing["y"] - thing["height"] / 2)
+                expect_near(f"{array} {index} (no definition), its centre",
+                            (element["positionX"], element["positionY"]), centre)
                 continue
             size = png_size(arguments.build / "Resources" / definition["texture"])
             offset = (definition.get("imageOffsetX", 0), definition.get("imageOffsetY", 0))
@@ -193,7 +197,8 @@ def check_markers_and_layers(level, tiled):
     for array, marker in (("spawnPoints", "spawn"), ("finishPoints", "finish"), ("checkPoints", "checkpoint"),
                           ("wayPoints", "waypoint")):
         for index, (element, thing) in enumerate(zip(level[array], tiled.things.get(marker, []))):
-            centre = (thing["x"] + thing["width"] / 2 + tiled.origin[0], tiled.origin[1] - thing["y"] + thing["height"] / 2)
+            centre = (thing["x"] + thing["width"] / 2 + tiled.origin[0],
+                      tiled.origin[1] - thing["y"] + thing["height"] / 2)
             expect_near(f"{array} {index}, its centre", (element["positionX"], element["positionY"]), centre)
             if bool(thing["gid"] & TiledMap.FLIP_X) != (element.get("flipX") is True):
                 raise CheckFailed(f"{array} {index} does not face the file's way")
@@ -209,7 +214,8 @@ def check_markers_and_layers(level, tiled):
     for element, thing in zip(level["objects"], tiled.things.get("objects", [])):
         factor = thing["layer"].get("parallaxx", 1)
         if abs(factor - (1 - element.get("depth", 0) / 100)) > 1e-9:
-            raise CheckFailed(f"layer {thing['layer']['name']} moves by {factor}, not as depth {element.get('depth', 0)}")
+            raise CheckFailed(f"layer {thing['layer']['name']} moves by {factor}, "
+                              f"not as depth {element.get('depth', 0)}")
 
 
 def check_placements(arguments):

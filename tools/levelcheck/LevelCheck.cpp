@@ -125,7 +125,8 @@ Finding locate(const std::string& file, const std::string& line)
     return {{}, 0, line.rfind(fileStart, 0) == 0 ? line.substr(fileStart.size()) : line};
 }
 
-void writeFinding(rapidjson::Writer<rapidjson::StringBuffer>& writer, const std::string& file, const std::string& line)
+void writeFinding(rapidjson::Writer<rapidjson::StringBuffer>& writer, const std::string& file,
+                  const std::string& line)
 {
     const Finding finding = locate(file, line);
     writer.StartObject();

@@ -37,9 +37,9 @@ constexpr GroupName GROUP_NAMES[GROUP_COUNT] = {
 const std::map<std::string, Group>& kindGroups()
 {
     static const std::map<std::string, Group> groups = {
-        {"hazard", HAZARDS},     {"item", PICKUPS},    {"arrow", DEVICES}, {"bounce_pad", DEVICES},
-        {"portal", DEVICES},     {"stop_sign", DEVICES}, {"lever", DEVICES}, {"eyes", SCENERY},
-        {"bat", SCENERY},
+        {"hazard", HAZARDS},     {"item", PICKUPS},   {"arrow", DEVICES},
+        {"bounce_pad", DEVICES}, {"portal", DEVICES}, {"stop_sign", DEVICES},
+        {"lever", DEVICES},      {"eyes", SCENERY},   {"bat", SCENERY},
     };
     return groups;
 }
@@ -47,7 +47,8 @@ const std::map<std::string, Group>& kindGroups()
 bool holdsRunnersUp(const Grimvale::ObjectDefinition& definition)
 {
     const auto& body = definition.bodyDefinition;
-    return definition.collision && !body.sensor && (body.shape == Grimvale::SHAPE_BOX || body.shape == Grimvale::SHAPE_CIRCLE);
+    return definition.collision && !body.sensor &&
+           (body.shape == Grimvale::SHAPE_BOX || body.shape == Grimvale::SHAPE_CIRCLE);
 }
 
 Group groupOf(const Grimvale::ObjectDefinition& definition, const Grimvale::ObjectKind& kind)
@@ -138,7 +139,8 @@ std::vector<PaletteGroup> PaletteGroups::make(const Grimvale::Definitions& defin
         groups[ENEMIES].tiles.push_back(enemyTile(*definition));
     groups[MARKERS].tiles = markerTiles();
 
-    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const PaletteGroup& group) { return group.tiles.empty(); }),
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const PaletteGroup& group) { return group.tiles.empty(); }),
                  groups.end());
     return groups;
 }

@@ -105,7 +105,8 @@ bool PictureCutter::cutFrame(const std::string& sheet, int frame, Pixels& pixels
     // The untrimmed picture, with the stored texels where the trim put them.
     pixels.width = static_cast<int>(wanted.sourceSize.width);
     pixels.height = static_cast<int>(wanted.sourceSize.height);
-    pixels.rgba.assign(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4, 0);
+    pixels.rgba.assign(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4,
+                       0);
     const int left = static_cast<int>(wanted.rectangle.x);
     const int top = static_cast<int>(wanted.rectangle.y);
     const int intoX = static_cast<int>(wanted.offset.x);
@@ -117,8 +118,8 @@ bool PictureCutter::cutFrame(const std::string& sheet, int frame, Pixels& pixels
             const int fromY = top + y;
             const int toX = intoX + x;
             const int toY = intoY + y;
-            if (fromX < 0 || fromY < 0 || fromX >= image.width || fromY >= image.height || toX < 0 || toY < 0 ||
-                toX >= pixels.width || toY >= pixels.height)
+            if (fromX < 0 || fromY < 0 || fromX >= image.width || fromY >= image.height || toX < 0 ||
+                toY < 0 || toX >= pixels.width || toY >= pixels.height)
                 continue;
             std::copy_n(&image.rgba[(static_cast<std::size_t>(fromY) * image.width + fromX) * 4], 4,
                         &pixels.rgba[(static_cast<std::size_t>(toY) * pixels.width + toX) * 4]);

@@ -71,7 +71,8 @@ bool writeGroup(const TiledPalette::PaletteGroup& group, const std::string& out,
             sizes.push_back(found->second);
             continue;
         }
-        const auto picture = TiledPalette::PictureCutter::write(tile.source, out + "/images/" + tile.imageName);
+        const auto picture =
+            TiledPalette::PictureCutter::write(tile.source, out + "/images/" + tile.imageName);
         if (!picture.ok)
         {
             std::fprintf(stderr, "tiledpalette: %s\n", picture.problem.c_str());

@@ -1,6 +1,6 @@
+#include "level/LevelLayoutChecker.h"
 #include "entities/Marker.h"
 #include "entities/Player.h"
-#include "level/LevelLayoutChecker.h"
 #include "physics/Physics.h"
 #include "support/TemporaryFiles.h"
 #include "support/TestPaths.h"
@@ -25,9 +25,11 @@ constexpr int32_t BLOCK = 5;  // 320 x 320
 
 std::string solid(int32_t definition, float x, float y, bool physics = true)
 {
-    return R"({"objectDefinitionId": )" + std::to_string(definition) + R"(, "positionX": )" + std::to_string(x) +
-           R"(, "positionY": )" + std::to_string(y) + R"(, "rotation": 0, "scaleX": 1, "scaleY": 1, "flipX": false,
-              "flipY": false, "zOrder": 0, "physicsEnabled": )" + (physics ? "true" : "false") + "}";
+    return R"({"objectDefinitionId": )" + std::to_string(definition) + R"(, "positionX": )" +
+           std::to_string(x) + R"(, "positionY": )" + std::to_string(y) +
+           R"(, "rotation": 0, "scaleX": 1, "scaleY": 1, "flipX": false,
+              "flipY": false, "zOrder": 0, "physicsEnabled": )" +
+           (physics ? "true" : "false") + "}";
 }
 
 std::string finish(float x, float y)
@@ -66,7 +68,8 @@ const std::vector<LayoutCase> CASES = {
      SPAWN,
      {finish(0, 0)},
      {GROUND},
-     {", \"finishPoints\" element 0: the finish lies inside the body of \"objects\" element 0, where no runner "
+     {", \"finishPoints\" element 0: the finish lies inside the body of \"objects\" element 0, where no "
+      "runner "
       "can touch it"},
      {}},
     {"FinishAboveEveryJump", SPAWN, {finish(0, 1000)}, {GROUND}, {}, {NO_GROUND}},
@@ -74,7 +77,12 @@ const std::vector<LayoutCase> CASES = {
     {"FinishBelowTheGround", SPAWN, {finish(0, -200)}, {solid(BLOCK, 0, 400)}, {}, {NO_GROUND}},
     {"FinishBeyondAJumpAside", SPAWN, {finish(900, 300)}, {GROUND}, {}, {NO_GROUND}},
     {"FinishWithinAJumpAside", SPAWN, {finish(850, 300)}, {GROUND}, {}, {}},
-    {"GroundWithoutPhysicsHoldsNothing", SPAWN, {finish(0, 300)}, {solid(BLOCK, 0, 0, false)}, {}, {NO_GROUND}},
+    {"GroundWithoutPhysicsHoldsNothing",
+     SPAWN,
+     {finish(0, 300)},
+     {solid(BLOCK, 0, 0, false)},
+     {},
+     {NO_GROUND}},
     {"OverlappingSolids",
      SPAWN,
      {finish(0, 300)},
@@ -82,15 +90,26 @@ const std::vector<LayoutCase> CASES = {
      {},
      {", \"objects\" element 2: its body overlaps that of \"objects\" element 0 by 50 x 80 pixels"}},
     {"TouchingSolids", SPAWN, {finish(0, 300)}, {GROUND, solid(ROCK, 200, 0), solid(ROCK, 279, 0)}, {}, {}},
-    {"ASolidWithoutPhysicsOverlapsNothing", SPAWN, {finish(0, 300)}, {GROUND, solid(BLOCK, 0, 0, false)}, {}, {}},
+    {"ASolidWithoutPhysicsOverlapsNothing",
+     SPAWN,
+     {finish(0, 300)},
+     {GROUND, solid(BLOCK, 0, 0, false)},
+     {},
+     {}},
     {"ASlab",
      SPAWN,
      {finish(0, 300)},
      {GROUND, solid(SLAB, 600, 0)},
      {},
-     {", \"objects\" element 1: its body is 320 x 80 pixels, wider than tall: a runner near its ends is pushed "
+     {", \"objects\" element 1: its body is 320 x 80 pixels, wider than tall: a runner near its ends is "
+      "pushed "
       "sideways off it (build floors of square pieces)"}},
-    {"AWallAndSpikesAreNoSlabs", SPAWN, {finish(0, 300)}, {GROUND, solid(WALL, 600, 0), solid(SPIKES, 900, 0)}, {}, {}},
+    {"AWallAndSpikesAreNoSlabs",
+     SPAWN,
+     {finish(0, 300)},
+     {GROUND, solid(WALL, 600, 0), solid(SPIKES, 900, 0)},
+     {},
+     {}},
 };
 
 class LevelLayoutCheckerTest : public ::testing::TestWithParam<LayoutCase>
@@ -116,9 +135,9 @@ TEST_P(LevelLayoutCheckerTest, FindsWhatKeepsALevelFromBeingPlayed)
     const LayoutCase& layout = GetParam();
     const std::string path = folder.write(
         "level.lvl", R"({"leftBound": -2000, "bottomBound": -2000, "rightBound": 2000, "topBound": 2000,
-                        "spawnPoints": )" + layout.spawnPoints +
-                         ", \"finishPoints\": [" + joined(layout.finishPoints) + "], \"wayPoints\": [], \"objects\": [" +
-                         joined(layout.objects) + "]}");
+                        "spawnPoints": )" +
+                         layout.spawnPoints + ", \"finishPoints\": [" + joined(layout.finishPoints) +
+                         "], \"wayPoints\": [], \"objects\": [" + joined(layout.objects) + "]}");
     const auto findings = LevelLayoutChecker(definitions).check(LevelFile::read(path));
     EXPECT_EQ(findings.problems, prefixed(path, layout.problems));
     EXPECT_EQ(findings.warnings, prefixed(path, layout.warnings));

@@ -11,12 +11,14 @@ var grimvale = grimvale || {};
     // levelcheck's findings on the file, or null when it cannot run (said as a warning).
     function runLevelCheck(fileName, config) {
         if (!config.levelcheck || !File.exists(config.levelcheck)) {
-            tiled.warn("Grimvale: levelcheck is not built (" + config.levelcheck + "); the level was not checked", null);
+            tiled.warn("Grimvale: levelcheck is not built (" + config.levelcheck + "); the level was not checked",
+                       null);
             return null;
         }
         const process = new Process();
         process.workingDirectory = FileInfo.path(config.levelcheck);
-        const status = process.exec(config.levelcheck, ["--json", "--definitions", config.definitions, fileName], false);
+        const options = ["--json", "--definitions", config.definitions, fileName];
+        const status = process.exec(config.levelcheck, options, false);
         const output = process.readStdOut();
         try {
             return JSON.parse(output);

@@ -13,8 +13,8 @@
 // positions, rotations, scales and flips in the tile object itself; the rest in custom
 // properties: "id", "connectedEntityId", "physicsEnabled", "label", "order" (checkpoints and way
 // points), "zOrder" and "depth" (over the layer's; a layer without "depth" takes it from its
-// parallax factor), and any key the extension does not know, under its own name. The file's order of each kind of thing is the order of the Tiled object ids,
-// so new things come last.
+// parallax factor), and any key the extension does not know, under its own name. The file's order
+// of each kind of thing is the order of the Tiled object ids, so new things come last.
 
 var grimvale = grimvale || {};
 
@@ -631,14 +631,15 @@ var grimvale = grimvale || {};
 
     // As the level kit writes levels: the bounds on one line, each element on a line of its own.
     function formatLevel(level) {
+        const member = (key, value) => JSON.stringify(key) + ": " + inline(value);
         const inline = value => {
             if (Array.isArray(value))
                 return "[" + value.map(inline).join(", ") + "]";
             if (value !== null && typeof value === "object")
-                return "{" + Object.keys(value).map(key => JSON.stringify(key) + ": " + inline(value[key])).join(", ") + "}";
+                return "{" + Object.keys(value).map(key => member(key, value[key])).join(", ") + "}";
             return JSON.stringify(value);
         };
-        const lines = ["{", "  " + BOUND_KEYS.map(key => JSON.stringify(key) + ": " + inline(level[key])).join(", ") + ","];
+        const lines = ["{", "  " + BOUND_KEYS.map(key => member(key, level[key])).join(", ") + ","];
         for (const key of Object.keys(level))
             if (ROOT_KEYS.indexOf(key) < 0)
                 lines.push("  " + JSON.stringify(key) + ": " + inline(level[key]) + ",");
@@ -646,7 +647,8 @@ var grimvale = grimvale || {};
         const arrays = ["finishPoints", "checkPoints", "wayPoints", "enemies", "objects"];
         arrays.forEach((key, at) => {
             lines.push("  " + JSON.stringify(key) + ": [");
-            level[key].forEach((element, i) => lines.push("    " + inline(element) + (i + 1 < level[key].length ? "," : "")));
+            const last = level[key].length - 1;
+            level[key].forEach((element, i) => lines.push("    " + inline(element) + (i < last ? "," : "")));
             lines.push("  ]" + (at + 1 < arrays.length ? "," : ""));
         });
         lines.push("}");
