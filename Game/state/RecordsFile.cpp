@@ -112,12 +112,14 @@ RecordsFile::Table RecordsFile::read(std::string* problem) const
     Table table;
     if (problem)
         problem->clear();
-    std::FILE* file = tessel::native::openFile(path, "rb");
+    std::string refusal;
+    std::FILE* file = tessel::native::openRegularFile(path, refusal);
     if (!file)
     {
-        // Unreadable is not damaged: the caller keeps it from being written over.
-        if (errno != ENOENT && problem)
-            *problem = std::strerror(errno);
+        // Unreadable is not damaged, nor is a folder, pipe or device in its place: the caller keeps
+        // it from being written over.
+        if (problem)
+            *problem = refusal;
         return table;
     }
     // One byte more than allowed tells a too big file without reading all of it.

@@ -34,10 +34,12 @@ std::optional<uint32_t> SaveFile::read(std::string* problem) const
     };
     if (problem)
         problem->clear();
-    std::FILE* file = tessel::native::openFile(path, "rb");
+    std::string refusal;
+    std::FILE* file = tessel::native::openRegularFile(path, refusal);
     if (!file)
-        // No file is no progress yet; any other refusal hides progress that may be there.
-        return errno == ENOENT ? std::nullopt : fail(std::strerror(errno));
+        // No file is no progress yet; any other refusal (a folder, pipe or device in its place
+        // among them) hides progress that may be there.
+        return refusal.empty() ? std::nullopt : fail(refusal);
     std::array<unsigned char, 8> bytes{};
     const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
     const int error = std::ferror(file) ? errno : 0;

@@ -18,8 +18,8 @@ public:
     explicit SaveFile(std::string filePath) : path(std::move(filePath)) {}
 
     // The highest level finished, or nothing for a missing, short or foreign file. For a file
-    // that is there but cannot be read, problem (when given) says why, e.g. "version 2, not 1";
-    // it is left empty otherwise.
+    // that is there but cannot be read, problem (when given) says why, e.g. "version 2, not 1" or
+    // "a pipe, not a regular file"; it is left empty otherwise.
     std::optional<uint32_t> read(std::string* problem = nullptr) const;
     // False when the progress could not be stored, with the system's reason when asked for; the
     // old file is then left as it was.

@@ -49,16 +49,16 @@ Settings SettingsFile::read(std::string* problem) const
     Settings settings;
     if (problem)
         problem->clear();
-    if (!tessel::native::isRegularFile(path))
-        return settings;
     std::string contents;
-    if (std::FILE* file = tessel::native::openFile(path, "rb"))
+    std::string refusal;
+    if (std::FILE* file = tessel::native::openRegularFile(path, refusal))
         std::fclose(file);
     else
     {
-        // Unreadable is not damaged: the caller keeps it from being written over.
+        // Nothing there gives the defaults. Unreadable is not damaged, nor is a folder, pipe or
+        // device in its place: the caller keeps it from being written over.
         if (problem)
-            *problem = std::strerror(errno);
+            *problem = refusal;
         return settings;
     }
     if (!tessel::readWholeFile(path, contents))

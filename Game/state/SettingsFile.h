@@ -20,8 +20,9 @@ public:
 
     explicit SettingsFile(std::string filePath) : path(std::move(filePath)) {}
 
-    // For a file that is there but cannot be read (no permission), problem (when given) says why,
-    // the defaults are given and the file stays where it is; problem is left empty otherwise.
+    // For a file that is there but cannot be read (no permission, or a folder, pipe or device in
+    // its place), problem (when given) says why, the defaults are given and the file stays where
+    // it is; problem is left empty otherwise.
     Settings read(std::string* problem = nullptr) const;
     // False when the settings could not be stored, with the system's reason when asked for; the
     // old file is then left as it was.

@@ -24,7 +24,8 @@ public:
     void addResourcePath(const std::string& directory);
     const std::vector<std::string>& getResourcePaths() const { return resourcePaths; }
 
-    // The full path of an existing regular file, or "".
+    // The full path of an existing regular file, or "". A folder, pipe or device found on the way
+    // is passed over with one line.
     std::string getPath(const std::string& filename) const;
 
     // Creates <data home>/<developer>/<application> if needed and returns it (no trailing separator).

@@ -36,11 +36,97 @@ bool writeAll(int file, const unsigned char* bytes, std::size_t count)
     }
     return true;
 }
+
+FileKind kindOf(const struct stat& status)
+{
+    if (S_ISREG(status.st_mode))
+        return FileKind::REGULAR;
+    if (S_ISDIR(status.st_mode))
+        return FileKind::FOLDER;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        return FileKind::PIPE;
+    return FileKind::DEVICE;
+}
+
+int openWithoutWaiting(const std::string& path, int flags)
+{
+    int file = -1;
+    do
+        file = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (file < 0 && errno == EINTR);
+    return file;
+}
+
+// Closes the file and keeps errno as it was, so the reason given is the one that mattered.
+void closeKeepingError(int file)
+{
+    const int error = errno;
+    ::close(file);
+    errno = error;
+}
+
+bool stopNotWaiting(int file)
+{
+    const int flags = ::fcntl(file, F_GETFL);
+    return flags >= 0 && ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 } // namespace
 
-std::FILE* openFile(const std::string& path, const char* mode)
+FileKind fileKind(const std::string& path)
 {
-    return std::fopen(path.c_str(), mode);
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 ? kindOf(status) : FileKind::NOTHING;
+}
+
+std::FILE* openRegularFile(const std::string& path, std::string& problem, FileKind* found)
+{
+    problem.clear();
+    const auto refuse = [&](FileKind kind)
+    {
+        problem = describeRefusal(kind);
+        if (found)
+            *found = kind;
+        return nullptr;
+    };
+    // A look first spares a device the open, which may do something of its own (rewind a tape).
+    const FileKind seen = fileKind(path);
+    if (found)
+        *found = seen;
+    if (seen != FileKind::NOTHING && seen != FileKind::REGULAR)
+        return refuse(seen);
+    const int file = openWithoutWaiting(path, O_RDONLY);
+    if (file < 0)
+    {
+        if (errno != ENOENT)
+            problem = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(file, &status) != 0)
+    {
+        closeKeepingError(file);
+        problem = std::strerror(errno);
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode))
+    {
+        ::close(file);
+        return refuse(kindOf(status));
+    }
+    if (found)
+        *found = FileKind::REGULAR;
+    std::FILE* opened = stopNotWaiting(file) ? ::fdopen(file, "rb") : nullptr;
+    if (!opened)
+    {
+        closeKeepingError(file);
+        problem = std::strerror(errno);
+    }
+    return opened;
 }
 
 std::string workingDirectory()

@@ -376,6 +376,41 @@ def check_progress(case):
     expect_all(case.run_game("--frames", 3), {"scene": "MainMenu", "maxLevel": 1})
 
 
+def kind_of(path):
+    """What is at a path, links not followed."""
+    if path.is_symlink():
+        return f"a link to {os.readlink(path)}"
+    if not os.path.lexists(path):
+        return "nothing"
+    return "a folder" if path.is_dir() else "a pipe" if path.is_fifo() else "a file" if path.is_file() else "a device"
+
+
+def check_player_files_not_regular(case):
+    """Folders, pipes and links to /dev/null where the player's files belong: the game starts at
+    once (a pipe is never waited on), says so in a line for each and leaves them where they are."""
+    makers = {
+        "pipe": (os.mkfifo, "a pipe, not a regular file"),
+        "folder": (os.mkdir, "a folder, not a regular file"),
+        "device": (lambda path: os.symlink("/dev/null", path), "a device, not a regular file"),
+    }
+    files = {"records.json": "Records file", "save.dat": "Save file", "settings.json": "Settings file"}
+    for kind, (make, refusal) in makers.items():
+        save = case.work / kind
+        save.mkdir()
+        for name in files:
+            make(save / name)
+        before = {name: kind_of(save / name) for name in files}
+        run = run_bounded(case, ["--renderer", "empty", "--frames", 100, "-test", "001.lvl"], 0, save=save)
+        for name, what in files.items():
+            line = f"{what} {save / name} cannot be read ({refusal})"
+            if line not in run.errors:
+                raise CheckFailed(f"no \"{line}\" in stderr")
+        after = {name: kind_of(save / name) for name in files}
+        if after != before:
+            raise CheckFailed(f"the {kind}s were changed: {before} became {after}")
+        print(f"{kind}s: said, kept")
+
+
 def check_pause(case):
     """Level 1's committed replay with a pause of 60 frames by a gamepad's START, everything after it
     moved on by those frames: a paused level stands still, so it finishes exactly as without the
@@ -691,13 +726,16 @@ BAD_RUNS = {
                                   "line 2 asks for the screenshot s.png, which --renderer empty cannot take"),
     "screenshot-unwritable": (["--frames", "1", "--screenshot", "{work}/no-such-folder/s.png"], 3,
                               "Failed to write the screenshot {work}/no-such-folder/s.png"),
+    "test-pipe": (["--renderer", "empty", "--frames", "1", "-test", "{work}/level.fifo"], 4,
+                  "Passing over {work}/level.fifo: a pipe, not a regular file"),
 }
 
 
-def run_bounded(case, args, status):
-    """Runs the program headless, its save in the case's folder; it must end within 30 s (a
-    refusal takes milliseconds; the bound only keeps a hang from stalling the suite)."""
-    command = [str(case.program), "--headless", "--save-dir", str(case.work / "save")] + [str(arg) for arg in args]
+def run_bounded(case, args, status, save=None):
+    """Runs the program headless, its save in the case's folder (or `save`); it must end within 30 s
+    (a refusal takes milliseconds; the bound only keeps a hang from stalling the suite)."""
+    command = [str(case.program), "--headless", "--save-dir", str(save or case.work / "save")]
+    command += [str(arg) for arg in args]
     try:
         done = subprocess.run(command, cwd=case.work, stdin=subprocess.DEVNULL, capture_output=True,
                               text=True, errors="replace", timeout=30)
@@ -714,7 +752,8 @@ def check_bad_runs(case):
     """Every bad command line of BAD_RUNS ends at once with its status and its line, and none of
     those refused before the first frame draws one."""
     (case.work / "broken.lvl").write_text('{"leftBound": ')
-    os.mkfifo(case.work / "input.fifo")
+    for pipe in ("input.fifo", "level.fifo"):
+        os.mkfifo(case.work / pipe)
     (case.work / "shot.replay").write_text("1 key-down SPACE\n2 screenshot s.png\n")
     failed = []
     for name, (args, status, fragment) in BAD_RUNS.items():
@@ -788,6 +827,7 @@ def cases():
     table["bad-runs"] = check_bad_runs
     table["replay-byte-order-mark"] = check_replay_with_byte_order_mark
     table["flow_missing-level"] = check_missing_level_in_play
+    table["player-files-not-regular"] = check_player_files_not_regular
     for way in JOURNEYS:
         table[f"journey_{way}"] = journey(way)
     table["soak"] = check_soak
