@@ -93,6 +93,18 @@ bool writeWholeFile(const std::string& path, const std::string& contents, std::s
                                reason);
 }
 
+bool writeOutputFile(const std::string& path, const std::string& contents, std::string* reason)
+{
+    if (path.empty())
+    {
+        if (reason)
+            *reason = "no file name";
+        return false;
+    }
+    return native::writeOutput(path, reinterpret_cast<const unsigned char*>(contents.data()), contents.size(),
+                               reason);
+}
+
 namespace
 {
 // As readBoundedFile for a data file found through the file system; a file over the cap is

@@ -41,9 +41,13 @@ std::string describeParseError(const rapidjson::Document& document);
 // Reads the regular file at a UTF-8 path whole into memory. False when it cannot be opened or
 // read, or is no regular file.
 bool readWholeFile(const std::string& path, std::string& contents);
-// Writes the bytes to the file at a UTF-8 path, replacing what was there through a temporary file
-// moved over it. False on any failure, with the system's reason in reason when given.
+// Writes the bytes to the file at a UTF-8 path, replacing the regular file there (or the one a
+// link there leads to) through a temporary file moved over it (native::replaceFile); a folder,
+// pipe or device there is kept. False on any failure, with why in reason when given.
 bool writeWholeFile(const std::string& path, const std::string& contents, std::string* reason = nullptr);
+// Writes an output of a run (report, screenshot, recorded draws, sound) as writeWholeFile does,
+// but a device or pipe there, such as /dev/stdout, is written into (native::writeOutput).
+bool writeOutputFile(const std::string& path, const std::string& contents, std::string* reason = nullptr);
 
 // Parses JSON text whole; false with the error in the document. The parse is iterative, so deeply
 // nested input cannot exhaust the stack. A leading UTF-8 byte-order mark, which Windows editors

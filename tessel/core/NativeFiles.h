@@ -62,10 +62,19 @@ std::string dataHome();
 // names of its own, so two programs writing the same file never take each other's.
 constexpr const char* TEMPORARY_MARK = ".tmp-";
 // Writes the bytes to a temporary file beside path, flushes them to disk and moves it over path,
-// so a crash leaves either the old or the new file, never a torn one. On failure the old file is
-// left as it was and reason (when given) says what the system refused, e.g. "No space left on
-// device".
+// so a crash leaves either the old or the new file, never a torn one. A symbolic link at path is
+// followed to its last target, which is the file replaced (the temporary file goes beside it), so
+// the link stays a link (POSIX; Windows replaces what is at path). Only a regular file or nothing
+// is replaced: a folder, pipe or device there is kept and the write refused. On failure the old
+// file is left as it was and reason (when given) says why, e.g. "No space left on device" or "a
+// pipe, not a regular file".
 bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_t count,
+                 std::string* reason = nullptr);
+// An output of a run (a report, a picture): replaced as replaceFile does, but a device or a pipe
+// at path (/dev/stdout, /dev/null, a pipe a reader waits on) is written straight into, never
+// replaced; a pipe without a reader fails at once instead of waiting for one. On Windows, devices
+// and pipes are refused as replaceFile refuses them.
+bool writeOutput(const std::string& path, const unsigned char* bytes, std::size_t count,
                  std::string* reason = nullptr);
 // The names of the entries of a folder (not "." or ".."); empty when it cannot be listed.
 std::vector<std::string> listFolder(const std::string& folder);

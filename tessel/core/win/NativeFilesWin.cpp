@@ -167,6 +167,14 @@ std::string dataHome()
 
 bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_t count, std::string* reason)
 {
+    // Only a file on disk, or nothing, is replaced.
+    const FileKind kind = fileKind(path);
+    if (kind != FileKind::NOTHING && kind != FileKind::REGULAR)
+    {
+        if (reason)
+            *reason = describeRefusal(kind);
+        return false;
+    }
     // The process id keeps two programs apart, the count two writes of one program; an old file
     // of a process that had the same id is stepped over.
     static std::atomic<unsigned long> made{0};
@@ -216,6 +224,12 @@ bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_
             *reason = errorText(error == ERROR_SUCCESS ? ERROR_DISK_FULL : error);
     }
     return stored;
+}
+
+// Windows' devices and pipes are refused like anywhere else a file is replaced.
+bool writeOutput(const std::string& path, const unsigned char* bytes, std::size_t count, std::string* reason)
+{
+    return replaceFile(path, bytes, count, reason);
 }
 
 std::vector<std::string> listFolder(const std::string& folder)

@@ -283,6 +283,35 @@ TEST_P(PlayerFileTest, AFullDiskKeepsTheOldFileWithOneLineAndANotice)
     EXPECT_EQ(folderNames(folder), std::vector<std::string>{file.fileName});
 }
 
+TEST_P(PlayerFileTest, ALinkedFileStaysALinkAndItsTargetTakesTheNewContents)
+{
+    const PlayerFile& file = GetParam();
+    const std::string target =
+        testing_support::makePathKind(testing_support::PathKind::LINK_TO_REGULAR, path, "");
+    ASSERT_TRUE(file.write(target, 0));
+    const std::string link = testing_support::describePath(path);
+    const std::string old = readText(path);
+    ASSERT_FALSE(old.empty());
+
+    const auto run = testing_support::runInChild(
+        [&]
+        {
+            Application application;
+            file.load(application);
+            file.change(application, 0);
+            EXPECT_TRUE(application.getNotices().empty());
+        });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(linesAbout(run.log, path), "");
+    EXPECT_EQ(testing_support::describePath(path), link);
+    EXPECT_NE(readText(target), old);
+    EXPECT_FALSE(readText(target).empty());
+    // The temporary file went beside the target, and from there over it.
+    EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"kept", file.fileName}));
+    EXPECT_EQ(folderNames(folder + "/kept"), std::vector<std::string>{file.fileName});
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PlayerFileTest, ::testing::ValuesIn(PLAYER_FILES),
                          [](const ::testing::TestParamInfo<PlayerFile>& info)
                          { return std::string(info.param.name); });
@@ -352,6 +381,30 @@ TEST_P(NotAFileTest, FoundAtTheStartIsSaidAndSetAsideBeforeTheFirstWrite)
                   refusal() + "); set aside as " + path + ".unreadable\n");
     EXPECT_EQ(testing_support::describePath(path + ".unreadable"), found);
     EXPECT_EQ(testing_support::describePath(path), "a file");
+}
+
+// Put in place after the start: the write is refused with one line and a notice, and it stays.
+TEST_P(NotAFileTest, PutInPlaceInPlayIsNotWrittenOver)
+{
+    const auto run = testing_support::runInChild(
+        [&]
+        {
+            Application application;
+            file().load(application);
+            testing_support::makePathKind(kind(), path, "");
+            file().change(application, 0);
+            file().change(application, 1);
+            EXPECT_EQ(application.getNotices().take(),
+                      std::vector<std::string>{std::string(file().what) + " not saved: " + refusal()});
+        });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(linesAbout(run.log, path),
+              "Failed to write " + path + ": " + refusal() + "; the old file is kept\n");
+    const std::string expected = kind() == testing_support::PathKind::LINK_TO_DEVICE ? "a link to /dev/null"
+                                 : kind() == testing_support::PathKind::PIPE         ? "a pipe"
+                                                                                     : "a folder";
+    EXPECT_EQ(testing_support::describePath(path), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
