@@ -6,6 +6,7 @@
 #include "support/TestWorld.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/gui/Label.h"
 #include "tessel/platform/Settings.h"
@@ -100,6 +101,26 @@ TEST_F(SaveFileTest, ReadsOnlyWholeVersionOneFilesAndSaysWhyNot)
     std::string problem = "left over";
     EXPECT_EQ(SaveFile(folder + "/missing.dat").read(&problem), std::nullopt);
     EXPECT_EQ(problem, "");
+}
+
+// Bytes after the save's own 8 are taken as they always were, and said in one line.
+TEST_F(SaveFileTest, BytesAfterItsEightAreIgnoredWithOneLine)
+{
+    for (const Bytes& bytes :
+         {Bytes{1, 0, 0, 0, 3, 0, 0, 0, 9}, Bytes{1, 0, 0, 0, 3, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9}})
+    {
+        writeBytes(bytes);
+        tessel::flushLog();
+        testing::internal::CaptureStderr();
+        std::string problem = "left over";
+        EXPECT_EQ(SaveFile(path).read(&problem), 3U);
+        tessel::flushLog();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Save file " + path + " is longer than its 8 bytes; the bytes after them are ignored\n");
+        EXPECT_EQ(problem, "");
+    }
+    EXPECT_TRUE(SaveFile(path).write(4));
+    EXPECT_EQ(readBytes(), (Bytes{1, 0, 0, 0, 4, 0, 0, 0}));
 }
 
 struct UnreadableSave
