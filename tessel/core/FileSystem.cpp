@@ -151,13 +151,18 @@ unsigned long FileSystem::getTemporaryOwner(const std::string& name)
     return owner <= std::numeric_limits<unsigned long>::max() ? static_cast<unsigned long>(owner) : 0;
 }
 
-std::vector<std::string> FileSystem::removeStrayTemporaries(const std::string& folder)
+std::vector<std::string> FileSystem::removeStrayTemporaries(const std::string& folder,
+                                                            const std::vector<std::string>& ownNames)
 {
     std::vector<std::string> removed;
     for (const auto& name : native::listFolder(folder))
     {
         const unsigned long owner = getTemporaryOwner(name);
-        if (owner == 0 || native::isProcessRunning(owner))
+        if (owner == 0)
+            continue;
+        const std::string written = name.substr(0, name.rfind(native::TEMPORARY_MARK));
+        if (std::find(ownNames.begin(), ownNames.end(), written) == ownNames.end() ||
+            native::isProcessRunning(owner))
             continue;
         const std::string path = folder + DIRECTORY_SEPARATOR + name;
         if (!isRegularFile(path))

@@ -508,7 +508,7 @@ TEST(PlayerFilesKillTest, KilledWritersLeaveTheOldOrTheNewFileNeverATornOne)
     const auto settings = SettingsFile(kept[2].path).read();
     EXPECT_TRUE(settings == settingsVersion(0) || settings == settingsVersion(1));
 
-    const auto strays = tessel::FileSystem::removeStrayTemporaries(folder);
+    const auto strays = tessel::FileSystem::removeStrayTemporaries(folder, Application::getSaveFolderFiles());
     std::printf("%zu temporary files left by the kills, removed\n", strays.size());
     EXPECT_EQ(folderNames(folder), (std::vector<std::string>{RecordsFile::FILE_NAME, SaveFile::FILE_NAME,
                                                              SettingsFile::FILE_NAME}));

@@ -242,6 +242,9 @@ TEST_F(SaveFileTest, InterruptedWriteLeavesTheOldFileIntactAndItsTemporaryGoesAt
     EXPECT_EQ(SaveFile(path).read(), 4U);
     EXPECT_TRUE(SaveFile(path).write(6));
     EXPECT_EQ(SaveFile(path).read(), 6U);
+    // The save folder may be shared: another program's file of the same pattern is not the game's.
+    const std::string foreign = folder + tessel::DIRECTORY_SEPARATOR + "holiday.jpg.tmp-4294967295-0";
+    std::ofstream(foreign, std::ios::binary) << "a picture";
 
     startEngineWithSaveDir();
     testing::internal::CaptureStderr();
@@ -250,6 +253,7 @@ TEST_F(SaveFileTest, InterruptedWriteLeavesTheOldFileIntactAndItsTemporaryGoesAt
               "Removed " + stray + ", left by a write that was cut short\n");
     EXPECT_FALSE(std::filesystem::exists(stray));
     EXPECT_EQ(SaveFile(path).read(), 6U);
+    EXPECT_TRUE(std::filesystem::exists(foreign));
 }
 
 TEST(ApplicationTest, TestLevelIsTheArgumentAfterTheFirstTestSwitch)

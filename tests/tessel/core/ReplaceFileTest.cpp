@@ -122,7 +122,7 @@ TEST(ReplaceFileTest, TwoProcessesWritingOneFileBothSucceed)
     EXPECT_EQ(folderNames(temporary.path()), std::vector<std::string>{"save.dat"});
 }
 
-TEST(ReplaceFileTest, OnlyTheTemporaryFilesOfEndedWritersAreRemoved)
+TEST(ReplaceFileTest, OnlyTheOwnTemporaryFilesOfEndedWritersAreRemoved)
 {
     testing_support::TempDirectory temporary;
     // A real process id that no process has any more.
@@ -140,19 +140,22 @@ TEST(ReplaceFileTest, OnlyTheTemporaryFilesOfEndedWritersAreRemoved)
         "save.dat.tmp-" + runningId + "-2", // a writer at work
         "save.dat.tmp",                     // not of this pattern
         "notes.txt",
+        "holiday.jpg.tmp-" + endedId + "-0", // of the pattern, but another program's file
     };
     for (const auto& name : names)
         temporary.writeFile(name, "x");
     std::filesystem::create_directory(temporary.path() + "/old.tmp-" + endedId + "-1");
 
-    auto removed = FileSystem::removeStrayTemporaries(temporary.path());
+    const std::vector<std::string> own = {"save.dat", "records.json", "old"};
+    auto removed = FileSystem::removeStrayTemporaries(temporary.path(), own);
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, (std::vector<std::string>{"records.json.tmp-" + endedId + "-17",
                                                  "save.dat.tmp-" + endedId + "-0"}));
     EXPECT_EQ(folderNames(temporary.path()),
-              (std::vector<std::string>{"notes.txt", "old.tmp-" + endedId + "-1", "save.dat", "save.dat.tmp",
+              (std::vector<std::string>{"holiday.jpg.tmp-" + endedId + "-0", "notes.txt",
+                                        "old.tmp-" + endedId + "-1", "save.dat", "save.dat.tmp",
                                         "save.dat.tmp-" + runningId + "-2"}));
-    EXPECT_TRUE(FileSystem::removeStrayTemporaries(temporary.path() + "/missing").empty());
+    EXPECT_TRUE(FileSystem::removeStrayTemporaries(temporary.path() + "/missing", own).empty());
 }
 
 using testing_support::describePath;
