@@ -250,10 +250,16 @@ bool Application::handleWindow(const std::shared_ptr<tessel::WindowEvent>& event
     return true;
 }
 
+std::vector<std::string> Application::getSaveFolderFiles()
+{
+    return {SaveFile::FILE_NAME, RecordsFile::FILE_NAME, SettingsFile::FILE_NAME,
+            std::string(SettingsFile::FILE_NAME) + SettingsFile::DAMAGED_SUFFIX};
+}
+
 void Application::removeStrayTemporaries()
 {
     const std::string folder = getSaveFolder();
-    for (const auto& name : tessel::FileSystem::removeStrayTemporaries(folder))
+    for (const auto& name : tessel::FileSystem::removeStrayTemporaries(folder, getSaveFolderFiles()))
         tessel::log("Removed %s%s%s, left by a write that was cut short", folder.c_str(),
                     tessel::DIRECTORY_SEPARATOR, name.c_str());
 }

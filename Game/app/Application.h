@@ -44,8 +44,11 @@ public:
     std::optional<Best> getBest(int32_t levelId) const override;
     void addFinish(int32_t levelId, double time, int32_t deaths) override;
 
-    // Removes what writes killed half-way left in the save folder.
+    // Removes what writes killed half-way left in the save folder: the temporary files of
+    // getSaveFolderFiles only, as the folder may be one the player shares with other programs.
     static void removeStrayTemporaries();
+    // The files the game writes (through temporary files) in the save folder.
+    static std::vector<std::string> getSaveFolderFiles();
     void loadSave();
     void writeSave();
     void loadRecords();

@@ -23,6 +23,7 @@ JsonFileStatus readJsonFile(const std::string& path, rapidjson::Document& docume
     case tessel::ReadStatus::TOO_LARGE:
         return JsonFileStatus::TOO_LARGE;
     case tessel::ReadStatus::NOT_FOUND:
+    case tessel::ReadStatus::NOT_REGULAR:
     case tessel::ReadStatus::FAILED:
         return JsonFileStatus::OPEN_FAILED;
     }

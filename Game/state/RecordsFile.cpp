@@ -112,12 +112,11 @@ RecordsFile::Table RecordsFile::load(std::string& unreadable, std::string& damag
     Table table;
     unreadable.clear();
     damage.clear();
-    std::FILE* file = tessel::native::openFile(path, "rb");
+    std::FILE* file = tessel::native::openRegularFile(path, unreadable);
     if (!file)
     {
-        // Unreadable is not damaged: the caller keeps it from being written over.
-        if (errno != ENOENT)
-            unreadable = std::strerror(errno);
+        // Unreadable is not damaged, nor is a folder, pipe or device in its place: the caller keeps
+        // it from being written over.
         return table;
     }
     // One byte more than allowed tells a too big file without reading all of it.

@@ -31,8 +31,9 @@ public:
     explicit RecordsFile(std::string filePath) : path(std::move(filePath)) {}
 
     // The stored records: empty for a missing file, and for a damaged one, which is set aside.
-    // For one that is there but cannot be read (no permission), problem (when given) says why and
-    // the file stays where it is; problem is left empty otherwise.
+    // For one that is there but cannot be read (no permission, or a folder, pipe or device in its
+    // place), problem (when given) says why and the file stays where it is; problem is left empty
+    // otherwise.
     Table read(std::string* problem = nullptr) const;
     // False when the records could not be stored, with the system's reason when asked for; the
     // old file is then left as it was.

@@ -1,16 +1,12 @@
 #include "state/SettingsFile.h"
 
 #include "tessel/core/DataFile.h"
+#include "tessel/core/FileSystem.h"
 #include "tessel/core/Log.h"
-#include "tessel/core/NativeFiles.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace Grimvale
 {
@@ -49,22 +45,22 @@ Settings SettingsFile::read(std::string* problem) const
     Settings settings;
     if (problem)
         problem->clear();
-    if (!tessel::native::isRegularFile(path))
-        return settings;
     std::string contents;
-    if (std::FILE* file = tessel::native::openFile(path, "rb"))
-        std::fclose(file);
-    else
+    std::string refusal;
+    switch (tessel::readBoundedFile(path, contents, MAX_FILE_SIZE, &refusal))
     {
-        // Unreadable is not damaged: the caller keeps it from being written over.
+    case tessel::ReadStatus::READ:
+        break;
+    case tessel::ReadStatus::NOT_FOUND:
+    case tessel::ReadStatus::NOT_REGULAR:
+    case tessel::ReadStatus::FAILED:
+        // Nothing there gives the defaults. Unreadable is not damaged, nor is a folder, pipe or
+        // device in its place: the caller keeps it from being written over.
         if (problem)
-            *problem = std::strerror(errno);
+            *problem = refusal;
         return settings;
-    }
-    if (!tessel::readWholeFile(path, contents))
-    {
-        if (problem)
-            *problem = std::strerror(errno);
+    case tessel::ReadStatus::TOO_LARGE:
+        setTooBigFileAside();
         return settings;
     }
     rapidjson::Document document;
@@ -79,11 +75,28 @@ Settings SettingsFile::read(std::string* problem) const
             write(settings);
         return settings;
     }
+    const auto version = document.FindMember("version");
+    if (version != document.MemberEnd() && !version->value.IsInt())
+        tessel::log("Settings file %s: \"version\" is not a whole number, ignored", path.c_str());
     readVolume(document, "music", settings.musicVolume, path);
     readVolume(document, "effects", settings.effectsVolume, path);
     readSwitch(document, "fullscreen", settings.fullscreen, path);
     readSwitch(document, "vsync", settings.vsync, path);
     return settings;
+}
+
+void SettingsFile::setTooBigFileAside() const
+{
+    // Moved, not copied: nothing of a file this big is read beyond the cap.
+    const std::string damaged = path + DAMAGED_SUFFIX;
+    std::string reason;
+    const bool kept = tessel::FileSystem::moveAside(path, damaged, &reason);
+    tessel::log(
+        "Settings file %s is damaged (more than %s bytes, the most it may hold); %s, using the defaults",
+        path.c_str(), tessel::groupDigits(MAX_FILE_SIZE).c_str(),
+        kept ? ("set aside as " + damaged).c_str() : ("could not be set aside: " + reason).c_str());
+    if (kept)
+        write(Settings());
 }
 
 bool SettingsFile::write(const Settings& settings, std::string* reason) const

@@ -295,7 +295,8 @@ Result BankReader::parse(const std::vector<uint8_t>& bytes, std::vector<EventDat
 Result BankReader::readFile(const std::string& path, std::vector<EventData>& events)
 {
     events.clear();
-    std::FILE* file = path.empty() ? nullptr : native::openFile(path, "rb");
+    std::string problem;
+    std::FILE* file = path.empty() ? nullptr : native::openRegularFile(path, problem);
     if (!file)
         return ERR_FILE_NOT_FOUND;
     // Read in blocks up to one byte past the limit, so an oversized bank is never held whole.

@@ -145,7 +145,7 @@ bool WavFile::decode(const std::vector<uint8_t>& bytes, std::string& error)
 bool WavFile::write(const std::string& path) const
 {
     const auto bytes = encode();
-    return !path.empty() && native::replaceFile(path, bytes.data(), bytes.size());
+    return !path.empty() && native::writeOutput(path, bytes.data(), bytes.size());
 }
 
 bool WavFile::read(const std::string& path, std::string& error)

@@ -25,7 +25,8 @@ public:
     // False, with `error` saying why, on anything but a well-formed 16-bit PCM or 32-bit float
     // WAVE of one or two channels.
     bool decode(const std::vector<uint8_t>& bytes, std::string& error);
-    // Crash-safe: a temporary file moved over `path`.
+    // Crash-safe: a temporary file moved over `path`; a device or pipe there is written into
+    // (native::writeOutput).
     bool write(const std::string& path) const;
     bool read(const std::string& path, std::string& error);
 };

@@ -7,13 +7,16 @@
 #include <rapidjson/error/en.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace tessel
 {
 bool readWholeFile(const std::string& path, std::string& contents)
 {
-    std::FILE* file = path.empty() ? nullptr : native::openFile(path, "rb");
+    std::string problem;
+    std::FILE* file = path.empty() ? nullptr : native::openRegularFile(path, problem);
     if (!file)
         return false;
     contents.clear();
@@ -26,20 +29,31 @@ bool readWholeFile(const std::string& path, std::string& contents)
     return !failed;
 }
 
-ReadStatus readBoundedFile(const std::string& path, std::string& contents, std::size_t maxBytes)
+ReadStatus readBoundedFile(const std::string& path, std::string& contents, std::size_t maxBytes,
+                           std::string* problem)
 {
-    std::FILE* file = path.empty() ? nullptr : native::openFile(path, "rb");
+    std::string refusal;
+    native::FileKind found = native::FileKind::NOTHING;
+    std::FILE* file = path.empty() ? nullptr : native::openRegularFile(path, refusal, &found);
+    if (problem)
+        *problem = refusal;
     if (!file)
-        return ReadStatus::NOT_FOUND;
+        return found == native::FileKind::NOTHING || found == native::FileKind::REGULAR
+                   ? ReadStatus::NOT_FOUND
+                   : ReadStatus::NOT_REGULAR;
     contents.clear();
     char buffer[16384];
     std::size_t count = 0;
     while (contents.size() <= maxBytes && (count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
         contents.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;
+    const int error = std::ferror(file) != 0 ? errno : 0;
     std::fclose(file);
-    if (failed)
+    if (error != 0)
+    {
+        if (problem)
+            *problem = std::strerror(error);
         return ReadStatus::FAILED;
+    }
     if (contents.size() > maxBytes)
     {
         contents.clear();
@@ -79,17 +93,32 @@ bool writeWholeFile(const std::string& path, const std::string& contents, std::s
                                reason);
 }
 
+bool writeOutputFile(const std::string& path, const std::string& contents, std::string* reason)
+{
+    if (path.empty())
+    {
+        if (reason)
+            *reason = "no file name";
+        return false;
+    }
+    return native::writeOutput(path, reinterpret_cast<const unsigned char*>(contents.data()), contents.size(),
+                               reason);
+}
+
 namespace
 {
 // As readBoundedFile for a data file found through the file system; a file over the cap is
 // logged here, the other failures by the caller.
 ReadStatus readData(const FileSystem* fileSystem, const std::string& filename, std::string& contents)
 {
-    const ReadStatus status =
-        readBoundedFile(fileSystem ? fileSystem->getPath(filename) : filename, contents, MAX_DATA_FILE_BYTES);
+    std::string problem;
+    const ReadStatus status = readBoundedFile(fileSystem ? fileSystem->getPath(filename) : filename, contents,
+                                              MAX_DATA_FILE_BYTES, &problem);
     if (status == ReadStatus::TOO_LARGE)
         log("Failed to read %s: more than %s bytes, the most a data file may hold; not read",
             filename.c_str(), groupDigits(MAX_DATA_FILE_BYTES).c_str());
+    if (status == ReadStatus::NOT_REGULAR)
+        log("Failed to open %s: %s", filename.c_str(), problem.c_str());
     return status;
 }
 } // namespace
@@ -116,6 +145,7 @@ bool loadJsonFile(const FileSystem* fileSystem, const std::string& filename, rap
     case ReadStatus::READ:
         break;
     case ReadStatus::TOO_LARGE:
+    case ReadStatus::NOT_REGULAR:
         return false;
     case ReadStatus::NOT_FOUND:
         log("Failed to open %s: not found", filename.c_str());

@@ -28,6 +28,19 @@ bool FileSystem::isRegularFile(const std::string& path)
     return native::isRegularFile(path);
 }
 
+namespace
+{
+// Whether a candidate path names a regular file; a folder, pipe or device there is passed over
+// with one line, as a reader would never wait on it.
+bool isCandidate(const std::string& path)
+{
+    const native::FileKind kind = native::fileKind(path);
+    if (kind != native::FileKind::REGULAR && kind != native::FileKind::NOTHING)
+        log("Passing over %s: %s", path.c_str(), native::describeRefusal(kind));
+    return kind == native::FileKind::REGULAR;
+}
+} // namespace
+
 std::vector<std::string> FileSystem::searchFolders() const
 {
     std::vector<std::string> folders;
@@ -48,11 +61,11 @@ std::string FileSystem::getPath(const std::string& filename) const
     if (filename.empty())
         return {};
     if (isAbsolute(filename))
-        return isRegularFile(filename) ? filename : std::string();
+        return isCandidate(filename) ? filename : std::string();
     for (const auto& folder : searchFolders())
     {
         const std::string candidate = folder + DIRECTORY_SEPARATOR + filename;
-        if (isRegularFile(candidate))
+        if (isCandidate(candidate))
             return candidate;
     }
     return {};
@@ -138,13 +151,18 @@ unsigned long FileSystem::getTemporaryOwner(const std::string& name)
     return owner <= std::numeric_limits<unsigned long>::max() ? static_cast<unsigned long>(owner) : 0;
 }
 
-std::vector<std::string> FileSystem::removeStrayTemporaries(const std::string& folder)
+std::vector<std::string> FileSystem::removeStrayTemporaries(const std::string& folder,
+                                                            const std::vector<std::string>& ownNames)
 {
     std::vector<std::string> removed;
     for (const auto& name : native::listFolder(folder))
     {
         const unsigned long owner = getTemporaryOwner(name);
-        if (owner == 0 || native::isProcessRunning(owner))
+        if (owner == 0)
+            continue;
+        const std::string written = name.substr(0, name.rfind(native::TEMPORARY_MARK));
+        if (std::find(ownNames.begin(), ownNames.end(), written) == ownNames.end() ||
+            native::isProcessRunning(owner))
             continue;
         const std::string path = folder + DIRECTORY_SEPARATOR + name;
         if (!isRegularFile(path))

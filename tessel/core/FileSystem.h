@@ -24,7 +24,8 @@ public:
     void addResourcePath(const std::string& directory);
     const std::vector<std::string>& getResourcePaths() const { return resourcePaths; }
 
-    // The full path of an existing regular file, or "".
+    // The full path of an existing regular file, or "". A folder, pipe or device found on the way
+    // is passed over with one line.
     std::string getPath(const std::string& filename) const;
 
     // Creates <data home>/<developer>/<application> if needed and returns it (no trailing separator).
@@ -42,9 +43,11 @@ public:
     static std::string getContainedName(const std::string& name, const std::string& dataFile);
     static bool isRegularFile(const std::string& path);
     // Removes the temporary files that crash-safe writes killed half-way left in a folder: only
-    // names of their pattern ("<name>.tmp-<process id>-<count>") whose process no longer runs, so
-    // another program writing there keeps its own. Returns the names removed.
-    static std::vector<std::string> removeStrayTemporaries(const std::string& folder);
+    // regular files named "<own name>.tmp-<process id>-<count>", with <own name> one of ownNames
+    // (the files the caller writes there) and a process that no longer runs, so the folder's other
+    // files and another program writing there keep theirs. Returns the names removed.
+    static std::vector<std::string> removeStrayTemporaries(const std::string& folder,
+                                                           const std::vector<std::string>& ownNames);
     // Moves a file to the path aside, replacing a file there. False with the system's reason when
     // it stays where it is.
     static bool moveAside(const std::string& path, const std::string& aside, std::string* reason = nullptr);

@@ -269,7 +269,7 @@ bool DrawList::save(const std::string& path) const
             writeDraw(writer, draw);
     }
     writer.bytes(END, END_SIZE);
-    if (path.empty() || !native::replaceFile(path, writer.out.data(), writer.out.size()))
+    if (path.empty() || !native::writeOutput(path, writer.out.data(), writer.out.size()))
     {
         log("Failed to write draw list %s", path.c_str());
         return false;

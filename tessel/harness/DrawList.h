@@ -56,7 +56,8 @@ struct DrawList
     uint32_t textureIndex(const std::string& filename, bool mipmaps);
     uint32_t programIndex(const std::string& name);
 
-    // Crash-safe: a temporary file beside it, flushed, then moved over it. False (logged) on failure.
+    // Crash-safe: a temporary file beside it, flushed, then moved over it; a device or pipe there
+    // (/dev/null, /dev/stdout) is written into (native::writeOutput). False (logged) on failure.
     bool save(const std::string& path) const;
     // Replaces what this list held. A file that is not a whole draw list of this version is refused
     // with a log line naming the file and what is wrong, and leaves the list empty.

@@ -306,8 +306,8 @@ std::string Harness::buildReport(uint64_t frames) const
 bool Harness::finish(uint64_t frames)
 {
     bool written = !screenshotFailed;
-    if (drawRecorder)
-        drawRecorder->write(drawRecordFile);
+    if (drawRecorder && !drawRecorder->write(drawRecordFile))
+        written = false;
     if (audioOutput)
     {
         audio::WavFile sound;
@@ -326,7 +326,7 @@ bool Harness::finish(uint64_t frames)
     }
     if (reportFile.empty())
         return written;
-    if (!writeWholeFile(reportFile, buildReport(frames)))
+    if (!writeOutputFile(reportFile, buildReport(frames)))
     {
         log("Failed to write report %s", reportFile.c_str());
         written = false;

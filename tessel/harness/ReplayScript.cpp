@@ -81,7 +81,9 @@ bool ReplayScript::load(const std::string& path)
         return fail(0, "cannot open the replay file: it does not exist");
     if (!native::isRegularFile(path))
         return fail(0, "is not a regular file (a device or a pipe); replays are read from files only");
-    std::FILE* file = native::openFile(path, "rb");
+    // Judged again as it is opened: nothing swapped in meanwhile is waited on.
+    std::string problem;
+    std::FILE* file = native::openRegularFile(path, problem);
     if (!file)
         return fail(0, "cannot open the replay file");
     // One byte past the cap tells a file at the cap from a larger one.

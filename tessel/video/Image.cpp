@@ -100,12 +100,16 @@ bool Image::initFromPath(const std::string& newFilename, const std::string& path
         return false;
     }
     std::string bytes;
-    switch (readBoundedFile(path, bytes, MAX_PICTURE_FILE_BYTES))
+    std::string problem;
+    switch (readBoundedFile(path, bytes, MAX_PICTURE_FILE_BYTES, &problem))
     {
     case ReadStatus::READ:
         break;
     case ReadStatus::NOT_FOUND:
         log("Failed to open texture file %s: not found", filename.c_str());
+        return false;
+    case ReadStatus::NOT_REGULAR:
+        log("Failed to open texture file %s: %s", filename.c_str(), problem.c_str());
         return false;
     case ReadStatus::FAILED:
         log("Failed to open texture file %s: reading failed", filename.c_str());

@@ -282,7 +282,7 @@ bool Renderer::writeScreenshot(const std::string& filename, const uint8_t* pixel
     if (stbi_write_png_to_func(append, &encoded, static_cast<int>(width), static_cast<int>(height), 4,
                                opaque.data(), static_cast<int>(packedRowBytes)) == 0)
         return false;
-    return writeWholeFile(filename, encoded);
+    return writeOutputFile(filename, encoded);
 }
 
 bool Renderer::init(const Size2& newSize, bool isFullscreen)

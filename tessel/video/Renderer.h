@@ -186,7 +186,8 @@ protected:
     // The bindings of an earlier device are gone.
     void forgetBindings();
     // Writes a frame read back from the device (top row first, rows rowBytes apart) as PNG, every
-    // pixel opaque as the window shows it, whatever alpha the blending left in the back buffer.
+    // pixel opaque as the window shows it, whatever alpha the blending left in the back buffer;
+    // crash-safe, or into the device or pipe there (writeOutputFile).
     static bool writeScreenshot(const std::string& filename, const uint8_t* pixels, uint32_t width,
                                 uint32_t height, std::size_t rowBytes);
 

@@ -350,15 +350,21 @@ def paused_replay(name, offset, pause_at, pause_frames, action=lambda text: text
     return moved
 
 
-def check_progress(case):
+def finish_level1_from_the_menu(case):
     """Level 1 started from the main menu by its key, played with its committed replay moved on by
     the frames the loading screen takes (the key in frame 5, the game scene's first step in frame
-    115 instead of 1). Finishing it is progress: saved, and read again by the next start."""
+    115 instead of 1). Returns the report."""
     shifted = ["5 key-down KEY_1", "6 key-up KEY_1"]
     shifted += [f"{frame + 114} {action}" for frame, action in replay_actions("001")]
     (case.work / "level1.replay").write_text("\n".join(shifted) + "\n")
     report = case.run_game("--frames", 3000, "--replay", case.work / "level1.replay")
     expect_all(report, {"level.id": 1, "level.finished": True, "maxLevel": 1})
+    return report
+
+
+def check_progress(case):
+    """Level 1 finished from the main menu is progress: saved, and read again by the next start."""
+    report = finish_level1_from_the_menu(case)
     save, expected = case.work / "save" / "save.dat", "0100000001000000"  # version 1, maxLevel 1
     if not save.is_file():
         raise CheckFailed(f"finishing level 1 wrote no {save}")
@@ -374,6 +380,86 @@ def check_progress(case):
             level1[0].get("fewestDeaths") != 0:
         raise CheckFailed(f"records.json holds {stored}, expected level 1 finished with its time")
     expect_all(case.run_game("--frames", 3), {"scene": "MainMenu", "maxLevel": 1})
+
+
+def check_linked_player_files(case):
+    """A save and records kept elsewhere through links: finishing level 1 writes the files the links
+    lead to, and the links stay links."""
+    save, kept = case.work / "save", case.work / "kept"
+    save.mkdir()
+    kept.mkdir()
+    (kept / "records.json").write_text('{"version":1,"levels":[]}\n')
+    (kept / "save.dat").write_bytes(bytes.fromhex("0100000000000000"))
+    for name in ("records.json", "save.dat"):
+        (save / name).symlink_to(Path("..") / "kept" / name)
+    finish_level1_from_the_menu(case)
+    for name in ("records.json", "save.dat"):
+        if not (save / name).is_symlink() or os.readlink(save / name) != str(Path("..") / "kept" / name):
+            raise CheckFailed(f"{save / name} is no longer the link to ../kept/{name}")
+    if (kept / "save.dat").read_bytes().hex() != "0100000001000000":
+        raise CheckFailed(f"the linked save.dat holds {(kept / 'save.dat').read_bytes().hex()}")
+    if [level.get("id") for level in json.loads((kept / "records.json").read_text())["levels"]] != [1]:
+        raise CheckFailed(f"the linked records.json holds {(kept / 'records.json').read_text()}")
+    leftovers = sorted(path.name for folder in (save, kept) for path in folder.iterdir()
+                       if path.name not in ("records.json", "save.dat"))
+    if leftovers:
+        raise CheckFailed(f"files left beside the player's files: {leftovers}")
+
+
+def kind_of(path):
+    """What is at a path, links not followed."""
+    if path.is_symlink():
+        return f"a link to {os.readlink(path)}"
+    if not os.path.lexists(path):
+        return "nothing"
+    return "a folder" if path.is_dir() else "a pipe" if path.is_fifo() else "a file" if path.is_file() else "a device"
+
+
+def check_player_files_not_regular(case):
+    """Folders, pipes and links to /dev/null where the player's files belong: the game starts at
+    once (a pipe is never waited on), says so in a line for each and leaves them where they are."""
+    makers = {
+        "pipe": (os.mkfifo, "a pipe, not a regular file"),
+        "folder": (os.mkdir, "a folder, not a regular file"),
+        "device": (lambda path: os.symlink("/dev/null", path), "a device, not a regular file"),
+    }
+    files = {"records.json": "Records file", "save.dat": "Save file", "settings.json": "Settings file"}
+    for kind, (make, refusal) in makers.items():
+        save = case.work / kind
+        save.mkdir()
+        for name in files:
+            make(save / name)
+        before = {name: kind_of(save / name) for name in files}
+        run = run_bounded(case, ["--renderer", "empty", "--frames", 100, "-test", "001.lvl"], 0, save=save)
+        for name, what in files.items():
+            line = f"{what} {save / name} cannot be read ({refusal})"
+            if line not in run.errors:
+                raise CheckFailed(f"no \"{line}\" in stderr")
+        after = {name: kind_of(save / name) for name in files}
+        if after != before:
+            raise CheckFailed(f"the {kind}s were changed: {before} became {after}")
+        print(f"{kind}s: said, kept")
+
+
+def check_report_into_devices(case):
+    """--report /dev/stdout writes the report to standard output; a link to /dev/null takes it and
+    stays a link, /dev/null a device."""
+    command = [str(case.program), "--headless", "--renderer", "empty", "--frames", "3",
+               "--save-dir", str(case.work / "save"), "--report", "/dev/stdout"]
+    done = subprocess.run(command, cwd=case.work, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          errors="replace", timeout=30)
+    case.runs.append(Run(command, case.work, done.returncode, done.stdout, done.stderr, None))
+    if done.returncode != 0:
+        raise CheckFailed(f"--report /dev/stdout exited with {done.returncode}")
+    try:
+        expect(json.loads(done.stdout), "frames", 3)
+    except json.JSONDecodeError as error:
+        raise CheckFailed(f"standard output is no report: {error}")
+    null = case.work / "null.json"
+    null.symlink_to("/dev/null")
+    run_bounded(case, ["--renderer", "empty", "--frames", 3, "--report", null], 0)
+    if kind_of(null) != "a link to /dev/null" or not Path("/dev/null").is_char_device():
+        raise CheckFailed(f"{null} is now {kind_of(null)}")
 
 
 def check_pause(case):
@@ -693,13 +779,29 @@ BAD_RUNS = {
                                   "line 2 asks for the screenshot s.png, which --renderer empty cannot take"),
     "screenshot-unwritable": (["--frames", "1", "--screenshot", "{work}/no-such-folder/s.png"], 3,
                               "Failed to write the screenshot {work}/no-such-folder/s.png"),
+    "record-draws-unwritable": (["--renderer", "empty", "--frames", "1", "--record-draws",
+                                 "{work}/no-such-folder/d.draws"], 3, "Failed to write draw list {work}/no-such-folder/d.draws"),
+    # Outputs into a pipe nobody reads fail at once instead of waiting for a reader.
+    "report-pipe": (["--renderer", "empty", "--frames", "1", "--report", "{work}/output.fifo"], 3,
+                    "Failed to write report {work}/output.fifo"),
+    "record-draws-pipe": (["--renderer", "empty", "--frames", "1", "--record-draws", "{work}/output.fifo"], 3,
+                          "Failed to write draw list {work}/output.fifo"),
+    "audio-out-pipe": (["--renderer", "empty", "--fixed-step", "--frames", "5", "--audio-out", "{work}/output.fifo"], 3,
+                       "Failed to write the sound to {work}/output.fifo"),
+    "screenshot-pipe": (["--frames", "1", "--screenshot", "{work}/output.fifo"], 3,
+                        "Failed to write the screenshot {work}/output.fifo"),
+    "report-full-device": (["--renderer", "empty", "--frames", "1", "--report", "/dev/full"], 3,
+                           "Failed to write report /dev/full"),
+    "test-pipe": (["--renderer", "empty", "--frames", "1", "-test", "{work}/level.fifo"], 4,
+                  "Passing over {work}/level.fifo: a pipe, not a regular file"),
 }
 
 
-def run_bounded(case, args, status):
-    """Runs the program headless, its save in the case's folder; it must end within 30 s (a
-    refusal takes milliseconds; the bound only keeps a hang from stalling the suite)."""
-    command = [str(case.program), "--headless", "--save-dir", str(case.work / "save")] + [str(arg) for arg in args]
+def run_bounded(case, args, status, save=None):
+    """Runs the program headless, its save in the case's folder (or `save`); it must end within 30 s
+    (a refusal takes milliseconds; the bound only keeps a hang from stalling the suite)."""
+    command = [str(case.program), "--headless", "--save-dir", str(save or case.work / "save")]
+    command += [str(arg) for arg in args]
     try:
         done = subprocess.run(command, cwd=case.work, stdin=subprocess.DEVNULL, capture_output=True,
                               text=True, errors="replace", timeout=30)
@@ -717,7 +819,8 @@ def check_bad_runs(case):
     those refused before the first frame draws one."""
     (case.work / "broken.lvl").write_text('{"leftBound": ')
     (case.work / "nowhere.lvl").write_text('{"spawnPoints": [], "finishPoints": [], "wayPoints": [], "objects": []}')
-    os.mkfifo(case.work / "input.fifo")
+    for pipe in ("input.fifo", "output.fifo", "level.fifo"):
+        os.mkfifo(case.work / pipe)
     (case.work / "shot.replay").write_text("1 key-down SPACE\n2 screenshot s.png\n")
     failed = []
     for name, (args, status, fragment) in BAD_RUNS.items():
@@ -820,6 +923,9 @@ def cases():
     table["level-over-cap"] = check_level_over_cap
     table["replay-byte-order-mark"] = check_replay_with_byte_order_mark
     table["flow_missing-level"] = check_missing_level_in_play
+    table["flow_linked-player-files"] = check_linked_player_files
+    table["player-files-not-regular"] = check_player_files_not_regular
+    table["report-into-devices"] = check_report_into_devices
     for way in JOURNEYS:
         table[f"journey_{way}"] = journey(way)
     table["soak"] = check_soak

@@ -6,6 +6,9 @@
 #include <shlobj.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <io.h>
 #include <sys/stat.h>
 
 namespace tessel::native
@@ -40,9 +43,58 @@ std::string errorText(DWORD code)
 }
 } // namespace
 
-std::FILE* openFile(const std::string& path, const char* mode)
+FileKind fileKind(const std::string& path)
 {
-    return _wfopen(win::toWide(path).c_str(), win::toWide(mode).c_str());
+    struct _stat64 status
+    {
+    };
+    if (_wstat64(win::toWide(path).c_str(), &status) != 0)
+        return FileKind::NOTHING;
+    switch (status.st_mode & _S_IFMT)
+    {
+    case _S_IFREG:
+        return FileKind::REGULAR;
+    case _S_IFDIR:
+        return FileKind::FOLDER;
+    case _S_IFIFO:
+        return FileKind::PIPE;
+    default:
+        return FileKind::DEVICE;
+    }
+}
+
+std::FILE* openRegularFile(const std::string& path, std::string& problem, FileKind* found)
+{
+    problem.clear();
+    const auto refuse = [&](FileKind kind)
+    {
+        problem = describeRefusal(kind);
+        if (found)
+            *found = kind;
+        return nullptr;
+    };
+    const FileKind seen = fileKind(path);
+    if (found)
+        *found = seen;
+    if (seen != FileKind::NOTHING && seen != FileKind::REGULAR)
+        return refuse(seen);
+    std::FILE* file = _wfopen(win::toWide(path).c_str(), L"rb");
+    if (!file)
+    {
+        if (errno != ENOENT)
+            problem = std::strerror(errno);
+        return nullptr;
+    }
+    // Judged again on the opened file: a device name (NUL, CON) or a pipe is no file on disk.
+    const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
+    if (type != FILE_TYPE_DISK)
+    {
+        std::fclose(file);
+        return refuse(type == FILE_TYPE_PIPE ? FileKind::PIPE : FileKind::DEVICE);
+    }
+    if (found)
+        *found = FileKind::REGULAR;
+    return file;
 }
 
 std::string workingDirectory()
@@ -115,6 +167,14 @@ std::string dataHome()
 
 bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_t count, std::string* reason)
 {
+    // Only a file on disk, or nothing, is replaced.
+    const FileKind kind = fileKind(path);
+    if (kind != FileKind::NOTHING && kind != FileKind::REGULAR)
+    {
+        if (reason)
+            *reason = describeRefusal(kind);
+        return false;
+    }
     // The process id keeps two programs apart, the count two writes of one program; an old file
     // of a process that had the same id is stepped over.
     static std::atomic<unsigned long> made{0};
@@ -164,6 +224,12 @@ bool replaceFile(const std::string& path, const unsigned char* bytes, std::size_
             *reason = errorText(error == ERROR_SUCCESS ? ERROR_DISK_FULL : error);
     }
     return stored;
+}
+
+// Windows' devices and pipes are refused like anywhere else a file is replaced.
+bool writeOutput(const std::string& path, const unsigned char* bytes, std::size_t count, std::string* reason)
+{
+    return replaceFile(path, bytes, count, reason);
 }
 
 std::vector<std::string> listFolder(const std::string& folder)

@@ -4,6 +4,7 @@
 #include "state/SettingsFile.h"
 #include "support/ChildProcess.h"
 #include "support/EngineFixture.h"
+#include "support/PathKinds.h"
 #include "support/TempDirectory.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/FileSystem.h"
@@ -22,6 +23,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // Every case here needs fork, signals and POSIX permissions.
@@ -281,9 +283,140 @@ TEST_P(PlayerFileTest, AFullDiskKeepsTheOldFileWithOneLineAndANotice)
     EXPECT_EQ(folderNames(folder), std::vector<std::string>{file.fileName});
 }
 
+TEST_P(PlayerFileTest, ALinkedFileStaysALinkAndItsTargetTakesTheNewContents)
+{
+    const PlayerFile& file = GetParam();
+    const std::string target =
+        testing_support::makePathKind(testing_support::PathKind::LINK_TO_REGULAR, path, "");
+    ASSERT_TRUE(file.write(target, 0));
+    const std::string link = testing_support::describePath(path);
+    const std::string old = readText(path);
+    ASSERT_FALSE(old.empty());
+
+    const auto run = testing_support::runInChild(
+        [&]
+        {
+            Application application;
+            file.load(application);
+            file.change(application, 0);
+            EXPECT_TRUE(application.getNotices().empty());
+        });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(linesAbout(run.log, path), "");
+    EXPECT_EQ(testing_support::describePath(path), link);
+    EXPECT_NE(readText(target), old);
+    EXPECT_FALSE(readText(target).empty());
+    // The temporary file went beside the target, and from there over it.
+    EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"kept", file.fileName}));
+    EXPECT_EQ(folderNames(folder + "/kept"), std::vector<std::string>{file.fileName});
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PlayerFileTest, ::testing::ValuesIn(PLAYER_FILES),
                          [](const ::testing::TestParamInfo<PlayerFile>& info)
                          { return std::string(info.param.name); });
+
+// A folder, a pipe or a device (a link to /dev/null) where a player's file belongs: never waited
+// on, never written over, never lost.
+class NotAFileTest : public ::testing::TestWithParam<std::tuple<PlayerFile, testing_support::PathCase>>
+{
+protected:
+    void SetUp() override
+    {
+        temporary = std::make_unique<testing_support::TempDirectory>();
+        folder = temporary->path();
+        path = folder + tessel::DIRECTORY_SEPARATOR + file().fileName;
+        tessel::Settings settings;
+        testing_support::initEngine(settings);
+        tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", folder});
+        ASSERT_TRUE(tessel::theEngine().init(settings));
+    }
+    void TearDown() override
+    {
+        tessel::theEngine().end();
+        temporary.reset();
+    }
+    const PlayerFile& file() const { return std::get<0>(GetParam()); }
+    testing_support::PathKind kind() const { return std::get<1>(GetParam()).kind; }
+    std::string refusal() const
+    {
+        switch (kind())
+        {
+        case testing_support::PathKind::FOLDER:
+            return "a folder, not a regular file";
+        case testing_support::PathKind::PIPE:
+            return "a pipe, not a regular file";
+        default:
+            return "a device, not a regular file";
+        }
+    }
+
+    std::unique_ptr<testing_support::TempDirectory> temporary;
+    std::string folder;
+    std::string path;
+};
+
+// Found at the start: said in one line, read as missing, kept where it is until the first write
+// moves it aside as any unreadable file.
+TEST_P(NotAFileTest, FoundAtTheStartIsSaidAndSetAsideBeforeTheFirstWrite)
+{
+    testing_support::makePathKind(kind(), path, "");
+    const std::string found = testing_support::describePath(path);
+    const auto run = testing_support::runInChild(
+        [&]
+        {
+            Application application;
+            file().load(application);
+            EXPECT_EQ(application.getNotices().take(), std::vector<std::string>{file().unreadableNotice});
+            EXPECT_EQ(testing_support::describePath(path), found);
+            file().change(application, 0);
+            EXPECT_TRUE(application.getNotices().empty());
+        });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.log;
+    const std::string head = std::string(file().kind) + " " + path;
+    EXPECT_EQ(linesAbout(run.log, path),
+              head + " cannot be read (" + refusal() + "); " + file().instead + ", and it is set aside as " +
+                  path + ".unreadable before anything is saved over it\n" + head + " could not be read (" +
+                  refusal() + "); set aside as " + path + ".unreadable\n");
+    EXPECT_EQ(testing_support::describePath(path + ".unreadable"), found);
+    EXPECT_EQ(testing_support::describePath(path), "a file");
+}
+
+// Put in place after the start: the write is refused with one line and a notice, and it stays.
+TEST_P(NotAFileTest, PutInPlaceInPlayIsNotWrittenOver)
+{
+    const auto run = testing_support::runInChild(
+        [&]
+        {
+            Application application;
+            file().load(application);
+            testing_support::makePathKind(kind(), path, "");
+            file().change(application, 0);
+            file().change(application, 1);
+            EXPECT_EQ(application.getNotices().take(),
+                      std::vector<std::string>{std::string(file().what) + " not saved: " + refusal()});
+        });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(linesAbout(run.log, path),
+              "Failed to write " + path + ": " + refusal() + "; the old file is kept\n");
+    const std::string expected = kind() == testing_support::PathKind::LINK_TO_DEVICE ? "a link to /dev/null"
+                                 : kind() == testing_support::PathKind::PIPE         ? "a pipe"
+                                                                                     : "a folder";
+    EXPECT_EQ(testing_support::describePath(path), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FilesAndKinds, NotAFileTest,
+    ::testing::Combine(::testing::ValuesIn(PLAYER_FILES),
+                       ::testing::Values(testing_support::PathCase{"Folder",
+                                                                   testing_support::PathKind::FOLDER},
+                                         testing_support::PathCase{"Pipe", testing_support::PathKind::PIPE},
+                                         testing_support::PathCase{
+                                             "LinkToDevice", testing_support::PathKind::LINK_TO_DEVICE})),
+    [](const auto& info)
+    { return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name; });
 
 // Under the sanitizers each fork costs several times as much; the full thousand runs in the
 // ordinary build.
@@ -375,7 +508,7 @@ TEST(PlayerFilesKillTest, KilledWritersLeaveTheOldOrTheNewFileNeverATornOne)
     const auto settings = SettingsFile(kept[2].path).read();
     EXPECT_TRUE(settings == settingsVersion(0) || settings == settingsVersion(1));
 
-    const auto strays = tessel::FileSystem::removeStrayTemporaries(folder);
+    const auto strays = tessel::FileSystem::removeStrayTemporaries(folder, Application::getSaveFolderFiles());
     std::printf("%zu temporary files left by the kills, removed\n", strays.size());
     EXPECT_EQ(folderNames(folder), (std::vector<std::string>{RecordsFile::FILE_NAME, SaveFile::FILE_NAME,
                                                              SettingsFile::FILE_NAME}));

@@ -6,6 +6,7 @@
 #include "support/TestWorld.h"
 #include "tessel/core/Args.h"
 #include "tessel/core/FileSystem.h"
+#include "tessel/core/Log.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/gui/Label.h"
 #include "tessel/platform/Settings.h"
@@ -100,6 +101,26 @@ TEST_F(SaveFileTest, ReadsOnlyWholeVersionOneFilesAndSaysWhyNot)
     std::string problem = "left over";
     EXPECT_EQ(SaveFile(folder + "/missing.dat").read(&problem), std::nullopt);
     EXPECT_EQ(problem, "");
+}
+
+// Bytes after the save's own 8 are taken as they always were, and said in one line.
+TEST_F(SaveFileTest, BytesAfterItsEightAreIgnoredWithOneLine)
+{
+    for (const Bytes& bytes :
+         {Bytes{1, 0, 0, 0, 3, 0, 0, 0, 9}, Bytes{1, 0, 0, 0, 3, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9}})
+    {
+        writeBytes(bytes);
+        tessel::flushLog();
+        testing::internal::CaptureStderr();
+        std::string problem = "left over";
+        EXPECT_EQ(SaveFile(path).read(&problem), 3U);
+        tessel::flushLog();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Save file " + path + " is longer than its 8 bytes; the bytes after them are ignored\n");
+        EXPECT_EQ(problem, "");
+    }
+    EXPECT_TRUE(SaveFile(path).write(4));
+    EXPECT_EQ(readBytes(), (Bytes{1, 0, 0, 0, 4, 0, 0, 0}));
 }
 
 struct UnreadableSave
@@ -221,6 +242,9 @@ TEST_F(SaveFileTest, InterruptedWriteLeavesTheOldFileIntactAndItsTemporaryGoesAt
     EXPECT_EQ(SaveFile(path).read(), 4U);
     EXPECT_TRUE(SaveFile(path).write(6));
     EXPECT_EQ(SaveFile(path).read(), 6U);
+    // The save folder may be shared: another program's file of the same pattern is not the game's.
+    const std::string foreign = folder + tessel::DIRECTORY_SEPARATOR + "holiday.jpg.tmp-4294967295-0";
+    std::ofstream(foreign, std::ios::binary) << "a picture";
 
     startEngineWithSaveDir();
     testing::internal::CaptureStderr();
@@ -229,6 +253,7 @@ TEST_F(SaveFileTest, InterruptedWriteLeavesTheOldFileIntactAndItsTemporaryGoesAt
               "Removed " + stray + ", left by a write that was cut short\n");
     EXPECT_FALSE(std::filesystem::exists(stray));
     EXPECT_EQ(SaveFile(path).read(), 6U);
+    EXPECT_TRUE(std::filesystem::exists(foreign));
 }
 
 TEST(ApplicationTest, TestLevelIsTheArgumentAfterTheFirstTestSwitch)

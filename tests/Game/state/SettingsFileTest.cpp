@@ -1,5 +1,6 @@
 #include "state/SettingsFile.h"
 #include "support/TempDirectory.h"
+#include "tessel/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,14 @@ TEST_P(SettingsBadValues, AreClampedOrTakeTheirDefault)
 
 const Settings DEFAULTS;
 
+// A file of exactly the size a settings file may have, and one a byte bigger.
+std::string paddedTo(std::size_t size, const std::string& json)
+{
+    return json + std::string(size - json.size(), ' ');
+}
+const std::string AT_THE_CAP = paddedTo(SettingsFile::MAX_FILE_SIZE, R"({"version":1,"music":30})");
+const std::string PAST_THE_CAP = std::string(SettingsFile::MAX_FILE_SIZE + 1, '[');
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsBadValues,
     ::testing::Values(
@@ -103,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                      make(DEFAULTS.musicVolume, 70, DEFAULTS.fullscreen, DEFAULTS.vsync)},
         BadValueCase{"EmptyObject", "{}", DEFAULTS},
         BadValueCase{"NewerVersionKeepsWhatItKnows", R"({"version":9,"music":10,"extra":true})",
-                     make(10, DEFAULTS.effectsVolume, DEFAULTS.fullscreen, DEFAULTS.vsync)}),
+                     make(10, DEFAULTS.effectsVolume, DEFAULTS.fullscreen, DEFAULTS.vsync)},
+        BadValueCase{"AtTheCap", AT_THE_CAP.c_str(),
+                     make(30, DEFAULTS.effectsVolume, DEFAULTS.fullscreen, DEFAULTS.vsync)}),
     [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
 
 class SettingsDamaged : public ::testing::TestWithParam<BadValueCase>
@@ -124,7 +135,44 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsDamaged,
                          ::testing::Values(BadValueCase{"Truncated", R"({"version":1,"music":)", DEFAULTS},
                                            BadValueCase{"NotJson", "music=50\n", DEFAULTS},
                                            BadValueCase{"ArrayNotObject", "[1,2,3]", DEFAULTS},
-                                           BadValueCase{"Empty", "", DEFAULTS}),
+                                           BadValueCase{"Empty", "", DEFAULTS},
+                                           BadValueCase{"PastTheCap", PAST_THE_CAP.c_str(), DEFAULTS}),
                          [](const ::testing::TestParamInfo<BadValueCase>& info)
                          { return std::string(info.param.name); });
+TEST(SettingsFileTest, EachValueOfTheWrongTypeIsNamedInALine)
+{
+    testing_support::TempDirectory folder;
+    const std::string path = folder.writeFile(
+        "settings.json", R"({"version":"one","music":"loud","effects":[50],"fullscreen":1,"vsync":"no"})");
+    tessel::flushLog();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SettingsFile(path).read(), DEFAULTS);
+    tessel::flushLog();
+    const std::string head = "Settings file " + path + ": ";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              head + "\"version\" is not a whole number, ignored\n" + head +
+                  "\"music\" is not a number, using " + std::to_string(DEFAULTS.musicVolume) + "\n" + head +
+                  "\"effects\" is not a number, using " + std::to_string(DEFAULTS.effectsVolume) + "\n" +
+                  head + "\"fullscreen\" is not true or false, using false\n" + head +
+                  "\"vsync\" is not true or false, using true\n");
+}
+
+// A file far past the cap costs only the cap to look at: it is moved aside whole, not copied.
+TEST(SettingsFileTest, AFileTooBigIsMovedAsideUnreadWithOneLine)
+{
+    testing_support::TempDirectory folder;
+    const std::string huge(8U << 20, '[');
+    const std::string path = folder.writeFile("settings.json", huge);
+    tessel::flushLog();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SettingsFile(path).read(), DEFAULTS);
+    tessel::flushLog();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Settings file " + path +
+                  " is damaged (more than 65,536 bytes, the most it may hold); set aside as " + path +
+                  ".damaged, using the defaults\n");
+    EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), huge.size());
+    EXPECT_EQ(SettingsFile(path).read(), DEFAULTS);
+    EXPECT_LT(std::filesystem::file_size(path), 200U) << "the defaults were written in its place";
+}
 } // namespace

@@ -1,9 +1,13 @@
+#include "support/PathKinds.h"
 #include "support/TempDirectory.h"
 
 #include "tessel/core/DataFile.h"
+#include "tessel/core/NativeFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 using tessel::ReadStatus;
@@ -40,10 +44,83 @@ TEST(DataFileTest, ABoundedReadStopsOneByteAfterTheCap)
     EXPECT_EQ(tessel::readBoundedFile(temp.path() + "/absent", contents, 100), ReadStatus::NOT_FOUND);
     EXPECT_EQ(tessel::readBoundedFile("", contents, 100), ReadStatus::NOT_FOUND);
 #ifndef _WIN32
-    // A device that never ends costs no more than the cap.
-    EXPECT_EQ(tessel::readBoundedFile("/dev/zero", contents, 1 << 20), ReadStatus::TOO_LARGE);
+    // A device that never ends costs nothing: it is no regular file.
+    std::string problem;
+    EXPECT_EQ(tessel::readBoundedFile("/dev/zero", contents, 1 << 20, &problem), ReadStatus::NOT_REGULAR);
+    EXPECT_EQ(problem, "a device, not a regular file");
 #endif
 }
+
+#ifndef _WIN32
+struct ReadCase
+{
+    testing_support::PathCase path;
+    ReadStatus status;
+    const char* problem;
+};
+
+void PrintTo(const ReadCase& readCase, std::ostream* out)
+{
+    *out << readCase.path.name;
+}
+
+class RegularFileReading : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+// Only a regular file (or a link to one) is read; a pipe nobody writes is refused at once instead
+// of waited on for ever, and nothing is changed at the path.
+TEST_P(RegularFileReading, OpensOnlyRegularFilesAndWaitsOnNothing)
+{
+    const TempDirectory temp;
+    const std::string path = temp.path() + "/records.json";
+    testing_support::makePathKind(GetParam().path.kind, path, "contents");
+    const std::string before = testing_support::describePath(path);
+
+    std::string problem = "left over";
+    std::FILE* file = tessel::native::openRegularFile(path, problem);
+    EXPECT_EQ(file != nullptr, GetParam().status == ReadStatus::READ);
+    EXPECT_EQ(problem, GetParam().problem);
+    if (file)
+        std::fclose(file);
+
+    std::string contents;
+    problem = "left over";
+    EXPECT_EQ(tessel::readBoundedFile(path, contents, 100, &problem), GetParam().status);
+    EXPECT_EQ(problem, GetParam().problem);
+    EXPECT_EQ(contents, GetParam().status == ReadStatus::READ ? "contents" : "");
+    EXPECT_EQ(tessel::readWholeFile(path, contents), GetParam().status == ReadStatus::READ);
+    EXPECT_EQ(testing_support::describePath(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RegularFileReading,
+    ::testing::Values(
+        ReadCase{{"Regular", testing_support::PathKind::REGULAR}, ReadStatus::READ, ""},
+        ReadCase{{"Missing", testing_support::PathKind::MISSING}, ReadStatus::NOT_FOUND, ""},
+        ReadCase{{"Folder", testing_support::PathKind::FOLDER},
+                 ReadStatus::NOT_REGULAR,
+                 "a folder, not a regular file"},
+        ReadCase{
+            {"Pipe", testing_support::PathKind::PIPE}, ReadStatus::NOT_REGULAR, "a pipe, not a regular file"},
+        ReadCase{{"LinkToRegular", testing_support::PathKind::LINK_TO_REGULAR}, ReadStatus::READ, ""},
+        ReadCase{{"LinkToDevice", testing_support::PathKind::LINK_TO_DEVICE},
+                 ReadStatus::NOT_REGULAR,
+                 "a device, not a regular file"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.path.name); });
+
+TEST(DataFileTest, AJsonDataFileThatIsNoRegularFileIsRefusedWithOneLine)
+{
+    const TempDirectory temp;
+    const std::string path = temp.path() + "/level.json";
+    testing_support::makePathKind(testing_support::PathKind::PIPE, path, "");
+    rapidjson::Document document;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(tessel::loadJsonFile(nullptr, path, document));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Failed to open " + path + ": a pipe, not a regular file\n");
+}
+#endif
 
 TEST(DataFileTest, AParseErrorSaysWhatAndWhere)
 {

@@ -56,6 +56,22 @@ TEST_F(FileSystemTest, DirectoriesAreSkippedForTheNextRegularFile)
     EXPECT_EQ(fileSystem.getPath("Resources"), "");
 }
 
+TEST_F(FileSystemTest, PipesAndDevicesArePassedOverWithOneLine)
+{
+    ASSERT_EQ(mkfifo((temp.path() + "/music.bank").c_str(), 0644), 0);
+    tessel::flushLog();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fileSystem.getPath("music.bank"), "");
+    EXPECT_EQ(fileSystem.getPath("/dev/null"), "");
+    tessel::flushLog();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Passing over " + temp.path() +
+                  "/music.bank: a pipe, not a regular file\n"
+                  "Passing over /dev/null: a device, not a regular file\n");
+    const std::string inResources = temp.writeFile("Resources/music.bank", "x");
+    EXPECT_EQ(fileSystem.getPath("music.bank"), inResources);
+}
+
 TEST_F(FileSystemTest, ExecutableFolderIsSearchedLast)
 {
     const std::string executable = std::filesystem::read_symlink("/proc/self/exe").string();

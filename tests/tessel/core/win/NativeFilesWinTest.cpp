@@ -37,7 +37,8 @@ TEST(NativeFilesWin, NonAsciiFoldersAndFilesAreMadeWrittenAndRead)
     // Only the file itself: no temporary file stays behind, under any name.
     EXPECT_EQ(native::listFolder(folder), std::vector<std::string>{"s\xC3\xA4ve.dat"});
 
-    std::FILE* opened = native::openFile(file, "rb");
+    std::string problem;
+    std::FILE* opened = native::openRegularFile(file, problem);
     ASSERT_NE(opened, nullptr);
     unsigned char read[4] = {};
     EXPECT_EQ(std::fread(read, 1, sizeof(read), opened), 2U);
