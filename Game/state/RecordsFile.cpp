@@ -168,8 +168,12 @@ RecordsFile::Merged RecordsFile::writeMerged(Table& table, std::string* reason) 
     // folder or a file holds nothing: the write says why it fails.
     if (!unreadable.empty() && std::filesystem::exists(std::filesystem::u8path(path), error))
     {
+        // A folder, pipe or device in its place is named as the other player's files name it.
+        using tessel::native::FileKind;
+        const FileKind kind = tessel::native::fileKind(path);
+        const bool notAFile = kind != FileKind::REGULAR && kind != FileKind::NOTHING;
         if (reason)
-            *reason = "it could not be read (" + unreadable + ")";
+            *reason = notAFile ? unreadable : "it could not be read (" + unreadable + ")";
         return Merged::FAILED;
     }
     if (!damage.empty())
