@@ -27,6 +27,7 @@ Application::Application()
     theProgress = this;
     theRecords = this;
     theSettings = this;
+    theMyLevels = this;
     theNotices = &notices;
 }
 
@@ -44,6 +45,8 @@ Application::~Application()
         theRecords = nullptr;
     if (theSettings == this)
         theSettings = nullptr;
+    if (theMyLevels == this)
+        theMyLevels = nullptr;
     if (theNotices == &notices)
         theNotices = nullptr;
 }
@@ -59,7 +62,10 @@ void Application::begin()
     removeStrayTemporaries();
     loadSave();
     loadRecords();
+    loadMyRecords();
     loadSettings();
+    // Where the player drops levels of their own: there from the first start.
+    tessel::FileSystem::createDirectories(getLevelsFolder());
     // Made before the first scene, which may be the race's.
     raceDirector = RaceDirector::create();
     if (!tessel::theEngine().isActive())
@@ -172,6 +178,19 @@ std::string Application::getRecordsPath()
 std::string Application::getSettingsPath()
 {
     return getSaveFolder() + tessel::DIRECTORY_SEPARATOR + SettingsFile::FILE_NAME;
+}
+
+std::string Application::getMyRecordsPath()
+{
+    return getSaveFolder() + tessel::DIRECTORY_SEPARATOR + MyRecordsFile::FILE_NAME;
+}
+
+std::string Application::getLevelsFolder() const
+{
+    const std::string folder = getSaveFolder() + tessel::DIRECTORY_SEPARATOR + "levels";
+    // Made again if the player removed it while the game runs.
+    tessel::FileSystem::createDirectories(folder);
+    return folder;
 }
 
 void Application::loadSettings()
@@ -317,6 +336,53 @@ void Application::writeRecords()
     // The records still count in memory.
     store(unreadableRecords, recordsFile.getPath(), "Records", recordsFailureLogged,
           [&](std::string* reason) { return recordsFile.write(records, reason); });
+}
+
+std::optional<Records::Best> Application::getMyBest(const std::string& fileName) const
+{
+    const auto found = myRecords.find(fileName);
+    if (found == myRecords.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void Application::addMyFinish(const std::string& fileName, double time, int32_t deaths)
+{
+    if (!MyRecordsFile::isRecordName(fileName) || !(time >= 0.0) || deaths < 0)
+        return;
+    const auto [found, added] = myRecords.emplace(fileName, Best{time, deaths});
+    bool beaten = added;
+    if (!added && time < found->second.time)
+    {
+        found->second.time = time;
+        beaten = true;
+    }
+    if (!added && deaths < found->second.deaths)
+    {
+        found->second.deaths = deaths;
+        beaten = true;
+    }
+    if (beaten)
+        writeMyRecords();
+}
+
+void Application::loadMyRecords()
+{
+    std::string problem;
+    myRecords = MyRecordsFile(getMyRecordsPath()).read(&problem);
+    if (!problem.empty())
+    {
+        unreadableMyRecords.note(getMyRecordsPath(), problem);
+        notices.add("Old records of your own levels could not be read");
+    }
+}
+
+void Application::writeMyRecords()
+{
+    const MyRecordsFile myRecordsFile(getMyRecordsPath());
+    // The records still count in memory.
+    store(unreadableMyRecords, myRecordsFile.getPath(), "Records of your own levels", myRecordsFailureLogged,
+          [&](std::string* reason) { return myRecordsFile.write(myRecords, reason); });
 }
 
 bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "scenes/Notices.h"
+#include "state/MyLevels.h"
+#include "state/MyRecordsFile.h"
 #include "state/Progress.h"
 #include "state/Records.h"
 #include "state/RecordsFile.h"
@@ -29,8 +31,13 @@ class RaceDirector;
 // owns the player's progress (the highest level finished), saved whenever it grows, and the
 // records of each level, saved whenever one is beaten. While it lives, it is theProgress and
 // theRecords the scenes read and raise. It keeps the player's settings the same way
-// (theSettings): read and applied at the start, applied and saved at every change.
-class Application : public tessel::App, public Progress, public Records, public SettingsKeeper
+// (theSettings): read and applied at the start, applied and saved at every change; and the
+// player's own levels (theMyLevels): their folder beside the save and their records.
+class Application : public tessel::App,
+                    public Progress,
+                    public Records,
+                    public SettingsKeeper,
+                    public MyLevels
 {
 public:
     Application();
@@ -51,6 +58,12 @@ public:
     void loadRecords();
     void writeRecords();
 
+    std::string getLevelsFolder() const override;
+    std::optional<Best> getMyBest(const std::string& fileName) const override;
+    void addMyFinish(const std::string& fileName, double time, int32_t deaths) override;
+    void loadMyRecords();
+    void writeMyRecords();
+
     const Settings& getSettings() const override { return settings; }
     void changeSettings(const Settings& newSettings) override;
     void loadSettings();
@@ -69,8 +82,7 @@ public:
 
     // "-test FILE": the level to play at once.
     static constexpr const char* TEST_SWITCH = "-test";
-    // The game's own switches, each taking a value, for the engine's reading of the command line.
-    static const std::vector<std::string>& getCommandLineSwitches();
+static const std::vector<std::string>& getCommandLineSwitches();
     // The argument after the first "-test", or "" when there is none or it is another switch.
     static std::string getTestLevel();
     // The pictures of the first screen: the main menu's, none when a level is started directly.
@@ -82,6 +94,8 @@ public:
     static std::string getRecordsPath();
     // The settings file, beside the save file.
     static std::string getSettingsPath();
+    // The records of the player's own levels, beside the save file.
+    static std::string getMyRecordsPath();
 
     // The lines waiting for the player about their files.
     Notices& getNotices() { return notices; }
@@ -102,6 +116,10 @@ private:
     bool saveFailureLogged = false;
     RecordsFile::Table records;
     bool recordsFailureLogged = false;
+    UnreadableFile unreadableMyRecords{"My levels' records file",
+                                       "starting with empty records for your own levels"};
+    MyRecordsFile::Table myRecords;
+    bool myRecordsFailureLogged = false;
 
     void applySettings();
     void writeSettings();

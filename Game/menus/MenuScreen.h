@@ -44,6 +44,9 @@ protected:
     // Every key and pad press but the back press, after the focus has seen it.
     virtual void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event);
     virtual void handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
+    // Pointer and touch events, after the focus has seen them (buttons' clicks come to activate).
+    virtual void handleMouse(const std::shared_ptr<tessel::MouseEvent>& event);
+    virtual void handleTouch(const std::shared_ptr<tessel::TouchEvent>& event);
 
     // The focus over `buttons`, its glow in `glowParent` (the buttons' parent goes in after it);
     // `activation` activates the focused one. False when it cannot be made.
