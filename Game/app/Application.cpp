@@ -5,6 +5,8 @@
 #include "races/RaceDirector.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelWatcher.h"
+#include "scenes/MyLevelGame.h"
 #include "scenes/ReportedScene.h"
 #include "sound/SoundManager.h"
 #include "state/SaveFile.h"
@@ -19,6 +21,8 @@
 #include "tessel/scene/SceneManager.h"
 #include "tessel/video/Renderer.h"
 #include "tessel/window/Window.h"
+
+#include <algorithm>
 
 namespace Grimvale
 {
@@ -66,12 +70,16 @@ void Application::begin()
     loadSettings();
     // Where the player drops levels of their own: there from the first start.
     tessel::FileSystem::createDirectories(getLevelsFolder());
+    if (!checkPlaySwitches())
+        return;
     // Made before the first scene, which may be the race's.
     raceDirector = RaceDirector::create();
     if (!tessel::theEngine().isActive())
         return;
     auto firstScene = raceDirector ? raceDirector->createFirstScene() : nullptr;
     tessel::theEngine().getSceneManager()->setScene(firstScene ? firstScene : createFirstScene());
+    if (tessel::theEngine().getRunOptions().gameValues.count(WATCH_FLAG) != 0)
+        levelWatcher = std::make_unique<LevelWatcher>(getPlayLevel());
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->systemHandler = [this](const auto& event, const tessel::Sender& sender)
@@ -85,8 +93,42 @@ void Application::begin()
     harness.setReportHook([this](tessel::ReportWriter& writer) { writeReport(writer); });
 }
 
+bool Application::checkPlaySwitches()
+{
+    const auto& values = tessel::theEngine().getRunOptions().gameValues;
+    const bool play = values.count(PLAY_SWITCH) != 0;
+    std::string refusal;
+    if (values.count(WATCH_FLAG) != 0 && !play)
+        refusal = "--watch needs --play FILE";
+    else if (play && values.count(TEST_SWITCH) != 0)
+        refusal = "--play and -test cannot both be given";
+    else if (play && (values.count("--host") != 0 || values.count("--join") != 0))
+        refusal = "--play cannot be given with --host or --join";
+    if (refusal.empty())
+        return true;
+    auto& engine = tessel::theEngine();
+    tessel::log("%s; the run stops with exit status %d", refusal.c_str(), tessel::Engine::EXIT_BAD_INPUT);
+    engine.setExitStatus(tessel::Engine::EXIT_BAD_INPUT);
+    engine.exit();
+    return false;
+}
+
+std::shared_ptr<tessel::scene::Scene> Application::createPlayScene(const std::string& file)
+{
+    // As a player would have it from the My levels screen, without the screens before it: a file
+    // that does not load sends them there, saying why.
+    const auto game = std::make_shared<MyLevelGame>(file);
+    auto scene = GameScene::create(game);
+    if (scene && scene->hasLevel())
+        return scene;
+    return GameScene::createMyLevelsMenuSaying(*game);
+}
+
 std::shared_ptr<tessel::scene::Scene> Application::createFirstScene()
 {
+    const std::string playLevel = getPlayLevel();
+    if (!playLevel.empty())
+        return createPlayScene(playLevel);
     const std::string testLevel = getTestLevel();
     // A level named on the command line is played at once, as level 0, which never counts as progress.
     if (testLevel.empty())
@@ -397,12 +439,25 @@ const std::vector<std::string>& Application::getCommandLineSwitches()
 {
     static const std::vector<std::string> switches = []
     {
-        std::vector<std::string> all = {TEST_SWITCH};
+        std::vector<std::string> all = {TEST_SWITCH, PLAY_SWITCH};
         for (const std::string& raceSwitch : RaceDirector::getSwitches())
             all.push_back(raceSwitch);
         return all;
     }();
     return switches;
+}
+
+const std::vector<std::string>& Application::getCommandLineFlags()
+{
+    static const std::vector<std::string> flags = {WATCH_FLAG};
+    return flags;
+}
+
+std::string Application::getPlayLevel()
+{
+    const auto& values = tessel::theEngine().getRunOptions().gameValues;
+    const auto found = values.find(PLAY_SWITCH);
+    return found == values.end() ? std::string() : found->second;
 }
 
 std::string Application::getTestLevel()
@@ -417,7 +472,9 @@ std::string Application::getTestLevel()
 
 std::vector<std::string> Application::getFirstPictures()
 {
-    if (!getTestLevel().empty())
+    // Asked before the command line is read: --play is looked for among the plain arguments.
+    const auto& args = tessel::getArgs();
+    if (!getTestLevel().empty() || std::find(args.begin(), args.end(), PLAY_SWITCH) != args.end())
         return {};
     return MainMenu::getPictures();
 }

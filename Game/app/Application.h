@@ -26,6 +26,7 @@ class Scene;
 
 namespace Grimvale
 {
+class LevelWatcher;
 class RaceDirector;
 // The game's application object: registers the game's resources, picks the first scene, and
 // owns the player's progress (the highest level finished), saved whenever it grows, and the
@@ -82,9 +83,18 @@ public:
 
     // "-test FILE": the level to play at once.
     static constexpr const char* TEST_SWITCH = "-test";
-static const std::vector<std::string>& getCommandLineSwitches();
+    // "--play FILE": one of the player's own levels to play at once, as from the My levels screen.
+    static constexpr const char* PLAY_SWITCH = "--play";
+    // "--watch": with --play, the level starts again whenever its file changes.
+    static constexpr const char* WATCH_FLAG = "--watch";
+    // The game's own switches, each taking a value, for the engine's reading of the command line.
+    static const std::vector<std::string>& getCommandLineSwitches();
+    // The game's own switches that take no value.
+    static const std::vector<std::string>& getCommandLineFlags();
     // The argument after the first "-test", or "" when there is none or it is another switch.
     static std::string getTestLevel();
+    // The file of --play, or "" without one.
+    static std::string getPlayLevel();
     // The pictures of the first screen: the main menu's, none when a level is started directly.
     static std::vector<std::string> getFirstPictures();
     // Where the save file lives: --save-dir when given, else the per-user data folder.
@@ -101,6 +111,11 @@ static const std::vector<std::string>& getCommandLineSwitches();
     Notices& getNotices() { return notices; }
 
 private:
+    // False, having stopped the run (exit status 2), when --play or --watch is given with what
+    // they cannot go with.
+    static bool checkPlaySwitches();
+    // The game scene of --play, or the My levels screen saying why its file does not load.
+    static std::shared_ptr<tessel::scene::Scene> createPlayScene(const std::string& file);
     // Writes through write unless an unreadable file is in the way. On failure, once per run and
     // file, one log line and one notice ("<What> not saved: <reason>"): the old file stays.
     void store(UnreadableFile& unreadable, const std::string& path, const char* what, bool& failureLogged,
@@ -120,6 +135,7 @@ private:
                                        "starting with empty records for your own levels"};
     MyRecordsFile::Table myRecords;
     bool myRecordsFailureLogged = false;
+    std::unique_ptr<LevelWatcher> levelWatcher;
 
     void applySettings();
     void writeSettings();

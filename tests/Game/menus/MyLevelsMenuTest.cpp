@@ -4,6 +4,7 @@
 #include "menus/LoadingMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFocus.h"
+#include "races/RaceDirector.h"
 #include "scenes/GameScene.h"
 #include "scenes/MyLevelGame.h"
 #include "state/MyRecordsFile.h"
@@ -11,6 +12,7 @@
 #include "support/MenuInput.h"
 #include "support/TestPaths.h"
 #include "support/TestWorld.h"
+#include "tessel/core/Args.h"
 #include "tessel/core/FileSystem.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/gui/Button.h"
@@ -89,6 +91,30 @@ protected:
             tessel::theEngine().run();
     }
 
+    static void runFrames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            tessel::theEngine().run();
+    }
+
+    // A fresh engine and application run with these extra arguments; the fixture's save folder.
+    void restartWith(const std::vector<std::string>& extra)
+    {
+        tessel::theEngine().getSceneManager()->setScene(nullptr);
+        application.reset();
+        tessel::theEngine().end();
+        std::vector<std::string> args = {"grimvale",     "--renderer", "empty",
+                                         "--fixed-step", "--save-dir", saveFolder.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        tessel::setArgs(args);
+        settings.gameSwitches = Application::getCommandLineSwitches();
+        settings.gameOptionalSwitches = RaceDirector::getOptionalSwitches();
+        settings.gameFlags = Application::getCommandLineFlags();
+        ASSERT_TRUE(tessel::theEngine().init(settings));
+        testing_support::addGameResources();
+        application = std::make_unique<Application>();
+        application->begin();
+    }
 };
 } // namespace
 
@@ -427,3 +453,105 @@ TEST_F(MyLevelsMenuTest, TheMainMenuOpensItByKeyPadClickAndTapAndEveryBackPressR
         }
 }
 
+TEST_F(MyLevelsMenuTest, PlayStartsTheFileAtOnceAndALevelThatDoesNotLoadOpensTheListSayingWhy)
+{
+    const std::string path = writeLevel("tower.lvl", goodLevel());
+    restartWith({"--play", path});
+    const auto scene = current<GameScene>();
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->hasLevel());
+    ASSERT_TRUE(MyLevelGame::of(scene->getGame().get()));
+    EXPECT_EQ(scene->getGame()->fileName, path);
+    EXPECT_TRUE(Application::getFirstPictures().empty()) << "no main menu to load ahead";
+    pressKey(KeyboardKey::ESCAPE);
+    EXPECT_TRUE(current<MyLevelsMenu>());
+
+    const std::string broken = writeLevel("broken.lvl", "{");
+    testing::internal::CaptureStderr();
+    restartWith({"--play", broken});
+    testing::internal::GetCapturedStderr();
+    const auto menu = current<MyLevelsMenu>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->getNotice()->getText(),
+              "broken could not be loaded: not JSON: missing a name for object member at offset 1");
+    EXPECT_EQ(tessel::theEngine().getExitStatus(), 0);
+}
+
+TEST_F(MyLevelsMenuTest, PlayAndWatchRefuseWhatTheyCannotGoWith)
+{
+    const std::string path = writeLevel("tower.lvl", goodLevel());
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {{"--watch"}, "--watch needs --play FILE"},
+        {{"--play", path, "-test", path}, "--play and -test cannot both be given"},
+        {{"--play", path, "--host"}, "--play cannot be given with --host or --join"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        testing::internal::CaptureStderr();
+        restartWith(c.args);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(std::string(c.line) + "; the run stops with exit status 2"), std::string::npos)
+            << log;
+        EXPECT_EQ(tessel::theEngine().getExitStatus(), tessel::Engine::EXIT_BAD_INPUT);
+        EXPECT_FALSE(tessel::theEngine().isActive());
+    }
+}
+
+TEST_F(MyLevelsMenuTest, WatchRestartsTheLevelWhenItsFileChangesAndKeepsItThroughABrokenSave)
+{
+    const std::string path = writeLevel("draft.lvl", goodLevel());
+    testing::internal::CaptureStderr();
+    restartWith({"--play", path, "--watch"});
+    auto playing = current<GameScene>();
+    ASSERT_TRUE(playing);
+    // Twice a second of frames, at the fixed step: a whole second sees every change.
+    constexpr int SECOND = 60;
+    runFrames(SECOND);
+    EXPECT_EQ(currentScene(), playing) << "an unchanged file restarts nothing";
+
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool restarts;
+        const char* logged;
+    } saves[] = {
+        {"saved again", goodLevel() + "\n", true, "draft.lvl changed: the level starts again"},
+        {"caught half written", goodLevel().substr(0, 100), false,
+         "draft.lvl changed but cannot be played (not JSON: "},
+        {"saved whole", goodLevel() + "\n\n", true, "draft.lvl changed: the level starts again"},
+        {"emptied", "", false, "draft.lvl changed but cannot be played (not JSON: the document is empty"},
+    };
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE(save.name);
+        testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        writeLevel("draft.lvl", save.text);
+        runFrames(SECOND);
+        const std::string log = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        EXPECT_NE(log.find(save.logged), std::string::npos) << log;
+        const auto now = current<GameScene>();
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now != playing, save.restarts);
+        EXPECT_EQ(now->getGame()->fileName, path);
+        EXPECT_TRUE(now->hasLevel());
+        playing = now;
+    }
+
+    // Back in the list, the next good save plays the level again.
+    pressKey(KeyboardKey::ESCAPE);
+    ASSERT_TRUE(current<MyLevelsMenu>());
+    writeLevel("draft.lvl", goodLevel());
+    runFrames(SECOND);
+    testing::internal::GetCapturedStderr();
+    const auto again = current<GameScene>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getGame()->fileName, path);
+}
