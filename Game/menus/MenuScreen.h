@@ -18,7 +18,8 @@ namespace Grimvale
 {
 // What every menu screen shares: one event handler for the screen's whole life, the back press
 // (Escape, a pad's B or BACK) that leads to the screen before, the focus over its buttons (or
-// rows), its buttons' clicks, and its name and part in the run report. A screen builds itself,
+// rows), its buttons' clicks, the pointer and touch events a screen reads itself, and its name
+// and part in the run report. A screen builds itself,
 // names its buttons and its focus, then listens; it answers through the virtual calls below, each
 // of which does nothing unless the screen says otherwise. Each callback holds the screen for its
 // whole length, so a screen may replace itself from any of them.
