@@ -47,7 +47,6 @@ void writeText(const std::string& path, const std::string& text)
 class LevelFolderCheck : public testing::TestWithParam<EntryCase>
 {
 };
-} // namespace
 
 TEST_P(LevelFolderCheck, SaysWhyAnEntryCannotBePlayedWithoutWaitingOnIt)
 {
@@ -92,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
         ),
     [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+} // namespace
 
 TEST(LevelFolderTest, ListsTheLevelFilesByNameAndNothingElse)
 {
