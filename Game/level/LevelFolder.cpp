@@ -33,7 +33,7 @@ std::string kindProblem(const std::string& path)
     const auto status = std::filesystem::status(where, error);
     if (error || !std::filesystem::exists(status))
         return error && error != std::errc::no_such_file_or_directory ? "cannot be read: " + error.message()
-                                                                      : "not there any more";
+                                                                      : "not found";
     if (std::filesystem::is_directory(status))
         return "a folder, not a level file";
     if (!std::filesystem::is_regular_file(status))

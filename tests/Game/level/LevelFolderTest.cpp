@@ -105,7 +105,7 @@ TEST(LevelFolderTest, ListsTheLevelFilesByNameAndNothingElse)
     EXPECT_EQ(titles, (std::vector<std::string>{"a2", "a10", "b", "Cliffs"}));
 
     EXPECT_TRUE(LevelFolder::list(folder.path() + "/no-such-folder").empty());
-    EXPECT_EQ(LevelFolder::check(folder.path() + "/gone.lvl"), "not there any more");
+    EXPECT_EQ(LevelFolder::check(folder.path() + "/gone.lvl"), "not found");
     EXPECT_EQ(LevelFolder::titleOf("/home/me/levels/tower.lvl"), "tower");
     EXPECT_EQ(LevelFolder::titleOf("C:\\levels\\Tower.LVL"), "Tower");
 }
