@@ -84,6 +84,15 @@ std::string LevelFolder::check(const std::string& path)
     return {};
 }
 
+bool LevelFolder::checkContents(Entry& entry)
+{
+    if (entry.checked)
+        return false;
+    entry.problem = check(entry.path);
+    entry.checked = true;
+    return true;
+}
+
 std::vector<LevelFolder::Entry> LevelFolder::list(const std::string& folder)
 {
     std::vector<std::string> names = tessel::native::listFolder(folder);
@@ -102,7 +111,8 @@ std::vector<LevelFolder::Entry> LevelFolder::list(const std::string& folder)
     for (const std::string& name : names)
     {
         Entry entry{name, titleOf(name), folder + tessel::DIRECTORY_SEPARATOR + name, {}};
-        entry.problem = check(entry.path);
+        entry.problem = kindProblem(entry.path);
+        entry.checked = !entry.problem.empty();
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -180,9 +180,14 @@ void MyLevelsMenu::readFolder()
     for (const auto& entry : entries)
     {
         bests.push_back(theMyLevels->getMyBest(entry.fileName));
-        if (!entry.problem.empty())
-            tessel::log("My level %s cannot be played: %s", entry.path.c_str(), entry.problem.c_str());
+        logProblem(entry);
     }
+}
+
+void MyLevelsMenu::logProblem(const LevelFolder::Entry& entry)
+{
+    if (!entry.problem.empty())
+        tessel::log("My level %s cannot be played: %s", entry.path.c_str(), entry.problem.c_str());
 }
 
 void MyLevelsMenu::addRows(const std::shared_ptr<tessel::scene::Layer>& parent)
@@ -278,6 +283,9 @@ void MyLevelsMenu::showRows()
         widgets.record->setVisible(shown);
         if (!shown)
             continue;
+        // Read when first shown: a long list costs no more than its rows on screen.
+        if (LevelFolder::checkContents(entries[index]))
+            logProblem(entries[index]);
         const bool playable = entries[index].problem.empty();
         showName(*widgets.name, entries[index].title);
         widgets.name->setColor(playable ? MENU_TEXT_COLOR : UNPLAYABLE_COLOR);

@@ -25,7 +25,8 @@ class Layer;
 namespace Grimvale
 {
 // The player's own levels: every ".lvl" file of the levels folder beside the save, by name, each
-// with its best time and fewest deaths, or why it cannot be played. Up to VISIBLE_ROWS show at
+// with its best time and fewest deaths, or why it cannot be played (a file is read when its row
+// first shows). Up to VISIBLE_ROWS show at
 // once; the list scrolls when the focus moves past its ends, by Page Up/Down, Home/End, the pad's
 // shoulders, the mouse wheel and by dragging a finger. Enter, the pad's A or START, a click or a
 // tap plays the level through the loading screen; Escape, B and BACK (or the Back button) return
@@ -85,6 +86,7 @@ private:
     };
 
     void readFolder();
+    static void logProblem(const LevelFolder::Entry& entry);
     void addRows(const std::shared_ptr<tessel::scene::Layer>& layer);
     void addLines(const std::shared_ptr<tessel::scene::Layer>& layer, const std::string& folder);
     bool addListFocus();

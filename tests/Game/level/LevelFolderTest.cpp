@@ -32,6 +32,7 @@ struct EntryCase
     const char* name;
     void (*make)(const std::string& path);
     const char* problem; // "" when it can be played
+    bool readLater;      // whether the problem shows only once the file is read
 };
 
 std::ostream& operator<<(std::ostream& out, const EntryCase& entry)
@@ -54,25 +55,31 @@ TEST_P(LevelFolderCheck, SaysWhyAnEntryCannotBePlayedWithoutWaitingOnIt)
     const std::string path = folder.path() + "/entry.lvl";
     GetParam().make(path);
     EXPECT_EQ(LevelFolder::check(path), GetParam().problem);
-    const auto entries = LevelFolder::list(folder.path());
+    auto entries = LevelFolder::list(folder.path());
     ASSERT_EQ(entries.size(), 1U);
     EXPECT_EQ(entries[0].fileName, "entry.lvl");
     EXPECT_EQ(entries[0].title, "entry");
     EXPECT_EQ(entries[0].path, path);
+    // Listing looks at the kind and size alone; what the file holds is read when it is checked.
+    const bool readLater = GetParam().readLater;
+    EXPECT_EQ(entries[0].checked, !readLater);
+    EXPECT_EQ(entries[0].problem, readLater ? "" : GetParam().problem);
+    EXPECT_EQ(LevelFolder::checkContents(entries[0]), readLater);
     EXPECT_EQ(entries[0].problem, GetParam().problem);
+    EXPECT_FALSE(LevelFolder::checkContents(entries[0])) << "read once";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelFolderCheck,
     testing::Values(
-        EntryCase{"ALevel", [](const std::string& path) { writeText(path, flowLevel()); }, ""},
-        EntryCase{"AnEmptyObject", [](const std::string& path) { writeText(path, "{}"); }, ""},
+        EntryCase{"ALevel", [](const std::string& path) { writeText(path, flowLevel()); }, "", true},
+        EntryCase{"AnEmptyObject", [](const std::string& path) { writeText(path, "{}"); }, "", true},
         EntryCase{"CutShort", [](const std::string& path) { writeText(path, R"({"leftBound": )"); },
-                  "not JSON: invalid value at offset 14"},
+                  "not JSON: invalid value at offset 14", true},
         EntryCase{"Empty", [](const std::string& path) { writeText(path, ""); },
-                  "not JSON: the document is empty at offset 0"},
+                  "not JSON: the document is empty at offset 0", true},
         EntryCase{"AList", [](const std::string& path) { writeText(path, "[1, 2]"); },
-                  "not a level: the root is not a JSON object"},
+                  "not a level: the root is not a JSON object", true},
         // Sparse: the size is there without the bytes, and nothing of it is read.
         EntryCase{"Huge",
                   [](const std::string& path)
@@ -80,14 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                       writeText(path, "{");
                       std::filesystem::resize_file(path, tessel::MAX_DATA_FILE_BYTES + 1);
                   },
-                  "too large: more than 16,777,216 bytes"},
+                  "too large: more than 16,777,216 bytes", false},
         EntryCase{"AFolder", [](const std::string& path) { std::filesystem::create_directory(path); },
-                  "a folder, not a level file"}
+                  "a folder, not a level file", false}
 #ifndef _WIN32
         ,
         // Opened for reading, a pipe without a writer would wait for one for good.
         EntryCase{"APipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
-                  "not a regular file (a device or a pipe)"}
+                  "not a regular file (a device or a pipe)", false}
 #endif
         ),
     [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });

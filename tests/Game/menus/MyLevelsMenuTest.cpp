@@ -334,6 +334,9 @@ TEST_F(MyLevelsMenuTest, TheListScrollsByKeysPadWheelAndFinger)
     ASSERT_EQ(menu->getEntries().size(), 12U);
     ASSERT_EQ(menu->getShownRows().size(), MyLevelsMenu::VISIBLE_ROWS);
     EXPECT_EQ(menu->getShownRows().front().first, "level1");
+    // Only the rows shown have been read.
+    EXPECT_TRUE(menu->getEntries()[7].checked);
+    EXPECT_FALSE(menu->getEntries()[8].checked);
 
     // Down to the last row, then once more: the list moves on, the focus stays on the bottom row.
     for (std::size_t i = 1; i < MyLevelsMenu::VISIBLE_ROWS; ++i)
@@ -344,6 +347,8 @@ TEST_F(MyLevelsMenuTest, TheListScrollsByKeysPadWheelAndFinger)
     EXPECT_EQ(menu->getFirstShown(), 1U);
     EXPECT_EQ(menu->getFocusedEntry()->title, "level9");
     EXPECT_EQ(menu->getShownRows().back().first, "level9");
+    EXPECT_TRUE(menu->getEntries()[8].checked);
+    EXPECT_FALSE(menu->getEntries()[9].checked);
 
     const struct
     {
