@@ -68,8 +68,8 @@ void Application::begin()
     loadRecords();
     loadMyRecords();
     loadSettings();
-    // Where the player drops levels of their own: there from the first start.
-    tessel::FileSystem::createDirectories(getLevelsFolder());
+    // Where the player drops levels of their own: made at the first start, and whenever asked for.
+    getLevelsFolder();
     if (!checkPlaySwitches())
         return;
     // Made before the first scene, which may be the race's.
