@@ -5,6 +5,8 @@
 #include "races/RaceDirector.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelWatcher.h"
+#include "scenes/MyLevelGame.h"
 #include "scenes/ReportedScene.h"
 #include "sound/SoundManager.h"
 #include "state/SaveFile.h"
@@ -20,6 +22,8 @@
 #include "tessel/video/Renderer.h"
 #include "tessel/window/Window.h"
 
+#include <algorithm>
+
 namespace Grimvale
 {
 Application::Application()
@@ -27,6 +31,7 @@ Application::Application()
     theProgress = this;
     theRecords = this;
     theSettings = this;
+    theMyLevels = this;
     theNotices = &notices;
 }
 
@@ -44,6 +49,8 @@ Application::~Application()
         theRecords = nullptr;
     if (theSettings == this)
         theSettings = nullptr;
+    if (theMyLevels == this)
+        theMyLevels = nullptr;
     if (theNotices == &notices)
         theNotices = nullptr;
 }
@@ -59,13 +66,20 @@ void Application::begin()
     removeStrayTemporaries();
     loadSave();
     loadRecords();
+    loadMyRecords();
     loadSettings();
+    // Where the player drops levels of their own: made at the first start, and whenever asked for.
+    getLevelsFolder();
+    if (!checkPlaySwitches())
+        return;
     // Made before the first scene, which may be the race's.
     raceDirector = RaceDirector::create();
     if (!tessel::theEngine().isActive())
         return;
     auto firstScene = raceDirector ? raceDirector->createFirstScene() : nullptr;
     tessel::theEngine().getSceneManager()->setScene(firstScene ? firstScene : createFirstScene());
+    if (tessel::theEngine().getRunOptions().gameValues.count(WATCH_FLAG) != 0)
+        levelWatcher = std::make_unique<LevelWatcher>(getPlayLevel());
 
     eventHandler = std::make_shared<tessel::EventHandler>();
     eventHandler->systemHandler = [this](const auto& event, const tessel::Sender& sender)
@@ -79,8 +93,42 @@ void Application::begin()
     harness.setReportHook([this](tessel::ReportWriter& writer) { writeReport(writer); });
 }
 
+bool Application::checkPlaySwitches()
+{
+    const auto& values = tessel::theEngine().getRunOptions().gameValues;
+    const bool play = values.count(PLAY_SWITCH) != 0;
+    std::string refusal;
+    if (values.count(WATCH_FLAG) != 0 && !play)
+        refusal = "--watch needs --play FILE";
+    else if (play && values.count(TEST_SWITCH) != 0)
+        refusal = "--play and -test cannot both be given";
+    else if (play && (values.count("--host") != 0 || values.count("--join") != 0))
+        refusal = "--play cannot be given with --host or --join";
+    if (refusal.empty())
+        return true;
+    auto& engine = tessel::theEngine();
+    tessel::log("%s; the run stops with exit status %d", refusal.c_str(), tessel::Engine::EXIT_BAD_INPUT);
+    engine.setExitStatus(tessel::Engine::EXIT_BAD_INPUT);
+    engine.exit();
+    return false;
+}
+
+std::shared_ptr<tessel::scene::Scene> Application::createPlayScene(const std::string& file)
+{
+    // As a player would have it from the My levels screen, without the screens before it: a file
+    // that does not load sends them there, saying why.
+    const auto game = std::make_shared<MyLevelGame>(file);
+    auto scene = GameScene::create(game);
+    if (scene && scene->hasLevel())
+        return scene;
+    return GameScene::createMyLevelsMenuSaying(*game);
+}
+
 std::shared_ptr<tessel::scene::Scene> Application::createFirstScene()
 {
+    const std::string playLevel = getPlayLevel();
+    if (!playLevel.empty())
+        return createPlayScene(playLevel);
     const std::string testLevel = getTestLevel();
     // A level named on the command line is played at once, as level 0, which never counts as progress.
     if (testLevel.empty())
@@ -174,6 +222,19 @@ std::string Application::getSettingsPath()
     return getSaveFolder() + tessel::DIRECTORY_SEPARATOR + SettingsFile::FILE_NAME;
 }
 
+std::string Application::getMyRecordsPath()
+{
+    return getSaveFolder() + tessel::DIRECTORY_SEPARATOR + MyRecordsFile::FILE_NAME;
+}
+
+std::string Application::getLevelsFolder() const
+{
+    const std::string folder = getSaveFolder() + tessel::DIRECTORY_SEPARATOR + "levels";
+    // Made again if the player removed it while the game runs.
+    tessel::FileSystem::createDirectories(folder);
+    return folder;
+}
+
 void Application::loadSettings()
 {
     std::string problem;
@@ -253,7 +314,7 @@ bool Application::handleWindow(const std::shared_ptr<tessel::WindowEvent>& event
 std::vector<std::string> Application::getSaveFolderFiles()
 {
     return {SaveFile::FILE_NAME, RecordsFile::FILE_NAME, SettingsFile::FILE_NAME,
-            std::string(SettingsFile::FILE_NAME) + SettingsFile::DAMAGED_SUFFIX};
+            std::string(SettingsFile::FILE_NAME) + SettingsFile::DAMAGED_SUFFIX, MyRecordsFile::FILE_NAME};
 }
 
 void Application::removeStrayTemporaries()
@@ -333,6 +394,53 @@ bool Application::writeMergedRecords(const RecordsFile& recordsFile, WriteFailur
     return merged == RecordsFile::Merged::WRITTEN;
 }
 
+std::optional<Records::Best> Application::getMyBest(const std::string& fileName) const
+{
+    const auto found = myRecords.find(fileName);
+    if (found == myRecords.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void Application::addMyFinish(const std::string& fileName, double time, int32_t deaths)
+{
+    if (!MyRecordsFile::isRecordName(fileName) || !(time >= 0.0) || deaths < 0)
+        return;
+    const auto [found, added] = myRecords.emplace(fileName, Best{time, deaths});
+    bool beaten = added;
+    if (!added && time < found->second.time)
+    {
+        found->second.time = time;
+        beaten = true;
+    }
+    if (!added && deaths < found->second.deaths)
+    {
+        found->second.deaths = deaths;
+        beaten = true;
+    }
+    if (beaten)
+        writeMyRecords();
+}
+
+void Application::loadMyRecords()
+{
+    std::string problem;
+    myRecords = MyRecordsFile(getMyRecordsPath()).read(&problem);
+    if (!problem.empty())
+    {
+        unreadableMyRecords.note(getMyRecordsPath(), problem);
+        notices.add("Old records of your own levels could not be read");
+    }
+}
+
+void Application::writeMyRecords()
+{
+    const MyRecordsFile myRecordsFile(getMyRecordsPath());
+    // The records still count in memory.
+    store(unreadableMyRecords, myRecordsFile.getPath(), "Records of your own levels", myRecordsFailureLogged,
+          [&](WriteFailure& failure) { return myRecordsFile.write(myRecords, &failure.reason); });
+}
+
 bool Application::handleSystem(const std::shared_ptr<tessel::SystemEvent>& event,
                                const tessel::Sender& /*sender*/)
 {
@@ -345,12 +453,25 @@ const std::vector<std::string>& Application::getCommandLineSwitches()
 {
     static const std::vector<std::string> switches = []
     {
-        std::vector<std::string> all = {TEST_SWITCH};
+        std::vector<std::string> all = {TEST_SWITCH, PLAY_SWITCH};
         for (const std::string& raceSwitch : RaceDirector::getSwitches())
             all.push_back(raceSwitch);
         return all;
     }();
     return switches;
+}
+
+const std::vector<std::string>& Application::getCommandLineFlags()
+{
+    static const std::vector<std::string> flags = {WATCH_FLAG};
+    return flags;
+}
+
+std::string Application::getPlayLevel()
+{
+    const auto& values = tessel::theEngine().getRunOptions().gameValues;
+    const auto found = values.find(PLAY_SWITCH);
+    return found == values.end() ? std::string() : found->second;
 }
 
 std::string Application::getTestLevel()
@@ -365,7 +486,9 @@ std::string Application::getTestLevel()
 
 std::vector<std::string> Application::getFirstPictures()
 {
-    if (!getTestLevel().empty())
+    // Asked before the command line is read: --play is looked for among the plain arguments.
+    const auto& args = tessel::getArgs();
+    if (!getTestLevel().empty() || std::find(args.begin(), args.end(), PLAY_SWITCH) != args.end())
         return {};
     return MainMenu::getPictures();
 }

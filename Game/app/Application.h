@@ -1,6 +1,8 @@
 #pragma once
 
 #include "scenes/Notices.h"
+#include "state/MyLevels.h"
+#include "state/MyRecordsFile.h"
 #include "state/Progress.h"
 #include "state/Records.h"
 #include "state/RecordsFile.h"
@@ -24,13 +26,19 @@ class Scene;
 
 namespace Grimvale
 {
+class LevelWatcher;
 class RaceDirector;
 // The game's application object: registers the game's resources, picks the first scene, and
 // owns the player's progress (the highest level finished), saved whenever it grows, and the
 // records of each level, saved whenever one is beaten. While it lives, it is theProgress and
 // theRecords the scenes read and raise. It keeps the player's settings the same way
-// (theSettings): read and applied at the start, applied and saved at every change.
-class Application : public tessel::App, public Progress, public Records, public SettingsKeeper
+// (theSettings): read and applied at the start, applied and saved at every change; and the
+// player's own levels (theMyLevels): their folder beside the save and their records.
+class Application : public tessel::App,
+                    public Progress,
+                    public Records,
+                    public SettingsKeeper,
+                    public MyLevels
 {
 public:
     Application();
@@ -54,6 +62,12 @@ public:
     void loadRecords();
     void writeRecords();
 
+    std::string getLevelsFolder() const override;
+    std::optional<Best> getMyBest(const std::string& fileName) const override;
+    void addMyFinish(const std::string& fileName, double time, int32_t deaths) override;
+    void loadMyRecords();
+    void writeMyRecords();
+
     const Settings& getSettings() const override { return settings; }
     void changeSettings(const Settings& newSettings) override;
     void loadSettings();
@@ -72,10 +86,18 @@ public:
 
     // "-test FILE": the level to play at once.
     static constexpr const char* TEST_SWITCH = "-test";
+    // "--play FILE": one of the player's own levels to play at once, as from the My levels screen.
+    static constexpr const char* PLAY_SWITCH = "--play";
+    // "--watch": with --play, the level starts again whenever its file changes.
+    static constexpr const char* WATCH_FLAG = "--watch";
     // The game's own switches, each taking a value, for the engine's reading of the command line.
     static const std::vector<std::string>& getCommandLineSwitches();
+    // The game's own switches that take no value.
+    static const std::vector<std::string>& getCommandLineFlags();
     // The argument after the first "-test", or "" when there is none or it is another switch.
     static std::string getTestLevel();
+    // The file of --play, or "" without one.
+    static std::string getPlayLevel();
     // The pictures of the first screen: the main menu's, none when a level is started directly.
     static std::vector<std::string> getFirstPictures();
     // Where the save file lives: --save-dir when given, else the per-user data folder.
@@ -85,6 +107,8 @@ public:
     static std::string getRecordsPath();
     // The settings file, beside the save file.
     static std::string getSettingsPath();
+    // The records of the player's own levels, beside the save file.
+    static std::string getMyRecordsPath();
 
     // The lines waiting for the player about their files.
     Notices& getNotices() { return notices; }
@@ -98,6 +122,11 @@ private:
         std::string logLine;
         std::string notice;
     };
+    // False, having stopped the run (exit status 2), when --play or --watch is given with what
+    // they cannot go with.
+    static bool checkPlaySwitches();
+    // The game scene of --play, or the My levels screen saying why its file does not load.
+    static std::shared_ptr<tessel::scene::Scene> createPlayScene(const std::string& file);
     // Writes through write unless an unreadable file is in the way. On failure, once per run and
     // file, one log line and one notice ("<What> not saved: <reason>"): the old file stays.
     void store(UnreadableFile& unreadable, const std::string& path, const char* what, bool& failureLogged,
@@ -114,6 +143,11 @@ private:
     bool saveFailureLogged = false;
     RecordsFile::Table records;
     bool recordsFailureLogged = false;
+    UnreadableFile unreadableMyRecords{"My levels' records file",
+                                       "starting with empty records for your own levels"};
+    MyRecordsFile::Table myRecords;
+    bool myRecordsFailureLogged = false;
+    std::unique_ptr<LevelWatcher> levelWatcher;
 
     void applySettings();
     void writeSettings();

@@ -19,6 +19,7 @@ void gameMain()
     settings.firstPictures = Grimvale::Application::getFirstPictures();
     settings.gameSwitches = Grimvale::Application::getCommandLineSwitches();
     settings.gameOptionalSwitches = Grimvale::RaceDirector::getOptionalSwitches();
+    settings.gameFlags = Grimvale::Application::getCommandLineFlags();
 
     tessel::Engine& engine = tessel::theEngine();
     if (!engine.init(settings))

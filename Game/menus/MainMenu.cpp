@@ -5,6 +5,7 @@
 #include "menus/MenuFocus.h"
 #include "menus/MenuLayer.h"
 #include "menus/MenuLife.h"
+#include "menus/MyLevelsMenu.h"
 #include "menus/OnlineMenu.h"
 #include "menus/SettingsMenu.h"
 #include "races/RaceStarter.h"
@@ -81,6 +82,10 @@ bool MainMenu::init()
         onlineButton = makeCaptionButton(
             "Online", CAPTION_COLOR, tessel::Vector2(200.0F - DESIGN_SIZE.width / 2.0F, row + 65.0F), 1.0F);
 
+    // Between Online and Settings, off the focus: anywhere in its reach it would become the nearest
+    // button in a direction that leads elsewhere today (up from Settings, left from Play, ...).
+    myLevelsButton = makeCaptionButton("My levels", CAPTION_COLOR, tessel::Vector2(0.0F, row + 70.0F), 0.8F);
+
     const auto menu = std::make_shared<tessel::gui::Menu>();
     menu->addChild(playButton);
     menu->addChild(fullscreenButton);
@@ -98,6 +103,8 @@ bool MainMenu::init()
     if (!addFocus(buttons, layer, {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START}}))
         return false;
     getFocus().focus(playButton);
+    menu->addChild(myLevelsButton);
+    addClickable({myLevelsButton});
     layer->addChild(menu);
     // Along the top edge, once: what the player must know about their files.
     if (theNotices)
@@ -113,7 +120,18 @@ void MainMenu::writeMenuReport(tessel::ReportWriter& writer) const
 
 void MainMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
 {
+    if (event->type == tessel::KEY_PRESSED && event->key == tessel::KeyboardKey::M)
+    {
+        show(MyLevelsMenu::create());
+        return;
+    }
     onLevelKey(event, nullptr);
+}
+
+void MainMenu::handleTouch(const std::shared_ptr<tessel::TouchEvent>& event)
+{
+    if (event->type == tessel::TOUCH_ENDED && isPointerOver(myLevelsButton, event->position))
+        show(MyLevelsMenu::create());
 }
 
 void MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
@@ -122,6 +140,9 @@ void MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
     if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_A &&
         event->pressed)
         show(GameScene::createOrLevelMenu(std::make_shared<Game>(1, "001.lvl", Game::MENU_MODE)));
+    else if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_Y &&
+             event->pressed)
+        show(MyLevelsMenu::create());
 }
 
 void MainMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
@@ -137,5 +158,7 @@ void MainMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
         engine.exit();
     else if (button && button == onlineButton)
         show(OnlineMenu::create());
+    else if (button && button == myLevelsButton)
+        show(MyLevelsMenu::create());
 }
 } // namespace Grimvale

@@ -17,7 +17,9 @@ namespace Grimvale
 // The first screen: Play (to the level menu), Settings, Fullscreen and Exit, and Online (to the
 // online races) in a build that has them; the digit keys and the pad's A button start a level at
 // once. The focus starts on Play; Enter and the pad's START activate the focused button, as Space
-// and A already start the first level.
+// and A already start the first level. My levels (the player's own levels) sits between Online and
+// Settings outside the focus, whose ways between the others it would change: a click or a tap on
+// it, the M key and the pad's Y open it.
 class MainMenu : public MenuScreen
 {
 public:
@@ -29,6 +31,7 @@ public:
     const std::shared_ptr<tessel::gui::Button>& getSettingsButton() const { return settingsButton; }
     // Empty in a build without online races.
     const std::shared_ptr<tessel::gui::Button>& getOnlineButton() const { return onlineButton; }
+    const std::shared_ptr<tessel::gui::Button>& getMyLevelsButton() const { return myLevelsButton; }
     // The lines about the player's files shown on this visit (see Notices).
     const std::vector<std::shared_ptr<tessel::gui::Label>>& getNoticeLines() const { return noticeLines; }
     const char* getSceneName() const override { return "MainMenu"; }
@@ -43,12 +46,14 @@ private:
     void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event) override;
     void handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event) override;
     void activate(const std::shared_ptr<tessel::gui::Button>& button) override;
+    void handleTouch(const std::shared_ptr<tessel::TouchEvent>& event) override;
 
     std::shared_ptr<tessel::gui::Button> playButton;
     std::shared_ptr<tessel::gui::Button> fullscreenButton;
     std::shared_ptr<tessel::gui::Button> exitButton;
     std::shared_ptr<tessel::gui::Button> settingsButton;
     std::shared_ptr<tessel::gui::Button> onlineButton;
+    std::shared_ptr<tessel::gui::Button> myLevelsButton;
     std::vector<std::shared_ptr<tessel::gui::Label>> noticeLines;
 };
 } // namespace Grimvale

@@ -229,7 +229,12 @@ bool MenuFocus::move(Direction direction)
         }
     }
     if (best == entries.size())
+    {
+        // A copy: the listener may change what the focus shows, this focus included.
+        if (const auto edge = onEdge)
+            edge(direction);
         return false;
+    }
     focusRow(best);
     return true;
 }

@@ -80,6 +80,8 @@ public:
     bool isHighlighted(const std::shared_ptr<tessel::gui::Button>& button) const;
     // Called after every change of focus, with the newly focused button.
     void setFocusListener(ButtonCallback listener) { onFocus = std::move(listener); }
+    // Called when a move finds nothing in its direction: a list that scrolls shows more there.
+    void setEdgeListener(std::function<void(Direction)> listener) { onEdge = std::move(listener); }
 
     static std::optional<Direction> directionOf(tessel::KeyboardKey key);
     static std::optional<Direction> directionOf(tessel::GamepadButton button);
@@ -118,5 +120,6 @@ private:
     RowCallback activateEntry;
     RowLook look;
     ButtonCallback onFocus;
+    std::function<void(Direction)> onEdge;
 };
 } // namespace Grimvale

@@ -42,6 +42,10 @@ void MenuScreen::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& /*event
 
 void MenuScreen::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& /*event*/) {}
 
+void MenuScreen::handleMouse(const std::shared_ptr<tessel::MouseEvent>& /*event*/) {}
+
+void MenuScreen::handleTouch(const std::shared_ptr<tessel::TouchEvent>& /*event*/) {}
+
 bool MenuScreen::addFocus(const std::vector<std::shared_ptr<tessel::gui::Button>>& buttons,
                           const std::shared_ptr<tessel::scene::NodeContainer>& glowParent,
                           MenuFocus::Activation activation)
@@ -87,6 +91,18 @@ void MenuScreen::listen()
     eventHandler->gamepadHandler = [this](const auto& event, const tessel::Sender&)
     {
         onGamepad(event);
+        return true;
+    };
+    eventHandler->mouseHandler = [this](const auto& event, const tessel::Sender&)
+    {
+        const auto self = hold();
+        handleMouse(event);
+        return true;
+    };
+    eventHandler->touchHandler = [this](const auto& event, const tessel::Sender&)
+    {
+        const auto self = hold();
+        handleTouch(event);
         return true;
     };
     eventHandler->uiHandler = [this](const auto& event, const tessel::Sender& sender)

@@ -18,7 +18,8 @@ namespace Grimvale
 {
 // What every menu screen shares: one event handler for the screen's whole life, the back press
 // (Escape, a pad's B or BACK) that leads to the screen before, the focus over its buttons (or
-// rows), its buttons' clicks, and its name and part in the run report. A screen builds itself,
+// rows), its buttons' clicks, the pointer and touch events a screen reads itself, and its name
+// and part in the run report. A screen builds itself,
 // names its buttons and its focus, then listens; it answers through the virtual calls below, each
 // of which does nothing unless the screen says otherwise. Each callback holds the screen for its
 // whole length, so a screen may replace itself from any of them.
@@ -44,6 +45,9 @@ protected:
     // Every key and pad press but the back press, after the focus has seen it.
     virtual void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event);
     virtual void handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event);
+    // Pointer and touch events, after the focus has seen them (buttons' clicks come to activate).
+    virtual void handleMouse(const std::shared_ptr<tessel::MouseEvent>& event);
+    virtual void handleTouch(const std::shared_ptr<tessel::TouchEvent>& event);
 
     // The focus over `buttons`, its glow in `glowParent` (the buttons' parent goes in after it);
     // `activation` activates the focused one. False when it cannot be made.

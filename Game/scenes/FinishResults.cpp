@@ -2,9 +2,11 @@
 
 #include "scenes/Game.h"
 #include "scenes/LevelSetup.h"
+#include "scenes/MyLevelGame.h"
 #include "scenes/Notices.h"
 #include "sound/SoundEvents.h"
 #include "sound/SoundManager.h"
+#include "state/MyLevels.h"
 #include "state/Progress.h"
 #include "state/Records.h"
 #include "tessel/audio/Guid.h"
@@ -51,12 +53,28 @@ void FinishResults::step()
 void FinishResults::showRecord(tessel::scene::Layer& uiLayer, const Game& game, float elapsedTime,
                                int32_t deaths)
 {
+    const auto time = static_cast<double>(elapsedTime);
+    // The player's own levels keep their bests by file name, apart from the game's levels.
+    if (const MyLevelGame* own = MyLevelGame::of(&game))
+    {
+        if (!theMyLevels)
+            return;
+        const auto best = theMyLevels->getMyBest(own->getRecordName());
+        theMyLevels->addMyFinish(own->getRecordName(), time, deaths);
+        showBest(uiLayer, best, time);
+        return;
+    }
     // The test level (0) and levels without an id keep no records.
     if (!theRecords || game.id <= 0)
         return;
-    const auto time = static_cast<double>(elapsedTime);
     const auto best = theRecords->getBest(game.id);
     theRecords->addFinish(game.id, time, deaths);
+    showBest(uiLayer, best, time);
+}
+
+void FinishResults::showBest(tessel::scene::Layer& uiLayer, const std::optional<Records::Best>& best,
+                             double time)
+{
     if (!best || time < best->time)
     {
         addLine(uiLayer, "New best!", -100.0F);

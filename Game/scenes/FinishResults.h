@@ -1,7 +1,10 @@
 #pragma once
 
+#include "state/Records.h"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,10 @@ namespace Grimvale
 {
 class Game;
 
-// What finishing a level brings: the progress and the record it earns, the jingle in place of the
-// level's theme, and the finish screen of time and deaths with the record under them and, above, a
-// progress or record that could not be saved. Presses lead on only after CONTINUE_DELAY_STEPS, when
+// What finishing a level brings: the progress and the record it earns (for one of the player's own
+// levels, its best by file name and no progress), the jingle in place of the level's theme, and the
+// finish screen of time and deaths with the record under them and, above, a progress or record that
+// could not be saved. Presses lead on only after CONTINUE_DELAY_STEPS, when
 // "Press to continue" shows, so a held button does not skip the screen.
 class FinishResults
 {
@@ -38,6 +42,8 @@ public:
 
 private:
     void showRecord(tessel::scene::Layer& uiLayer, const Game& game, float elapsedTime, int32_t deaths);
+    // "New best!" when the time beats the best before it (or there was none), else that best.
+    void showBest(tessel::scene::Layer& uiLayer, const std::optional<Records::Best>& best, double time);
     void showNotices(tessel::scene::Layer& uiLayer);
     std::shared_ptr<tessel::gui::Label> addLine(tessel::scene::Layer& uiLayer, const std::string& text,
                                                 float y);

@@ -5,9 +5,11 @@
 #include "entities/Level.h"
 #include "entities/Player.h"
 #include "level/LevelDefinition.h"
+#include "level/LevelFolder.h"
 #include "level/LevelManager.h"
 #include "menus/LevelMenu.h"
 #include "menus/MenuLayer.h"
+#include "menus/MyLevelsMenu.h"
 #include "online/RaceSession.h"
 #include "physics/Physics.h"
 #include "races/RaceLobby.h"
@@ -15,6 +17,7 @@
 #include "scenes/Game.h"
 #include "scenes/LevelReport.h"
 #include "scenes/LevelSetup.h"
+#include "scenes/MyLevelGame.h"
 #include "sound/SoundEvents.h"
 #include "sound/SoundManager.h"
 #include "tessel/core/Log.h"
@@ -60,11 +63,27 @@ std::shared_ptr<tessel::scene::Scene> GameScene::createOrLevelMenu(const std::sh
     auto scene = create(game);
     if (!game || (scene && scene->hasLevel()))
         return scene;
+    if (const MyLevelGame* own = MyLevelGame::of(game.get()))
+        return createMyLevelsMenuSaying(*own);
     tessel::log("Level %d (%s) could not be loaded; back to the level menu", game->id,
                 game->fileName.c_str());
     auto menu = LevelMenu::create();
     if (menu)
         menu->showNotice("Level " + std::to_string(game->id) + " could not be loaded");
+    return menu;
+}
+
+std::shared_ptr<tessel::scene::Scene> GameScene::createMyLevelsMenuSaying(const MyLevelGame& game)
+{
+    std::string problem = LevelFolder::check(game.fileName);
+    // Readable a moment ago, or when the level was built: it changed in between.
+    if (problem.empty())
+        problem = "it changed while it was read";
+    tessel::log("My level %s could not be loaded (%s); back to My levels", game.fileName.c_str(),
+                problem.c_str());
+    auto menu = MyLevelsMenu::create();
+    if (menu)
+        menu->showNotice(game.getTitle() + " could not be loaded: " + problem);
     return menu;
 }
 
@@ -364,6 +383,12 @@ void GameScene::showLevelMenu()
     }
     if (raceStepper && theRace)
         theRace->backToLobby();
+    // The player's own levels were picked from their own list.
+    if (MyLevelGame::of(game.get()))
+    {
+        tessel::theEngine().getSceneManager()->setScene(MyLevelsMenu::create());
+        return;
+    }
     tessel::theEngine().getSceneManager()->setScene(LevelMenu::create());
 }
 

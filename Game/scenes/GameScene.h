@@ -36,6 +36,7 @@ namespace Grimvale
 class Game;
 class GameController;
 class LevelDefinition;
+class MyLevelGame;
 class RaceStepper;
 
 // Plays one level: builds it and its physics world, gives everyone who presses a button a runner,
@@ -63,7 +64,8 @@ public:
     tessel::Vector2 getCameraTarget() const;
     void restart();
     void advance();
-    // Back to the level menu (a race's joiner: to the lobby, where the host picks the next level).
+    // Back to the level menu (a race's joiner: to the lobby, where the host picks the next level; one
+    // of the player's own levels: to the My levels screen).
     void showLevelMenu();
     // A paused level runs no steps and its clock stands still; a dimmed screen says so.
     void pause(bool byFocusLoss);
@@ -135,7 +137,10 @@ public:
     bool hasLevel() const;
     // The scene a level picked in play opens: its game scene, or when the file does not load,
     // the level menu saying so (a scene with nothing to play would only puzzle the player).
+    // One of the player's own levels returns to the My levels screen instead, saying why.
     static std::shared_ptr<tessel::scene::Scene> createOrLevelMenu(const std::shared_ptr<Game>& game);
+    // The My levels screen saying why the player's level could not be loaded (and the log line).
+    static std::shared_ptr<tessel::scene::Scene> createMyLevelsMenuSaying(const MyLevelGame& game);
 
 private:
     void listenToInput();

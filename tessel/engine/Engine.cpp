@@ -48,7 +48,8 @@ bool Engine::init(Settings& settings)
     // A new run: an earlier exit or frame count (tests start several runs in one process) is gone.
     active = true;
     frameCount = 0;
-    *runOptions = RunOptions::parse(getArgs(), settings.gameSwitches, settings.gameOptionalSwitches);
+    *runOptions = RunOptions::parse(getArgs(), settings.gameSwitches, settings.gameOptionalSwitches,
+                                    settings.gameFlags);
     const auto refuse = [this]
     {
         setExitStatus(EXIT_BAD_INPUT);

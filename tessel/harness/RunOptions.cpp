@@ -57,7 +57,8 @@ bool RunOptions::draws() const
 
 RunOptions RunOptions::parse(const std::vector<std::string>& args,
                              const std::vector<std::string>& gameSwitches,
-                             const std::vector<std::string>& gameOptionalSwitches)
+                             const std::vector<std::string>& gameOptionalSwitches,
+                             const std::vector<std::string>& gameFlags)
 {
     RunOptions options;
     const std::map<std::string, std::function<void()>> flags = {
@@ -116,6 +117,12 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args,
             flag->second();
             continue;
         }
+        if (std::find(gameFlags.begin(), gameFlags.end(), arg) != gameFlags.end())
+        {
+            options.gameValues[arg] = std::string();
+            optionalGiven.insert(arg);
+            continue;
+        }
         if (std::find(gameOptionalSwitches.begin(), gameOptionalSwitches.end(), arg) !=
             gameOptionalSwitches.end())
         {
@@ -143,7 +150,8 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args,
     if (!options.draws() && !options.screenshot.empty())
         refuse("--screenshot " + options.screenshot + " cannot be taken with --renderer " + options.renderer +
                ", which draws nothing");
-    // A game switch given no good value is as if it were absent.
+    // A game switch given no good value is as if it were absent (a flag or an optional value alone
+    // stays).
     for (auto entry = options.gameValues.begin(); entry != options.gameValues.end();)
         entry = entry->second.empty() && !optionalGiven.count(entry->first) ? options.gameValues.erase(entry)
                                                                             : std::next(entry);

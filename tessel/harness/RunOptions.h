@@ -25,7 +25,7 @@ struct RunOptions
     bool noVsync = false;           // --no-vsync
     bool fullscreen = false;        // --fullscreen
     // The values of the game's own switches (e.g. "-test" FILE), by switch; an optional-valued
-    // switch given alone is here with an empty value.
+    // switch given alone, and a game flag given, are here with an empty value.
     std::map<std::string, std::string> gameValues;
     // What is wrong with the command line, one line naming the argument; empty when nothing is.
     std::string error;
@@ -40,8 +40,10 @@ struct RunOptions
     // missing value, a value that is itself a switch, and an unknown argument all set error: a
     // run steered by a command line it does not understand would not do what was asked.
     // gameOptionalSwitches take a value only when one follows; given alone, their value is empty.
+    // gameFlags take no value at all: a word after one is read as an argument of its own.
     static RunOptions parse(const std::vector<std::string>& args,
                             const std::vector<std::string>& gameSwitches = {},
-                            const std::vector<std::string>& gameOptionalSwitches = {});
+                            const std::vector<std::string>& gameOptionalSwitches = {},
+                            const std::vector<std::string>& gameFlags = {});
 };
 } // namespace tessel

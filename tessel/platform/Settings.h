@@ -28,5 +28,7 @@ struct Settings
     std::vector<std::string> gameSwitches;
     // The game's switches whose value may be left out (e.g. "--host" [PORT]).
     std::vector<std::string> gameOptionalSwitches;
+    // The game's switches that take no value (e.g. "--watch").
+    std::vector<std::string> gameFlags;
 };
 } // namespace tessel

@@ -330,6 +330,37 @@ def check_two_runners(case):
         raise CheckFailed("finishing the -test level wrote a save file")
 
 
+def check_my_level(case):
+    """A copy of level 1 dropped into the levels folder beside the save as bridge.lvl: --play starts
+    it at once, and level 1's committed replay finishes it as it finishes level 1. Its best goes to
+    my_records.json under its file name; the game's progress and records stay untouched. The main
+    menu's M key then opens My levels, which lists it with that best."""
+    levels = case.work / "save" / "levels"
+    levels.mkdir(parents=True)
+    bridge = levels / "bridge.lvl"
+    shutil.copy2(case.program.parent / "Resources" / "001.lvl", bridge)
+    (levels / "broken.lvl").write_text('{"leftBound": ')
+    plain = case.play_level("001", case.work / "plain", "--renderer", "empty")
+    report = case.run_game("--play", bridge, "--replay", REPLAYS / "001.replay")
+    expect_all(report, {"scene": "GameScene", "level.id": 0, "level.file": str(bridge), "level.finished": True,
+                        "level.deaths": 0, "level.elapsedTime": value_at(plain, "level.elapsedTime"),
+                        "maxLevel": 0})
+    for left_alone in ("save.dat", "records.json"):
+        if (case.work / "save" / left_alone).exists():
+            raise CheckFailed(f"finishing one of the player's own levels wrote {left_alone}")
+    stored = json.loads((case.work / "save" / "my_records.json").read_text())
+    best = [level for level in stored.get("levels", []) if level.get("file") == "bridge.lvl"]
+    if stored.get("version") != 1 or len(best) != 1 or best[0].get("fewestDeaths") != 0 or \
+            not 0 < best[0].get("bestTime", -1) <= report["level"]["elapsedTime"]:
+        raise CheckFailed(f"my_records.json holds {stored}, expected bridge.lvl finished with its time")
+    (case.work / "to-my-levels.replay").write_text("5 key-down M\n6 key-up M\n")
+    menu = case.run_game("--frames", 10, "--replay", case.work / "to-my-levels.replay")
+    expect_all(menu, {"scene": "MyLevelsMenu", "menu.focus": "bridge", "menu.levels.0.name": "bridge",
+                      "menu.levels.0.record": f"{best[0]['bestTime']:.2f} s, 0 deaths",
+                      "menu.levels.1.name": "broken",
+                      "menu.levels.1.problem": "not JSON: invalid value at offset 14"})
+
+
 def replay_actions(name):
     """The (frame, action) lines of tests/replays/<name>.replay, comments left out."""
     for line in (REPLAYS / f"{name}.replay").read_text().splitlines():
@@ -763,6 +794,14 @@ BAD_RUNS = {
     "replay-folder": (["--frames", "1", "--replay", "{work}"], 2, ":0: is a folder, not a replay file"),
     "replay-missing": (["--frames", "1", "--replay", "{work}/missing.replay"], 2,
                        "missing.replay:0: cannot open the replay file: it does not exist"),
+    "play-without-file": (["--frames", "1", "--play"], 2, "Missing value for --play"),
+    "play-then-switch": (["--play", "--fixed-step", "--frames", "1"], 2,
+                         "Invalid value '--fixed-step' for --play: a switch where a name belongs"),
+    "watch-without-play": (["--renderer", "empty", "--frames", "1", "--watch"], 2, "--watch needs --play FILE"),
+    "watch-with-a-value": (["--renderer", "empty", "--frames", "1", "--play", "{work}/broken.lvl", "--watch", "now"],
+                           2, "Unknown argument 'now'"),
+    "play-and-test": (["--renderer", "empty", "--frames", "1", "--play", "{work}/broken.lvl", "-test", "001.lvl"], 2,
+                      "--play and -test cannot both be given"),
     "test-missing": (["--renderer", "empty", "--frames", "1", "-test", "{work}/missing.lvl"], 4,
                      "Failed to load the level {work}/missing.lvl given to -test"),
     "test-folder": (["--renderer", "empty", "--frames", "1", "-test", "{work}"], 4,
@@ -917,6 +956,7 @@ def cases():
         table[f"flow_{name}"] = menu_flow(*flow)
     table["flow_two-runners"] = check_two_runners
     table["flow_progress"] = check_progress
+    table["flow_my-level"] = check_my_level
     table["flow_no-sound-banks"] = check_no_sound_banks
     table["flow_pause"] = check_pause
     table["bad-runs"] = check_bad_runs

@@ -3,6 +3,7 @@
 #include "tessel/engine/Engine.h"
 #include "tessel/events/EventDispatcher.h"
 #include "tessel/input/Gamepad.h"
+#include "tessel/input/Input.h"
 #include "tessel/math/Vector3.h"
 #include "tessel/math/Vector4.h"
 #include "tessel/scene/Camera.h"
@@ -45,7 +46,7 @@ void movePointerTo(const tessel::Vector2& normalisedPosition)
     deliverEvent(event);
 }
 
-void movePointerOver(const std::shared_ptr<tessel::scene::Node>& node)
+tessel::Vector2 screenPointOf(const std::shared_ptr<tessel::scene::Node>& node)
 {
     const auto& box = node->getBoundingBox();
     const tessel::Vector2 world = node->convertLocalToWorld(
@@ -53,7 +54,39 @@ void movePointerOver(const std::shared_ptr<tessel::scene::Node>& node)
     // Normalised window coordinates are the camera's clip space.
     const auto clip = node->getLayer()->getCamera()->getViewProjection().transformPoint(
         tessel::Vector3(world.x, world.y, 0.0F));
-    movePointerTo(tessel::Vector2(clip.x / clip.w, clip.y / clip.w));
+    return tessel::Vector2(clip.x / clip.w, clip.y / clip.w);
+}
+
+void movePointerOver(const std::shared_ptr<tessel::scene::Node>& node)
+{
+    movePointerTo(screenPointOf(node));
+}
+
+void clickAt(const tessel::Vector2& normalisedPosition)
+{
+    const auto& input = tessel::theEngine().getInput();
+    input->mouseMove(normalisedPosition, 0);
+    input->mouseDown(tessel::MouseButton::LEFT, normalisedPosition, 0);
+    input->mouseUp(tessel::MouseButton::LEFT, normalisedPosition, 0);
+    tessel::theEngine().getEventDispatcher()->dispatchEvents();
+}
+
+void turnWheel(float notches, const tessel::Vector2& normalisedPosition)
+{
+    tessel::theEngine().getInput()->mouseScroll(tessel::Vector2(0.0F, notches), normalisedPosition, 0);
+    tessel::theEngine().getEventDispatcher()->dispatchEvents();
+}
+
+void touchAndLift(const tessel::Vector2& from, const tessel::Vector2& to)
+{
+    constexpr uint64_t FINGER = 7;
+    constexpr int STEPS = 8;
+    const auto& input = tessel::theEngine().getInput();
+    input->touchBegin(FINGER, from);
+    for (int step = 1; step <= STEPS; ++step)
+        input->touchMove(FINGER, from + (to - from) * (static_cast<float>(step) / STEPS));
+    input->touchEnd(FINGER, to);
+    tessel::theEngine().getEventDispatcher()->dispatchEvents();
 }
 
 std::shared_ptr<tessel::scene::Scene> currentScene()

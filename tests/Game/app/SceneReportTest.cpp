@@ -4,6 +4,7 @@
 #include "menus/LevelMenu.h"
 #include "menus/LoadingMenu.h"
 #include "menus/MainMenu.h"
+#include "menus/MyLevelsMenu.h"
 #include "menus/OnlineMenu.h"
 #include "menus/SettingsMenu.h"
 #include "races/RaceLobby.h"
@@ -64,6 +65,7 @@ const SceneKind SCENE_KINDS[] = {
     {"OnlineMenu", makeScreen<OnlineMenu>, false, true},
     {"HostMenu", makeScreen<HostMenu>, false, true},
     {"JoinMenu", makeScreen<JoinMenu>, false, true},
+    {"MyLevelsMenu", makeScreen<MyLevelsMenu>, false, true},
     {"RaceLobby", makeScreen<RaceLobby>, false, false},
     {"GameScene", makeGameScene, true, false},
 };

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "state/MyRecordsFile.h"
 #include "state/RecordsFile.h"
 #include "state/SaveFile.h"
 #include "state/SettingsFile.h"
@@ -34,11 +35,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// The three files the game keeps for the player (progress, records, settings) under the same
-// rules: a file that cannot be read is never written over, a write that fails keeps the old file
-// and says why once, in the log and on screen, and a writer killed at any point leaves the old or
-// the new file.
+// The files the game keeps for the player (progress, records, settings, the records of their own
+// levels) under the same rules: a file that cannot be read is never written over, a write that fails keeps
+// the old file and says why once, in the log and on screen, and a writer killed at any point leaves the old
+// or the new file.
 using Grimvale::Application;
+using Grimvale::MyRecordsFile;
 using Grimvale::Records;
 using Grimvale::RecordsFile;
 using Grimvale::SaveFile;
@@ -131,6 +133,18 @@ const PlayerFile PLAYER_FILES[] = {
          settings.effectsVolume = step % 2 == 0 ? 10 : 20;
          application.changeSettings(settings);
      }},
+    {"MyRecords", MyRecordsFile::FILE_NAME, "My levels' records file", "Records of your own levels",
+     "starting with empty records for your own levels", "Old records of your own levels could not be read",
+     [](const std::string& path, int version)
+     {
+         MyRecordsFile::Table table{{"bridge.lvl", Records::Best{12.25, 3}}};
+         if (version == 1)
+             table = {{"bridge.lvl", Records::Best{11.5, 2}}, {"tower.lvl", Records::Best{40.125, 7}}};
+         return MyRecordsFile(path).write(table);
+     },
+     [](Application& application) { application.loadMyRecords(); },
+     [](Application& application, int step)
+     { application.addMyFinish("level" + std::to_string(step) + ".lvl", 10.0, 0); }},
 };
 
 class PlayerFileTest : public ::testing::TestWithParam<PlayerFile>
@@ -418,18 +432,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info)
     { return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name; });
 
-// Under the sanitizers each fork costs several times as much; the full thousand runs in the
-// ordinary build.
+// Under the sanitizers each fork costs several times as much; the full third of a thousand per file
+// runs in the ordinary build.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int KILL_TRIALS = 300;
+constexpr int KILL_TRIALS_PER_FILE = 100;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int KILL_TRIALS = 300;
+constexpr int KILL_TRIALS_PER_FILE = 100;
 #else
-constexpr int KILL_TRIALS = 1000;
+constexpr int KILL_TRIALS_PER_FILE = 334;
 #endif
 #else
-constexpr int KILL_TRIALS = 1000;
+constexpr int KILL_TRIALS_PER_FILE = 334;
 #endif
 
 // Writers of each file killed with SIGKILL at random points: every read afterwards finds the old
@@ -460,7 +474,7 @@ TEST(PlayerFilesKillTest, KilledWritersLeaveTheOldOrTheNewFileNeverATornOne)
 
     std::mt19937 random(19);
     std::uniform_int_distribution<int> pause(0, 2000);
-    for (int trial = 0; trial < KILL_TRIALS; ++trial)
+    for (int trial = 0; trial < KILL_TRIALS_PER_FILE * static_cast<int>(kept.size()); ++trial)
     {
         Kept& one = kept[static_cast<std::size_t>(trial) % kept.size()];
         int started[2];
@@ -507,10 +521,12 @@ TEST(PlayerFilesKillTest, KilledWritersLeaveTheOldOrTheNewFileNeverATornOne)
     EXPECT_EQ(RecordsFile::parse(readText(kept[1].path), table), "");
     const auto settings = SettingsFile(kept[2].path).read();
     EXPECT_TRUE(settings == settingsVersion(0) || settings == settingsVersion(1));
+    MyRecordsFile::Table myTable;
+    EXPECT_EQ(MyRecordsFile::parse(readText(kept[3].path), myTable), "");
 
     const auto strays = tessel::FileSystem::removeStrayTemporaries(folder, Application::getSaveFolderFiles());
     std::printf("%zu temporary files left by the kills, removed\n", strays.size());
-    EXPECT_EQ(folderNames(folder), (std::vector<std::string>{RecordsFile::FILE_NAME, SaveFile::FILE_NAME,
-                                                             SettingsFile::FILE_NAME}));
+    EXPECT_EQ(folderNames(folder), (std::vector<std::string>{MyRecordsFile::FILE_NAME, RecordsFile::FILE_NAME,
+                                                             SaveFile::FILE_NAME, SettingsFile::FILE_NAME}));
 }
 #endif

@@ -138,3 +138,34 @@ TEST(RunOptionsTest, AnOptionalValuedSwitchTakesAValueOnlyWhenOneFollows)
     }
     EXPECT_TRUE(RunOptions::parse({"grimvale", "--host", "--fixed-step"}, {}, {"--host"}).fixedStep);
 }
+
+TEST(RunOptionsTest, AGameFlagTakesNoValueAndAWordAfterItIsAnArgumentOfItsOwn)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        bool watch;
+        const char* error;
+    } cases[] = {
+        {{"grimvale", "--watch"}, true, ""},
+        {{"grimvale", "--watch", "--play", "a.lvl"}, true, ""},
+        {{"grimvale", "--play", "a.lvl", "--watch", "--fixed-step"}, true, ""},
+        {{"grimvale", "--play", "a.lvl"}, false, ""},
+        {{"grimvale", "--watch", "a.lvl"}, true, "Unknown argument 'a.lvl'"},
+        {{"grimvale", "--WATCH"}, false, "Unknown argument '--WATCH'"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto options = RunOptions::parse(c.args, {"--play"}, {}, {"--watch"});
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(options.error, c.error);
+        const auto found = options.gameValues.find("--watch");
+        ASSERT_EQ(found != options.gameValues.end(), c.watch);
+        if (c.watch)
+        {
+            EXPECT_EQ(found->second, "");
+        }
+    }
+    // Without the game's flags declared, the engine does not know it.
+    EXPECT_EQ(RunOptions::parse({"grimvale", "--watch"}).error, "Unknown argument '--watch'");
+}

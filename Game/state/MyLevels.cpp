@@ -1,0 +1,6 @@
+#include "state/MyLevels.h"
+
+namespace Grimvale
+{
+MyLevels* theMyLevels = nullptr;
+} // namespace Grimvale

@@ -1,0 +1,174 @@
+#include "state/MyRecordsFile.h"
+
+#include "tessel/core/DataFile.h"
+#include "tessel/core/Log.h"
+#include "tessel/core/NativeFiles.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace Grimvale
+{
+namespace
+{
+// Longer than any run could take (a year); a bigger number is a damaged file.
+constexpr double MAX_TIME = 365.0 * 24.0 * 3600.0;
+
+std::string parseLevel(const rapidjson::Value& level, MyRecordsFile::Table& table)
+{
+    if (!level.IsObject())
+        return "a level is not an object";
+    const auto file = level.FindMember("file");
+    const auto time = level.FindMember("bestTime");
+    const auto deaths = level.FindMember("fewestDeaths");
+    if (file == level.MemberEnd() || !file->value.IsString())
+        return "a level without a string \"file\"";
+    const std::string name(file->value.GetString(), file->value.GetStringLength());
+    if (!MyRecordsFile::isRecordName(name))
+        return "a \"file\" that is no file name";
+    if (time == level.MemberEnd() || !time->value.IsNumber())
+        return "a level without a number \"bestTime\"";
+    const double seconds = time->value.GetDouble();
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > MAX_TIME)
+        return "a \"bestTime\" out of range";
+    if (deaths == level.MemberEnd() || !deaths->value.IsInt() || deaths->value.GetInt() < 0)
+        return "a level without a non-negative integer \"fewestDeaths\"";
+    if (!table.emplace(name, Records::Best{seconds, deaths->value.GetInt()}).second)
+        return "a level listed twice";
+    return {};
+}
+} // namespace
+
+bool MyRecordsFile::isRecordName(const std::string& fileName)
+{
+    if (fileName.empty() || fileName.size() > MAX_NAME_BYTES || fileName == "." || fileName == "..")
+        return false;
+    for (const char c : fileName)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '/' || c == '\\')
+            return false;
+    return true;
+}
+
+std::string MyRecordsFile::parse(const std::string& text, Table& table)
+{
+    table.clear();
+    if (text.size() > MAX_FILE_SIZE)
+        return "too big";
+    rapidjson::Document document;
+    if (!tessel::parseJson(text, document))
+        return "not JSON";
+    if (!document.IsObject())
+        return "not a JSON object";
+    const auto version = document.FindMember("version");
+    if (version == document.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != VERSION)
+        return "not version 1";
+    const auto levels = document.FindMember("levels");
+    if (levels == document.MemberEnd() || !levels->value.IsArray())
+        return "no \"levels\" array";
+    for (const auto& level : levels->value.GetArray())
+    {
+        const std::string problem = parseLevel(level, table);
+        if (!problem.empty())
+        {
+            table.clear();
+            return problem;
+        }
+    }
+    return {};
+}
+
+std::string MyRecordsFile::format(const Table& table)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("version");
+    writer.Int(VERSION);
+    writer.Key("levels");
+    writer.StartArray();
+    for (const auto& [name, best] : table)
+    {
+        writer.StartObject();
+        writer.Key("file");
+        writer.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+        writer.Key("bestTime");
+        writer.Double(best.time);
+        writer.Key("fewestDeaths");
+        writer.Int(best.deaths);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+MyRecordsFile::Table MyRecordsFile::read(std::string* problem) const
+{
+    Table table;
+    if (problem)
+        problem->clear();
+    std::string refusal;
+    std::FILE* file = tessel::native::openRegularFile(path, refusal);
+    if (!file)
+    {
+        // Unreadable is not damaged, nor is a folder, pipe or device in its place: the caller keeps
+        // it from being written over.
+        if (problem)
+            *problem = refusal;
+        return table;
+    }
+    // One byte more than allowed tells a too big file without reading all of it.
+    std::vector<char> bytes(MAX_FILE_SIZE + 1);
+    const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
+    const int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0)
+    {
+        if (problem)
+            *problem = std::strerror(error);
+        return table;
+    }
+    const std::string damage = parse(std::string(bytes.data(), count), table);
+    if (!damage.empty())
+        setAside(damage);
+    return table;
+}
+
+bool MyRecordsFile::write(const Table& table, std::string* reason) const
+{
+    const std::string text = format(table);
+    // A file the reader would refuse as too big would lose every record at the next start.
+    if (text.size() > MAX_FILE_SIZE)
+    {
+        if (reason)
+            *reason = "more records than the file may hold";
+        return false;
+    }
+    return tessel::writeWholeFile(path, text, reason);
+}
+
+void MyRecordsFile::setAside(const std::string& reason) const
+{
+    const std::string damaged = getDamagedPath();
+    std::error_code error;
+    // Only the newest damaged file is kept.
+    std::filesystem::remove(std::filesystem::u8path(damaged), error);
+    std::filesystem::rename(std::filesystem::u8path(path), std::filesystem::u8path(damaged), error);
+    if (error)
+        tessel::log("My levels' records file %s is damaged (%s) and could not be set aside: %s; starting "
+                    "with empty records for your own levels",
+                    path.c_str(), reason.c_str(), error.message().c_str());
+    else
+        tessel::log("My levels' records file %s is damaged (%s); set aside as %s, starting with empty "
+                    "records for your own levels",
+                    path.c_str(), reason.c_str(), damaged.c_str());
+}
+} // namespace Grimvale
