@@ -120,11 +120,6 @@ void MainMenu::writeMenuReport(tessel::ReportWriter& writer) const
 
 void MainMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
 {
-    if (event->type == tessel::KEY_PRESSED && event->key == tessel::KeyboardKey::M)
-    {
-        show(MyLevelsMenu::create());
-        return;
-    }
     onLevelKey(event, nullptr);
 }
 
@@ -140,9 +135,6 @@ void MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
     if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_A &&
         event->pressed)
         show(GameScene::createOrLevelMenu(std::make_shared<Game>(1, "001.lvl", Game::MENU_MODE)));
-    else if (event->type == tessel::GAMEPAD_BUTTON && event->button == tessel::GamepadButton::BUTTON_Y &&
-             event->pressed)
-        show(MyLevelsMenu::create());
 }
 
 void MainMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)

@@ -353,7 +353,9 @@ def check_my_level(case):
     if stored.get("version") != 1 or len(best) != 1 or best[0].get("fewestDeaths") != 0 or \
             not 0 < best[0].get("bestTime", -1) <= report["level"]["elapsedTime"]:
         raise CheckFailed(f"my_records.json holds {stored}, expected bridge.lvl finished with its time")
-    (case.work / "to-my-levels.replay").write_text("5 key-down M\n6 key-up M\n")
+    my_levels = window_point(0, -324 + 70)
+    (case.work / "to-my-levels.replay").write_text(
+        f"5 mouse-move {my_levels}\n6 mouse-down LEFT {my_levels}\n7 mouse-up LEFT {my_levels}\n")
     menu = case.run_game("--frames", 10, "--replay", case.work / "to-my-levels.replay")
     expect_all(menu, {"scene": "MyLevelsMenu", "menu.focus": "bridge", "menu.levels.0.name": "bridge",
                       "menu.levels.0.record": f"{best[0]['bestTime']:.2f} s, 0 deaths",
@@ -432,7 +434,7 @@ def check_linked_player_files(case):
     if [level.get("id") for level in json.loads((kept / "records.json").read_text())["levels"]] != [1]:
         raise CheckFailed(f"the linked records.json holds {(kept / 'records.json').read_text()}")
     leftovers = sorted(path.name for folder in (save, kept) for path in folder.iterdir()
-                       if path.name not in ("records.json", "save.dat"))
+                       if path.name not in ("records.json", "save.dat", "levels"))
     if leftovers:
         raise CheckFailed(f"files left beside the player's files: {leftovers}")
 

@@ -73,11 +73,13 @@ protected:
         return path;
     }
 
-    // The main menu, then M: the way a player with a keyboard comes.
+    // The main menu, then a click on its My levels button.
     static std::shared_ptr<MyLevelsMenu> openFromMainMenu()
     {
-        tessel::theEngine().getSceneManager()->setScene(MainMenu::create());
-        pressKey(KeyboardKey::M);
+        const auto mainMenu = MainMenu::create();
+        tessel::theEngine().getSceneManager()->setScene(mainMenu);
+        mainMenu->draw();
+        testing_support::clickAt(testing_support::screenPointOf(mainMenu->getMyLevelsButton()));
         const auto menu = current<MyLevelsMenu>();
         if (menu)
             menu->draw();
@@ -413,7 +415,7 @@ TEST_F(MyLevelsMenuTest, PointerAndFingerPlayTheLevelTheyChoose)
     }
 }
 
-TEST_F(MyLevelsMenuTest, TheMainMenuOpensItByKeyPadClickAndTapAndEveryBackPressReturns)
+TEST_F(MyLevelsMenuTest, TheMainMenuOpensItByClickAndTapAndEveryBackPressReturns)
 {
     writeLevel("one.lvl", goodLevel());
     const struct
@@ -421,8 +423,6 @@ TEST_F(MyLevelsMenuTest, TheMainMenuOpensItByKeyPadClickAndTapAndEveryBackPressR
         const char* name;
         void (*open)(const MainMenu& menu);
     } ways[] = {
-        {"M key", [](const MainMenu&) { pressKey(KeyboardKey::M); }},
-        {"pad Y", [](const MainMenu&) { pressPad(GamepadButton::BUTTON_Y); }},
         {"click", [](const MainMenu& menu)
          { testing_support::clickAt(testing_support::screenPointOf(menu.getMyLevelsButton())); }},
         {"tap",
