@@ -2,6 +2,7 @@
 #include "support/TempDirectory.h"
 #include "support/TestPaths.h"
 #include "tessel/core/DataFile.h"
+#include "tessel/core/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ class LevelFolderCheck : public testing::TestWithParam<EntryCase>
 TEST_P(LevelFolderCheck, SaysWhyAnEntryCannotBePlayedWithoutWaitingOnIt)
 {
     const TempDirectory folder;
-    const std::string path = folder.path() + "/entry.lvl";
+    const std::string path = folder.path() + tessel::DIRECTORY_SEPARATOR + "entry.lvl";
     GetParam().make(path);
     EXPECT_EQ(LevelFolder::check(path), GetParam().problem);
     auto entries = LevelFolder::list(folder.path());

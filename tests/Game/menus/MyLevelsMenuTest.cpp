@@ -200,7 +200,7 @@ TEST_F(MyLevelsMenuTest, EntriesThatCannotBePlayedSayWhyAndNeverHoldTheList)
     {
         SCOPED_TRACE(c.name);
         // The log says it once per visit, with the file's path.
-        EXPECT_NE(log.find(std::string("/") + c.name + ".lvl cannot be played: " + c.problem),
+        EXPECT_NE(log.find(std::string(tessel::DIRECTORY_SEPARATOR) + c.name + ".lvl cannot be played: " + c.problem),
                   std::string::npos)
             << log;
         std::size_t row = 0;

@@ -3,6 +3,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
 #include "tessel/core/Args.h"
+#include "tessel/core/FileSystem.h"
 #include "tessel/engine/Engine.h"
 #include "tessel/platform/Settings.h"
 
@@ -39,7 +40,7 @@ class MyRecordsFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path = folder.path() + "/" + MyRecordsFile::FILE_NAME;
+        path = folder.path() + tessel::DIRECTORY_SEPARATOR + MyRecordsFile::FILE_NAME;
         tessel::Settings settings;
         tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", folder.path()});
         ASSERT_TRUE(tessel::theEngine().init(settings));
