@@ -113,30 +113,16 @@ std::string MyRecordsFile::format(const Table& table)
 MyRecordsFile::Table MyRecordsFile::read(std::string* problem) const
 {
     Table table;
+    // Unreadable is not damaged, nor is a folder, pipe or device in its place: the caller keeps
+    // it from being written over.
+    std::string text;
+    std::string unreadable;
+    const auto status = tessel::readBoundedFile(path, text, MAX_FILE_SIZE, &unreadable);
     if (problem)
-        problem->clear();
-    std::string refusal;
-    std::FILE* file = tessel::native::openRegularFile(path, refusal);
-    if (!file)
-    {
-        // Unreadable is not damaged, nor is a folder, pipe or device in its place: the caller keeps
-        // it from being written over.
-        if (problem)
-            *problem = refusal;
+        *problem = unreadable;
+    if (status != tessel::ReadStatus::READ && status != tessel::ReadStatus::TOO_LARGE)
         return table;
-    }
-    // One byte more than allowed tells a too big file without reading all of it.
-    std::vector<char> bytes(MAX_FILE_SIZE + 1);
-    const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0)
-    {
-        if (problem)
-            *problem = std::strerror(error);
-        return table;
-    }
-    const std::string damage = parse(std::string(bytes.data(), count), table);
+    const std::string damage = status == tessel::ReadStatus::TOO_LARGE ? "too big" : parse(text, table);
     if (!damage.empty())
         setAside(damage);
     return table;

@@ -112,24 +112,14 @@ RecordsFile::Table RecordsFile::load(std::string& unreadable, std::string& damag
     Table table;
     unreadable.clear();
     damage.clear();
-    std::FILE* file = tessel::native::openRegularFile(path, unreadable);
-    if (!file)
-    {
-        // Unreadable is not damaged, nor is a folder, pipe or device in its place: the caller keeps
-        // it from being written over.
-        return table;
-    }
-    // One byte more than allowed tells a too big file without reading all of it.
-    std::vector<char> bytes(MAX_FILE_SIZE + 1);
-    const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0)
-    {
-        unreadable = std::strerror(error);
-        return table;
-    }
-    damage = parse(std::string(bytes.data(), count), table);
+    // Unreadable is not damaged, nor is a folder, pipe or device in its place: the caller keeps
+    // it from being written over.
+    std::string text;
+    const auto status = tessel::readBoundedFile(path, text, MAX_FILE_SIZE, &unreadable);
+    if (status == tessel::ReadStatus::TOO_LARGE)
+        damage = "too big";
+    else if (status == tessel::ReadStatus::READ)
+        damage = parse(text, table);
     return table;
 }
 
