@@ -82,29 +82,27 @@ bool MainMenu::init()
         onlineButton = makeCaptionButton(
             "Online", CAPTION_COLOR, tessel::Vector2(200.0F - DESIGN_SIZE.width / 2.0F, row + 65.0F), 1.0F);
 
-    // Between Online and Settings, off the focus: anywhere in its reach it would become the nearest
-    // button in a direction that leads elsewhere today (up from Settings, left from Play, ...).
-    myLevelsButton = makeCaptionButton("My levels", CAPTION_COLOR, tessel::Vector2(0.0F, row + 70.0F), 0.8F);
+    // Between Online and Settings: the upper row is Online, My levels, Settings above Fullscreen,
+    // Play, Exit, so up from Play leads to it and left and right walk the row.
+    myLevelsButton = makeCaptionButton("My levels", CAPTION_COLOR, tessel::Vector2(0.0F, row + 65.0F), 0.8F);
 
     const auto menu = std::make_shared<tessel::gui::Menu>();
     menu->addChild(playButton);
     menu->addChild(fullscreenButton);
     menu->addChild(exitButton);
     menu->addChild(settingsButton);
+    menu->addChild(myLevelsButton);
     std::vector<std::shared_ptr<tessel::gui::Button>> buttons = {fullscreenButton, playButton, settingsButton,
-                                                                 exitButton};
+                                                                 exitButton, myLevelsButton};
     if (onlineButton)
     {
         menu->addChild(onlineButton);
-        // Last: where it ties with Settings (up from Play), Settings keeps the focus's way.
         buttons.push_back(onlineButton);
     }
     // The focus glow goes in first, to be drawn behind the buttons.
     if (!addFocus(buttons, layer, {{tessel::KeyboardKey::RETURN}, {tessel::GamepadButton::START}}))
         return false;
     getFocus().focus(playButton);
-    menu->addChild(myLevelsButton);
-    addClickable({myLevelsButton});
     layer->addChild(menu);
     // Along the top edge, once: what the player must know about their files.
     if (theNotices)

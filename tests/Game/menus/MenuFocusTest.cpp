@@ -98,7 +98,11 @@ TEST_P(MenuSteeringTest, MainMenuFocusStartsOnPlayAndMovesToTheNearestButtonAhea
     const auto menu = openMainMenu();
     ASSERT_TRUE(menu);
     const auto baseScale = [&](const std::shared_ptr<tessel::gui::Button>& button)
-    { return button == menu->getPlayButton() ? 1.5F : 1.0F; };
+    {
+        if (button == menu->getPlayButton())
+            return 1.5F;
+        return button == menu->getMyLevelsButton() ? 0.8F : 1.0F;
+    };
     EXPECT_EQ(caption(menu->getFocus().getFocused()), "Play");
 
     const struct
@@ -106,9 +110,11 @@ TEST_P(MenuSteeringTest, MainMenuFocusStartsOnPlayAndMovesToTheNearestButtonAhea
         Direction direction;
         const char* focused;
     } path[] = {
-        {Direction::RIGHT, "Exit"},      {Direction::UP, "Settings"},     {Direction::UP, "Settings"},
-        {Direction::LEFT, "Play"},       {Direction::LEFT, "Fullscreen"}, {Direction::LEFT, "Fullscreen"},
-        {Direction::DOWN, "Fullscreen"}, {Direction::RIGHT, "Play"},
+        {Direction::RIGHT, "Exit"},       {Direction::UP, "Settings"},     {Direction::UP, "Settings"},
+        {Direction::LEFT, "My levels"},   {Direction::DOWN, "Play"},       {Direction::LEFT, "Fullscreen"},
+        {Direction::LEFT, "Fullscreen"},  {Direction::DOWN, "Fullscreen"}, {Direction::RIGHT, "Play"},
+        {Direction::UP, "My levels"},     {Direction::UP, "My levels"},    {Direction::RIGHT, "Settings"},
+        {Direction::DOWN, "Exit"},        {Direction::LEFT, "Play"},
     };
     for (const auto& step : path)
     {
@@ -116,8 +122,8 @@ TEST_P(MenuSteeringTest, MainMenuFocusStartsOnPlayAndMovesToTheNearestButtonAhea
         const auto& focused = menu->getFocus().getFocused();
         EXPECT_EQ(caption(focused), step.focused);
         // Only the focused button is enlarged and lit, and the glow sits on it.
-        for (const auto& button : {menu->getPlayButton(), menu->getFullscreenButton(),
-                                   menu->getSettingsButton(), menu->getExitButton()})
+        for (const auto& button : {menu->getPlayButton(), menu->getFullscreenButton(), menu->getSettingsButton(),
+                                   menu->getExitButton(), menu->getMyLevelsButton()})
         {
             const float expected = baseScale(button) * (button == focused ? MenuFocus::FOCUS_SCALE : 1.0F);
             EXPECT_FLOAT_EQ(button->getScale().x, expected) << caption(button);

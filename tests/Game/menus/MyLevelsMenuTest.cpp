@@ -415,7 +415,7 @@ TEST_F(MyLevelsMenuTest, PointerAndFingerPlayTheLevelTheyChoose)
     }
 }
 
-TEST_F(MyLevelsMenuTest, TheMainMenuOpensItByClickAndTapAndEveryBackPressReturns)
+TEST_F(MyLevelsMenuTest, TheMainMenuOpensItByClickTapKeysAndPadAndEveryBackPressReturns)
 {
     writeLevel("one.lvl", goodLevel());
     const struct
@@ -430,6 +430,18 @@ TEST_F(MyLevelsMenuTest, TheMainMenuOpensItByClickAndTapAndEveryBackPressReturns
          {
              const auto where = testing_support::screenPointOf(menu.getMyLevelsButton());
              testing_support::touchAndLift(where, where);
+         }},
+        {"up and Return",
+         [](const MainMenu&)
+         {
+             pressKey(KeyboardKey::UP);
+             pressKey(KeyboardKey::RETURN);
+         }},
+        {"d-pad up and START",
+         [](const MainMenu&)
+         {
+             pressPad(GamepadButton::DPAD_UP);
+             pressPad(GamepadButton::START);
          }},
     };
     const struct
