@@ -31,6 +31,8 @@ public:
                                   const tessel::Vector2& upperRight);
 
     const tessel::Vector2& getPosition() const { return position; }
+    // Half the visible area: the view is the rectangle of this half size around the position.
+    const tessel::Vector2& getHalfView() const { return halfView; }
     void setPosition(const tessel::Vector2& newPosition) { position = newPosition; }
 
 private:

@@ -84,6 +84,7 @@ public:
     std::shared_ptr<Level> getLevel() const override { return level; }
     std::shared_ptr<Physics> getPhysicsWorld() const override { return physicsWorld; }
     tessel::Vector2 getCameraPosition() const override { return levelCamera.getPosition(); }
+    const LevelCamera& getLevelCamera() const { return levelCamera; }
     tessel::Vector2 getSpawnPoint() const override;
     int32_t getSpawnDirection() const override;
     void setCheckPoint(const std::shared_ptr<CheckPoint>& newCheckPoint) override;

@@ -27,6 +27,7 @@ public:
     void place(tessel::scene::Camera& camera, const tessel::Vector2& target, const Level* level);
 
     const tessel::Vector2& getPosition() const { return follower.getPosition(); }
+    const tessel::Vector2& getHalfView() const { return follower.getHalfView(); }
 
 private:
     CameraFollower follower;
