@@ -1,5 +1,6 @@
 #include "NaivePlayer.h"
 
+#include "Box.h"
 #include "entities/Level.h"
 #include "entities/Object.h"
 #include "entities/ObjectKinds.h"
@@ -14,31 +15,6 @@
 
 namespace replayfind
 {
-namespace
-{
-// A box in scene units.
-struct Box
-{
-    float left = 0.0F;
-    float bottom = 0.0F;
-    float right = 0.0F;
-    float top = 0.0F;
-
-    bool overlaps(const Box& other) const
-    {
-        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
-    }
-};
-
-Box boxOf(const Grimvale::Body& body)
-{
-    const tessel::Vector2 centre = Grimvale::toSceneUnits(body.position);
-    const float halfWidth = Grimvale::toSceneUnits(tessel::Vector2(body.width, 0.0F)).x / 2.0F;
-    const float halfHeight = Grimvale::toSceneUnits(tessel::Vector2(0.0F, body.height)).y / 2.0F;
-    return {centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth, centre.y + halfHeight};
-}
-} // namespace
-
 bool NaivePlayer::obstacleAhead() const
 {
     const auto scene = run.getScene();

@@ -1,13 +1,13 @@
 #include "ReplaySearch.h"
 
+#include "ForkTied.h"
+
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -27,15 +27,6 @@ constexpr std::size_t MAX_PRESSES = 4096;
 const int WAITS[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 17, 20, 24, 28, 33, 40};
 const int HOLDS[] = {2, 3, 4, 6, 8, 11, 14, 18, 22};
 constexpr int PAUSE = 24;
-
-// Every process of a search goes when the one that made it goes, so a stopped search leaves nothing.
-pid_t forkTied()
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-    return pid;
-}
 } // namespace
 
 // Lives in memory shared by every process of one search.
@@ -224,7 +215,6 @@ bool ReplaySearch::explore(Goal goal, int depth)
         if (!result.outcome.reached && (result.outcome.died || result.outcome.score < baseline + MIN_GAIN))
             continue;
         ++tried;
-        std::fflush(stderr);
         const pid_t pid = forkTied();
         if (pid == 0)
         {

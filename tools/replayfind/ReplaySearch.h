@@ -1,19 +1,13 @@
 #pragma once
 
 #include "GameRun.h"
+#include "Presses.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace replayfind
 {
-// One press of the button: down at the start of frame `down`, up at the start of frame `up`.
-struct Press
-{
-    uint64_t down = 0;
-    uint64_t up = 0;
-};
-
 enum class Goal
 {
     FINISH,     // the finish point is reached
