@@ -72,6 +72,8 @@ void GameRun::frame(bool down)
     }
     engine.run();
     ++frameNumber;
+    if (!tracking)
+        return;
     const Probe state = probe();
     if (state.alive)
     {

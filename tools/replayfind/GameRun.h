@@ -40,6 +40,9 @@ public:
     void frame(bool buttonDown);
     uint64_t getFrame() const { return frameNumber; }
     bool isButtonDown() const { return buttonDown; }
+    // Off: frames no longer follow the runner along the route (getProgress() stands still), which
+    // spares a look at every object each frame for runs that only need the end.
+    void setTracking(bool on) { tracking = on; }
 
     Probe probe() const;
     const Route& getRoute() const { return route; }
@@ -56,6 +59,7 @@ private:
 
     uint64_t frameNumber = 0;
     bool buttonDown = false;
+    bool tracking = true;
     Route route;
     RouteTracker tracker;
     float progress = 0.0F;

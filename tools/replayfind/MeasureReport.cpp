@@ -132,8 +132,9 @@ std::string MeasureReport::toText() const
             "hold)\n";
     const std::size_t tightest = measure.getTightest();
     if (tightest < presses.size())
-        text << "tightest window: " << windows[tightest].getWindow() << " frames (press " << tightest + 1
-             << " at frame " << presses[tightest].down << ")\n";
+        text << "tightest window: " << windows[tightest].getWindow()
+             << (windows[tightest].isOpen() ? "+" : "") << " frames (press " << tightest + 1 << " at frame "
+             << presses[tightest].down << ")\n";
     text << "checkpoints lit:";
     for (const auto& checkPoint : measure.getCheckPoints())
         text << " frame " << checkPoint.frame;
@@ -218,6 +219,8 @@ std::string MeasureReport::toJson(const MeasureGates& gates) const
         writer.StartObject();
         writer.Key("frames");
         writer.Int(windows[tightest].getWindow());
+        writer.Key("atLeast");
+        writer.Bool(windows[tightest].isOpen());
         writer.Key("press");
         writer.Uint64(tightest + 1);
         writer.Key("down");

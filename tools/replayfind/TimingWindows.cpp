@@ -2,6 +2,7 @@
 
 #include "ForkTied.h"
 #include "GameRun.h"
+#include "scenes/GameScene.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,13 +81,16 @@ bool TimingWindows::moved(std::size_t index, const Trial& trial, std::vector<Pre
 
 bool TimingWindows::finishes(const std::vector<Press>& changed)
 {
+    run.setTracking(false);
+    const auto scene = run.getScene();
+    if (!scene)
+        return false;
     while (run.getFrame() < lastFrame)
     {
         run.frame(isDown(changed, run.getFrame() + 1));
-        const Probe state = run.probe();
-        if (state.deaths > allowedDeaths)
+        if (scene->getDeathCount() > allowedDeaths)
             return false;
-        if (state.finished)
+        if (scene->isFinished())
             return true;
     }
     return false;

@@ -35,6 +35,8 @@ struct PressWindow
 
     // The frames in which the press may start: earlier + later + 1.
     int getWindow() const { return earlier + later + 1; }
+    // Whether the window may be wider than getWindow(): a side was searched no further.
+    bool isOpen() const { return earlierEnd == WindowEnd::SEARCHED || laterEnd == WindowEnd::SEARCHED; }
     int getHoldWindow() const { return shorter + longer + 1; }
 };
 
