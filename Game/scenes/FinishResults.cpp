@@ -60,7 +60,7 @@ void FinishResults::showRecord(tessel::scene::Layer& uiLayer, const Game& game, 
         if (!theMyLevels)
             return;
         const auto best = theMyLevels->getMyBest(own->getRecordName());
-        theMyLevels->addMyFinish(own->getRecordName(), time, deaths);
+        theMyLevels->addMyFinish(own->getRecordName(), time, deaths, 0);
         showBest(uiLayer, best, time);
         return;
     }
@@ -68,7 +68,7 @@ void FinishResults::showRecord(tessel::scene::Layer& uiLayer, const Game& game, 
     if (!theRecords || game.id <= 0)
         return;
     const auto best = theRecords->getBest(game.id);
-    theRecords->addFinish(game.id, time, deaths);
+    theRecords->addFinish(game.id, time, deaths, 0);
     showBest(uiLayer, best, time);
 }
 

@@ -110,8 +110,8 @@ TEST_F(MenuTest, FinishedLevelsCarryAStarAndTheirBestTime)
     testing_support::TempDirectory saveFolder;
     tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", saveFolder.path()});
     Application application;
-    application.addFinish(1, 12.5, 2);
-    application.addFinish(5, 61.25, 0);
+    application.addFinish(1, 12.5, 2, 0);
+    application.addFinish(5, 61.25, 0, 0);
 
     const auto menu = LevelMenu::create(sevenLevels());
     ASSERT_EQ(menu->getRecordLabels().size(), 2U);
