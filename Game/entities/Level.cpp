@@ -159,6 +159,8 @@ void Level::buildObjects(const LevelFile& file, Registry& registry, Connections&
         if (entry.connectedEntityId)
             connections.emplace_back(object, *entry.connectedEntityId);
         place(object, entry.id, registry);
+        if (definition->type == OBJECT_TYPE_ITEM)
+            ++itemCount;
     }
 }
 

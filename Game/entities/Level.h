@@ -61,6 +61,8 @@ public:
     const std::vector<std::shared_ptr<Entity>>& getEntities() const { return entities; }
     const LevelBounds& getBounds() const { return bounds; }
     const Definitions& getDefinitions() const { return definitions; }
+    // The items (the gems a run collects) the level was built with.
+    std::size_t getItemCount() const { return itemCount; }
     // False for the empty level of a file that is not a level (not JSON, or not an object) or of
     // one the reader refuses.
     bool hasContent() const { return loaded; }
@@ -90,5 +92,6 @@ private:
     std::vector<std::shared_ptr<Entity>> entities;
     bool loaded = false;
     std::vector<std::shared_ptr<Enemy>> enemies;
+    std::size_t itemCount = 0;
 };
 } // namespace Grimvale
