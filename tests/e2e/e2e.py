@@ -611,7 +611,8 @@ def journey(way):
             "level.finishLines": [time_line, "Death count: 0", gems_line, "New best!", "Press to continue"]})
         end = visit("end")
         expect_all(end, {"scene": "LevelMenu", "maxLevel": 1, "menu.focus": "level 2",
-                         "menu.records": [{"level": 1, "mark": "*", "time": f"{time:.2f} s"}]})
+                         "menu.records": [{"level": 1, "mark": "*", "time": f"{time:.2f} s",
+                                           "gems": str(value_at(plain, "level.gems"))}]})
         settings = json.loads((case.work / "save" / "settings.json").read_text())
         if settings.get("music") != 90:
             raise CheckFailed(f"settings.json holds {settings}, expected the music at 90")
