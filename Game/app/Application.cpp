@@ -353,11 +353,11 @@ std::optional<Records::Best> Application::getBest(int32_t levelId) const
     return found->second;
 }
 
-void Application::addFinish(int32_t levelId, double time, int32_t deaths)
+void Application::addFinish(int32_t levelId, double time, int32_t deaths, int32_t gems)
 {
-    if (levelId <= 0 || !(time >= 0.0) || deaths < 0)
+    if (levelId <= 0 || !(time >= 0.0) || deaths < 0 || gems < 0)
         return;
-    if (RecordsFile::keepBest(records, levelId, Best{time, deaths}))
+    if (RecordsFile::keepBest(records, levelId, Best{time, deaths, gems}))
         writeRecords();
 }
 
@@ -402,23 +402,13 @@ std::optional<Records::Best> Application::getMyBest(const std::string& fileName)
     return found->second;
 }
 
-void Application::addMyFinish(const std::string& fileName, double time, int32_t deaths)
+void Application::addMyFinish(const std::string& fileName, double time, int32_t deaths, int32_t gems)
 {
-    if (!MyRecordsFile::isRecordName(fileName) || !(time >= 0.0) || deaths < 0)
+    if (!MyRecordsFile::isRecordName(fileName) || !(time >= 0.0) || deaths < 0 || gems < 0)
         return;
-    const auto [found, added] = myRecords.emplace(fileName, Best{time, deaths});
-    bool beaten = added;
-    if (!added && time < found->second.time)
-    {
-        found->second.time = time;
-        beaten = true;
-    }
-    if (!added && deaths < found->second.deaths)
-    {
-        found->second.deaths = deaths;
-        beaten = true;
-    }
-    if (beaten)
+    const Best run{time, deaths, gems};
+    const auto [found, added] = myRecords.emplace(fileName, run);
+    if (added || keepBetter(found->second, run))
         writeMyRecords();
 }
 

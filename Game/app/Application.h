@@ -50,7 +50,7 @@ public:
     uint32_t getMaxLevel() const override { return maxLevel; }
 
     std::optional<Best> getBest(int32_t levelId) const override;
-    void addFinish(int32_t levelId, double time, int32_t deaths) override;
+    void addFinish(int32_t levelId, double time, int32_t deaths, int32_t gems) override;
 
     // Removes what writes killed half-way left in the save folder: the temporary files of
     // getSaveFolderFiles only, as the folder may be one the player shares with other programs.
@@ -64,7 +64,7 @@ public:
 
     std::string getLevelsFolder() const override;
     std::optional<Best> getMyBest(const std::string& fileName) const override;
-    void addMyFinish(const std::string& fileName, double time, int32_t deaths) override;
+    void addMyFinish(const std::string& fileName, double time, int32_t deaths, int32_t gems) override;
     void loadMyRecords();
     void writeMyRecords();
 

@@ -10,6 +10,7 @@ namespace Grimvale
 {
 class CheckPoint;
 class Level;
+class Object;
 class Physics;
 class Player;
 
@@ -31,6 +32,8 @@ public:
     virtual void setCheckPoint(const std::shared_ptr<CheckPoint>& checkPoint) = 0;
 
     virtual void onPlayerDied(Player& player) = 0;
+    // A runner touched an item and picked it up (the item is hidden already); the scene counts it.
+    virtual void onItemPickedUp(const Object& /*item*/) {}
     virtual void finish() = 0;
     virtual bool isFinished() const = 0;
 

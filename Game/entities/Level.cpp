@@ -159,7 +159,20 @@ void Level::buildObjects(const LevelFile& file, Registry& registry, Connections&
         if (entry.connectedEntityId)
             connections.emplace_back(object, *entry.connectedEntityId);
         place(object, entry.id, registry);
+        if (definition->type == OBJECT_TYPE_ITEM)
+            ++itemCount;
     }
+}
+
+std::size_t Level::countItems(const LevelFile& file, const Definitions& definitions)
+{
+    return static_cast<std::size_t>(
+        std::count_if(file.objects.begin(), file.objects.end(),
+                      [&definitions](const ObjectEntry& entry)
+                      {
+                          const auto definition = definitions.getObjectDefinition(entry.objectDefinitionId);
+                          return definition && definition->type == OBJECT_TYPE_ITEM;
+                      }));
 }
 
 std::shared_ptr<Object> Level::makeObject(const ObjectEntry& entry,

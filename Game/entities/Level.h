@@ -61,6 +61,11 @@ public:
     const std::vector<std::shared_ptr<Entity>>& getEntities() const { return entities; }
     const LevelBounds& getBounds() const { return bounds; }
     const Definitions& getDefinitions() const { return definitions; }
+    // The items (the gems a run collects) the level was built with.
+    std::size_t getItemCount() const { return itemCount; }
+    // The items a level file holds, without building it (for menus that show a level's gems): its
+    // objects whose definition is of the item kind, as many as a level built from it holds.
+    static std::size_t countItems(const LevelFile& file, const Definitions& definitions);
     // False for the empty level of a file that is not a level (not JSON, or not an object) or of
     // one the reader refuses.
     bool hasContent() const { return loaded; }
@@ -90,5 +95,6 @@ private:
     std::vector<std::shared_ptr<Entity>> entities;
     bool loaded = false;
     std::vector<std::shared_ptr<Enemy>> enemies;
+    std::size_t itemCount = 0;
 };
 } // namespace Grimvale

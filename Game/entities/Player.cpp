@@ -312,6 +312,8 @@ bool Player::touchEntity(const Contact& contact, const std::shared_ptr<Entity>& 
             object.setVisible(false);
             if (object.getBody())
                 object.getBody()->active = false;
+            if (const auto world = getScene())
+                world->onItemPickedUp(object);
         }
     }
     return true;

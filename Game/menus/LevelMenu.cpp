@@ -37,6 +37,11 @@ constexpr float RECORD_SCALE = 0.6F;
 const tessel::Vector2 STAR_OFFSET(80.0F, 55.0F);
 const tessel::Vector2 TIME_OFFSET(0.0F, -55.0F);
 const tessel::Color STAR_COLOR(253, 177, 70, 255);
+// Across from the star, the most gems of one run: a small diamond and the count right of it.
+const char* const GEMS_PICTURE = "diamond.png";
+const tessel::Vector2 GEMS_OFFSET(-85.0F, 55.0F);
+constexpr float GEMS_PICTURE_SCALE = 0.6F;
+constexpr float GEMS_TEXT_GAP = 14.0F;
 // Over the grid, in the band the first row leaves free.
 const tessel::Vector2 LOCKED_HINT_POSITION(0.0F, 325.0F);
 const tessel::Color LOCKED_HINT_COLOR(253, 177, 70, 255);
@@ -170,6 +175,27 @@ void LevelMenu::addRecordLabels(const std::shared_ptr<LevelDefinition>& definiti
         star->setColor(STAR_COLOR);
         star->setScale(tessel::Vector2(1.5F, 1.5F));
     }
+    if (best->gems > 0)
+        addGemsLabel(definition->getId(), best->gems, getButtonPosition(index) + GEMS_OFFSET, layer);
+}
+
+void LevelMenu::addGemsLabel(int32_t levelId, int32_t gems, const tessel::Vector2& position,
+                             const std::shared_ptr<tessel::scene::Layer>& layer)
+{
+    if (const auto picture = tessel::scene::Sprite::createFromFile(GEMS_PICTURE))
+    {
+        picture->setPosition(position);
+        picture->setScale(tessel::Vector2(GEMS_PICTURE_SCALE, GEMS_PICTURE_SCALE));
+        layer->addChild(picture);
+    }
+    const auto label =
+        tessel::gui::Label::create(RECORD_FONT, std::to_string(gems), tessel::Vector2(0.0F, 0.5F));
+    if (!label)
+        return;
+    label->setPosition(position + tessel::Vector2(GEMS_TEXT_GAP, 0.0F));
+    label->setScale(tessel::Vector2(RECORD_SCALE, RECORD_SCALE));
+    layer->addChild(label);
+    gemLabels[levelId] = label;
 }
 
 bool LevelMenu::addFocusAndHint(const std::shared_ptr<tessel::scene::Layer>& layer)
@@ -258,6 +284,12 @@ void LevelMenu::writeMenuReport(tessel::ReportWriter& writer) const
         {
             writer.Key(label->getText() == "*" ? "mark" : "time");
             writer.String(label->getText().c_str());
+        }
+        const auto gems = gemLabels.find(id);
+        if (gems != gemLabels.end())
+        {
+            writer.Key("gems");
+            writer.String(gems->second->getText().c_str());
         }
         writer.EndObject();
     }

@@ -26,9 +26,9 @@ class LevelDefinition;
 
 // One button per level of the level list, opened one after the other by the saved progress up
 // to the fourth level, and a Back button to the main menu. A finished level's button carries a
-// star and its best time. The focus starts on the newest open level; Enter, the pad's A and START
-// activate it, Escape, B and BACK return to the main menu. A locked level, when focused, says what
-// opens it.
+// star and its best time, and a diamond with the most gems of one run once any were collected. The focus
+// starts on the newest open level; Enter, the pad's A and START activate it, Escape, B and BACK return to the
+// main menu. A locked level, when focused, says what opens it.
 class LevelMenu : public MenuScreen
 {
 public:
@@ -56,6 +56,9 @@ public:
         return recordLabels;
     }
 
+    // The most gems of one run, by level id, for the levels where any were collected.
+    const std::map<int32_t, std::shared_ptr<tessel::gui::Label>>& getGemLabels() const { return gemLabels; }
+
     // Three columns, a row every 200 units downwards.
     static tessel::Vector2 getButtonPosition(std::size_t index);
     // What opens a locked level, e.g. "Finish level 2 to open".
@@ -77,6 +80,8 @@ private:
                         const std::shared_ptr<tessel::scene::Node>& menu, uint32_t progress);
     void addRecordLabels(const std::shared_ptr<LevelDefinition>& definition, std::size_t index,
                          const std::shared_ptr<tessel::scene::Layer>& layer);
+    void addGemsLabel(int32_t levelId, int32_t gems, const tessel::Vector2& position,
+                      const std::shared_ptr<tessel::scene::Layer>& layer);
     bool addFocusAndHint(const std::shared_ptr<tessel::scene::Layer>& layer);
     void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event) override;
     // To the main menu, or for a host picking the race's next level, to its friends.
@@ -88,6 +93,7 @@ private:
     std::shared_ptr<tessel::gui::Button> backButton;
     std::map<std::shared_ptr<tessel::gui::Button>, std::shared_ptr<LevelDefinition>> levelButtons;
     std::map<int32_t, std::vector<std::shared_ptr<tessel::gui::Label>>> recordLabels;
+    std::map<int32_t, std::shared_ptr<tessel::gui::Label>> gemLabels;
     // The focus walks the buttons in list order, Back last.
     std::vector<std::shared_ptr<tessel::gui::Button>> buttonsInOrder;
     std::shared_ptr<tessel::gui::Label> lockedHint;

@@ -23,7 +23,7 @@ const tessel::audio::Guid FINISH_JINGLE =
     tessel::audio::Guid::parse(SoundEvents::LEVEL_FINISHED).value_or(tessel::audio::Guid());
 } // namespace
 
-void FinishResults::finish(tessel::scene::Layer& uiLayer, const Game& game, float elapsedTime, int32_t deaths)
+void FinishResults::finish(tessel::scene::Layer& uiLayer, const Game& game, const Run& run)
 {
     // Only real levels count as progress: the test level is 0, and a negative id must not turn
     // into a huge unsigned one.
@@ -33,11 +33,18 @@ void FinishResults::finish(tessel::scene::Layer& uiLayer, const Game& game, floa
     SoundManager::getInstance().playSound(FINISH_JINGLE);
 
     char timeText[64];
-    std::snprintf(timeText, sizeof(timeText), "Time: %.2f seconds", static_cast<double>(elapsedTime));
+    std::snprintf(timeText, sizeof(timeText), "Time: %.2f seconds", static_cast<double>(run.elapsedTime));
     addLine(uiLayer, timeText, 0.0F);
-    addLine(uiLayer, "Death count: " + std::to_string(deaths), -50.0F);
-    showRecord(uiLayer, game, elapsedTime, deaths);
-    showNotices(uiLayer);
+    addLine(uiLayer, "Death count: " + std::to_string(run.deaths), -50.0F);
+    // Above the time, where nothing else stands: the lines below keep their places.
+    float noticesBottom = NOTICES_BOTTOM;
+    if (run.gemTotal > 0)
+    {
+        addLine(uiLayer, describeGems(run.gems, run.gemTotal), GEMS_Y);
+        noticesBottom += GEMS_Y;
+    }
+    showRecord(uiLayer, game, run);
+    showNotices(uiLayer, noticesBottom);
     continueLabel = addLine(uiLayer, "Press to continue", -150.0F);
     if (continueLabel)
         continueLabel->setVisible(false);
@@ -50,17 +57,16 @@ void FinishResults::step()
         continueLabel->setVisible(true);
 }
 
-void FinishResults::showRecord(tessel::scene::Layer& uiLayer, const Game& game, float elapsedTime,
-                               int32_t deaths)
+void FinishResults::showRecord(tessel::scene::Layer& uiLayer, const Game& game, const Run& run)
 {
-    const auto time = static_cast<double>(elapsedTime);
+    const auto time = static_cast<double>(run.elapsedTime);
     // The player's own levels keep their bests by file name, apart from the game's levels.
     if (const MyLevelGame* own = MyLevelGame::of(&game))
     {
         if (!theMyLevels)
             return;
         const auto best = theMyLevels->getMyBest(own->getRecordName());
-        theMyLevels->addMyFinish(own->getRecordName(), time, deaths);
+        theMyLevels->addMyFinish(own->getRecordName(), time, run.deaths, run.gems);
         showBest(uiLayer, best, time);
         return;
     }
@@ -68,7 +74,7 @@ void FinishResults::showRecord(tessel::scene::Layer& uiLayer, const Game& game, 
     if (!theRecords || game.id <= 0)
         return;
     const auto best = theRecords->getBest(game.id);
-    theRecords->addFinish(game.id, time, deaths);
+    theRecords->addFinish(game.id, time, run.deaths, run.gems);
     showBest(uiLayer, best, time);
 }
 
@@ -85,18 +91,23 @@ void FinishResults::showBest(tessel::scene::Layer& uiLayer, const std::optional<
     addLine(uiLayer, bestText, -100.0F);
 }
 
-void FinishResults::showNotices(tessel::scene::Layer& uiLayer)
+void FinishResults::showNotices(tessel::scene::Layer& uiLayer, float bottom)
 {
     // Above the times: a progress or record that could not be saved.
     if (!theNotices)
         return;
-    float y = 60.0F;
+    float y = bottom;
     for (const auto& line : theNotices->take())
     {
         if (const auto label = addLine(uiLayer, line, y))
             label->setScale(tessel::Vector2(Notices::SCALE, Notices::SCALE));
         y += 30.0F;
     }
+}
+
+std::string FinishResults::describeGems(int32_t gems, int32_t total)
+{
+    return "Gems: " + std::to_string(gems) + " / " + std::to_string(total);
 }
 
 std::shared_ptr<tessel::gui::Label> FinishResults::addLine(tessel::scene::Layer& uiLayer,

@@ -131,7 +131,10 @@ bool GameScene::init()
         raceRandom = std::make_unique<tessel::RandomStream>(RACE_RANDOM_SEED);
     level = Level::create(game->fileName, std::weak_ptr<GameWorld>(sharedScene()));
     if (level)
+    {
         worldLayer->addChild(level);
+        gemTally.setTotal(static_cast<int32_t>(level->getItemCount()));
+    }
     else
         // Nothing to play, but the scene still answers Escape.
         tessel::log("Failed to load level %s", game->fileName.c_str());
@@ -140,6 +143,7 @@ bool GameScene::init()
     startLabel = LevelSetup::createStartLabel();
     if (startLabel)
         uiLayer->addChild(startLabel);
+    gemCounter.show(*uiLayer, gemTally.getTotal());
 
     camera = worldLayer->getCamera();
     camera->setZoom(CAMERA_ZOOM);
@@ -295,6 +299,7 @@ int32_t GameScene::getSpawnDirection() const
 void GameScene::setCheckPoint(const std::shared_ptr<CheckPoint>& newCheckPoint)
 {
     checkPoint = newCheckPoint;
+    gemTally.keepCollected();
     // The fallen come back at the new checkpoint, on their next press.
     for (const auto& player : players)
         if (!player->isAlive())
@@ -308,6 +313,12 @@ void GameScene::updateGoalPosition()
         return;
     if (const auto goal = StepRules::goalAfter(*level, checkPoint.get()))
         goalPosition = *goal;
+}
+
+void GameScene::onItemPickedUp(const Object& item)
+{
+    gemTally.collect(item);
+    gemCounter.setCollected(gemTally.getCollected());
 }
 
 void GameScene::onPlayerDied(Player& /*player*/)
@@ -341,6 +352,8 @@ void GameScene::restart()
             entity->reset();
     for (const auto& player : players)
         player->reset();
+    gemTally.restart();
+    gemCounter.setCollected(gemTally.getCollected());
 }
 
 void GameScene::finish()
@@ -349,7 +362,8 @@ void GameScene::finish()
     if (finished)
         return;
     finished = true;
-    finishResults.finish(*uiLayer, *game, elapsedTime, getDeathCount());
+    finishResults.finish(*uiLayer, *game,
+                         {elapsedTime, getDeathCount(), gemTally.getCollected(), gemTally.getTotal()});
 }
 
 int32_t GameScene::getDeathCount() const

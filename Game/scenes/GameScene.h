@@ -4,6 +4,8 @@
 #include "scenes/DeviceJoining.h"
 #include "scenes/FinishResults.h"
 #include "scenes/FixedStepClock.h"
+#include "scenes/GemCounter.h"
+#include "scenes/GemTally.h"
 #include "scenes/LevelCamera.h"
 #include "scenes/PauseScreen.h"
 #include "scenes/ReportedScene.h"
@@ -41,10 +43,10 @@ class RaceStepper;
 
 // Plays one level: builds it and its physics world, gives everyone who presses a button a runner,
 // steps the simulation at 60 steps per second, follows the leading runner with the camera,
-// restarts after the deaths, and after the finish shows time and deaths and leads on. The scene
-// keeps the level's state and the order of its steps; its helpers do the jobs: `LevelSetup`,
-// `DeviceJoining` (with the `JoiningRules` an online race shares), `LevelCamera`, `StepRules`,
-// `FinishResults`, `PauseScreen` and `LevelReport`.
+// restarts after the deaths, counts the gems, and after the finish shows time, deaths and gems and
+// leads on. The scene keeps the level's state and the order of its steps; its helpers do the jobs:
+// `LevelSetup`, `DeviceJoining` (with the `JoiningRules` an online race shares), `LevelCamera`,
+// `StepRules`, `GemTally` with its `GemCounter`, `FinishResults`, `PauseScreen` and `LevelReport`.
 class GameScene : public tessel::scene::Scene, public GameWorld, public ReportedScene
 {
 public:
@@ -89,6 +91,7 @@ public:
     int32_t getSpawnDirection() const override;
     void setCheckPoint(const std::shared_ptr<CheckPoint>& newCheckPoint) override;
     void onPlayerDied(Player& player) override;
+    void onItemPickedUp(const Object& item) override;
     void finish() override;
     bool isFinished() const override { return finished; }
     // Whether a press now leads on from the finish screen.
@@ -128,6 +131,10 @@ public:
     uint64_t getPhysicsStepCount() const { return physicsStepCount; }
     bool isRunning() const { return running; }
     int32_t getDeathCount() const;
+    // The level's gems: how many it holds, how many the runners have collected in this run.
+    int32_t getGemTotal() const { return gemTally.getTotal(); }
+    int32_t getGemsCollected() const { return gemTally.getCollected(); }
+    const GemCounter& getGemCounter() const { return gemCounter; }
     // Death stings played: one per step in which someone died.
     int32_t getDeathStingCount() const { return stepRules.getDeathStings(); }
     // The level's theme as the level list names it.
@@ -174,6 +181,8 @@ private:
     std::shared_ptr<LevelDefinition> nextLevel;
 
     StepRules stepRules;
+    GemTally gemTally;
+    GemCounter gemCounter;
     FinishResults finishResults;
     PauseScreen pauseScreen;
     DeviceJoining deviceJoining{*this, pauseScreen};

@@ -45,6 +45,10 @@ void LevelReport::write(tessel::ReportWriter& writer, const GameScene& scene)
     writer.Double(static_cast<double>(scene.getElapsedTime()));
     writer.Key("deaths");
     writer.Int(scene.getDeathCount());
+    writer.Key("gems");
+    writer.Int(scene.getGemsCollected());
+    writer.Key("gemsTotal");
+    writer.Int(scene.getGemTotal());
     writer.Key("physicsSteps");
     writer.Uint64(scene.getPhysicsStepCount());
     writer.Key("paused");

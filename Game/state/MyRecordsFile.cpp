@@ -29,6 +29,7 @@ std::string parseLevel(const rapidjson::Value& level, MyRecordsFile::Table& tabl
     const auto file = level.FindMember("file");
     const auto time = level.FindMember("bestTime");
     const auto deaths = level.FindMember("fewestDeaths");
+    const auto gems = level.FindMember("gems");
     if (file == level.MemberEnd() || !file->value.IsString())
         return "a level without a string \"file\"";
     const std::string name(file->value.GetString(), file->value.GetStringLength());
@@ -41,7 +42,11 @@ std::string parseLevel(const rapidjson::Value& level, MyRecordsFile::Table& tabl
         return "a \"bestTime\" out of range";
     if (deaths == level.MemberEnd() || !deaths->value.IsInt() || deaths->value.GetInt() < 0)
         return "a level without a non-negative integer \"fewestDeaths\"";
-    if (!table.emplace(name, Records::Best{seconds, deaths->value.GetInt()}).second)
+    // Files written before gems were counted have none: no gems kept.
+    if (gems != level.MemberEnd() && (!gems->value.IsInt() || gems->value.GetInt() < 0))
+        return "a \"gems\" that is no non-negative integer";
+    const int32_t mostGems = gems == level.MemberEnd() ? 0 : gems->value.GetInt();
+    if (!table.emplace(name, Records::Best{seconds, deaths->value.GetInt(), mostGems}).second)
         return "a level listed twice";
     return {};
 }
@@ -103,6 +108,8 @@ std::string MyRecordsFile::format(const Table& table)
         writer.Double(best.time);
         writer.Key("fewestDeaths");
         writer.Int(best.deaths);
+        writer.Key("gems");
+        writer.Int(best.gems);
         writer.EndObject();
     }
     writer.EndArray();

@@ -9,7 +9,8 @@
 namespace Grimvale
 {
 // The records of the player's own levels, a JSON file beside records.json, keyed by level file name:
-//   {"version": 1, "levels": [{"file": "bridge.lvl", "bestTime": 12.5, "fewestDeaths": 0}]}
+//   {"version": 1, "levels": [{"file": "bridge.lvl", "bestTime": 12.5, "fewestDeaths": 0, "gems": 7}]}
+// "gems" (the most gems collected in one finished run) may be missing, as in older files: none.
 // Written crash-safe through a temporary file. A file that cannot be trusted is set aside as
 // "<name>.damaged" (the newest kept) and the player starts with empty records for these levels.
 class MyRecordsFile

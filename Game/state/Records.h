@@ -6,7 +6,8 @@
 namespace Grimvale
 {
 // The player's records as the game scene and the level menu see them: for each finished level the
-// best time and the fewest deaths, each kept on its own. The application keeps and saves them.
+// best time, the fewest deaths and the most gems collected in one run, each kept on its own. The
+// application keeps and saves them.
 class Records
 {
 public:
@@ -14,14 +15,19 @@ public:
     {
         double time = 0.0; // seconds
         int32_t deaths = 0;
+        int32_t gems = 0;
     };
 
     virtual ~Records() = default;
 
     // The level's best, or nothing while it has never been finished.
     virtual std::optional<Best> getBest(int32_t levelId) const = 0;
-    // Counts a finished run: a better time or fewer deaths replace the old ones.
-    virtual void addFinish(int32_t levelId, double time, int32_t deaths) = 0;
+    // Counts a finished run: a better time, fewer deaths or more gems replace the old ones.
+    virtual void addFinish(int32_t levelId, double time, int32_t deaths, int32_t gems) = 0;
+
+    // Counts a run into a best, each figure on its own (the best time and the most gems may come
+    // from different runs); true when anything changed.
+    static bool keepBetter(Best& best, const Best& run);
 };
 
 // The running game's records; null while no application runs.

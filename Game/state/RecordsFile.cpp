@@ -30,6 +30,7 @@ std::string parseLevel(const rapidjson::Value& level, RecordsFile::Table& table)
     const auto finished = level.FindMember("finished");
     const auto time = level.FindMember("bestTime");
     const auto deaths = level.FindMember("fewestDeaths");
+    const auto gems = level.FindMember("gems");
     if (id == level.MemberEnd() || !id->value.IsInt() || id->value.GetInt() <= 0)
         return "a level without a positive integer \"id\"";
     if (finished == level.MemberEnd() || !finished->value.IsBool())
@@ -44,7 +45,11 @@ std::string parseLevel(const rapidjson::Value& level, RecordsFile::Table& table)
         return "a \"bestTime\" out of range";
     if (deaths == level.MemberEnd() || !deaths->value.IsInt() || deaths->value.GetInt() < 0)
         return "a level without a non-negative integer \"fewestDeaths\"";
-    if (!table.emplace(id->value.GetInt(), Records::Best{seconds, deaths->value.GetInt()}).second)
+    // Files written before gems were counted have none: no gems kept.
+    if (gems != level.MemberEnd() && (!gems->value.IsInt() || gems->value.GetInt() < 0))
+        return "a \"gems\" that is no non-negative integer";
+    const int32_t mostGems = gems == level.MemberEnd() ? 0 : gems->value.GetInt();
+    if (!table.emplace(id->value.GetInt(), Records::Best{seconds, deaths->value.GetInt(), mostGems}).second)
         return "a level listed twice";
     return {};
 }
@@ -100,6 +105,8 @@ std::string RecordsFile::format(const Table& table)
         writer.Double(best.time);
         writer.Key("fewestDeaths");
         writer.Int(best.deaths);
+        writer.Key("gems");
+        writer.Int(best.gems);
         writer.EndObject();
     }
     writer.EndArray();
@@ -187,21 +194,7 @@ RecordsFile::Merged RecordsFile::writeMerged(Table& table, std::string* reason) 
 bool RecordsFile::keepBest(Table& table, int32_t levelId, const Records::Best& run)
 {
     const auto [found, added] = table.emplace(levelId, run);
-    if (added)
-        return true;
-    // The best time and the fewest deaths may come from different runs.
-    bool beaten = false;
-    if (run.time < found->second.time)
-    {
-        found->second.time = run.time;
-        beaten = true;
-    }
-    if (run.deaths < found->second.deaths)
-    {
-        found->second.deaths = run.deaths;
-        beaten = true;
-    }
-    return beaten;
+    return added || Records::keepBetter(found->second, run);
 }
 
 bool RecordsFile::setAside(std::string& error) const

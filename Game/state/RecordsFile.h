@@ -10,7 +10,9 @@
 namespace Grimvale
 {
 // The records on disk, a JSON file beside the save:
-//   {"version": 1, "levels": [{"id": 1, "finished": true, "bestTime": 12.5, "fewestDeaths": 0}]}
+//   {"version": 1, "levels": [{"id": 1, "finished": true, "bestTime": 12.5, "fewestDeaths": 0, "gems": 7}]}
+// "gems", the most gems collected in one finished run, may be missing (files written before
+// gems were counted): no gems then.
 // Writes replace the file through a temporary one, so a crash leaves the old or the new file. A
 // file that cannot be trusted is set aside as "<name>.damaged" (the newest kept), so the player
 // starts with empty records instead of losing them silently or the game stopping; one that cannot
@@ -47,13 +49,13 @@ public:
         DAMAGED_FILE_KEPT // nothing written: the file is damaged and could not be set aside
     };
     // Stores table together with what the file holds now (another game may have written it
-    // since): every level of either, and for each the better time and the fewer deaths, each on
-    // its own; table takes the merged records. A damaged file is set aside first; one that cannot
-    // be, or one that cannot be read, is left as it is. reason says why when nothing was written.
+    // since): every level of either, and for each the better time, the fewer deaths and the more
+    // gems, each on its own; table takes the merged records. A damaged file is set aside first; one that
+    // cannot be, or one that cannot be read, is left as it is. reason says why when nothing was written.
     Merged writeMerged(Table& table, std::string* reason = nullptr) const;
 
-    // Counts a finished run into table: a new level, a better time or fewer deaths. True when
-    // anything changed.
+    // Counts a finished run into table: a new level, a better time, fewer deaths or more gems. True
+    // when anything changed.
     static bool keepBest(Table& table, int32_t levelId, const Records::Best& run);
 
     const std::string& getPath() const { return path; }

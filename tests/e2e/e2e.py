@@ -602,20 +602,23 @@ def journey(way):
         # The level's time as the plain run's finish screen shows it (its report's elapsedTime runs on).
         time_line = value_at(plain, "level.finishLines")[0]
         time = float(re.match(r"Time: ([0-9.]+) seconds$", time_line)[1])
+        # The gems the run collected, out of the level's nine.
+        gems_line = f"Gems: {value_at(plain, 'level.gems')} / 9"
         expect_all(visit("finish"), {
             # The finish screen's time is the plain run's: the menus, the pause and the other
             # device changed nothing in the level.
             "scene": "GameScene", "level.id": 1, "level.finished": True, "level.deaths": 0,
-            "level.finishLines": [time_line, "Death count: 0", "New best!", "Press to continue"]})
+            "level.finishLines": [time_line, "Death count: 0", gems_line, "New best!", "Press to continue"]})
         end = visit("end")
         expect_all(end, {"scene": "LevelMenu", "maxLevel": 1, "menu.focus": "level 2",
-                         "menu.records": [{"level": 1, "mark": "*", "time": f"{time:.2f} s"}]})
+                         "menu.records": [{"level": 1, "mark": "*", "time": f"{time:.2f} s",
+                                           "gems": str(value_at(plain, "level.gems"))}]})
         settings = json.loads((case.work / "save" / "settings.json").read_text())
         if settings.get("music") != 90:
             raise CheckFailed(f"settings.json holds {settings}, expected the music at 90")
         # The same visit again: the level's best stands, so the finish says so.
         expect(visit("finish", fresh=False), "level.finishLines",
-               [time_line, "Death count: 0", f"Best: {time:.2f} seconds", "Press to continue"])
+               [time_line, "Death count: 0", gems_line, f"Best: {time:.2f} seconds", "Press to continue"])
     return check
 
 

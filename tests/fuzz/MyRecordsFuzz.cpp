@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         again.size() != table.size())
         std::abort();
     for (const auto& [name, best] : table)
-        if (again.count(name) == 0 || again.at(name).deaths != best.deaths)
+        if (again.count(name) == 0 || again.at(name).deaths != best.deaths ||
+            again.at(name).gems != best.gems)
             std::abort();
     return 0;
 }

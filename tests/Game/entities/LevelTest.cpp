@@ -148,6 +148,39 @@ TEST_F(LevelTest, AMissingDefinitionIsLoggedAndSkipped)
     EXPECT_EQ(1U, world->level->getEnemies().size());
 }
 
+TEST_F(LevelTest, ItemsAreCountedAsBuiltAndStraightFromTheFile)
+{
+    // An item (48), a plain object, an item of a missing definition, a second item.
+    LevelText level;
+    level.objects = object(48, 0.0F, 200.0F) + ", " + object(1, 0.0F, 0.0F) + ", " +
+                    object(999, 80.0F, 0.0F) + ", " + object(48, 400.0F, 200.0F);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(build(level));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(world->level->getItemCount(), 2U);
+    EXPECT_EQ(Grimvale::Level::countItems(Grimvale::LevelFile::read(world->level->getFileName()),
+                                          world->level->getDefinitions()),
+              2U);
+
+    // The shipped levels: as many counted in the file as built.
+    const struct
+    {
+        const char* file;
+        std::size_t items;
+    } shipped[] = {{"001.lvl", 9}, {"002.lvl", 6}, {"003.lvl", 14}, {"004.lvl", 1},
+                   {"005.lvl", 6}, {"006.lvl", 5}, {"007.lvl", 10}};
+    for (const auto& c : shipped)
+    {
+        SCOPED_TRACE(c.file);
+        world = testing_support::TestWorld::create();
+        ASSERT_TRUE(world->loadLevel(c.file));
+        EXPECT_EQ(world->level->getItemCount(), c.items);
+        EXPECT_EQ(
+            Grimvale::Level::countItems(Grimvale::LevelFile::read(c.file), world->level->getDefinitions()),
+            c.items);
+    }
+}
+
 TEST_F(LevelTest, ConnectionsGoToTheFirstEntityOfAnId)
 {
     LevelText level;

@@ -110,8 +110,8 @@ TEST_F(MenuTest, FinishedLevelsCarryAStarAndTheirBestTime)
     testing_support::TempDirectory saveFolder;
     tessel::setArgs({"grimvale", "--renderer", "empty", "--save-dir", saveFolder.path()});
     Application application;
-    application.addFinish(1, 12.5, 2);
-    application.addFinish(5, 61.25, 0);
+    application.addFinish(1, 12.5, 2, 7);
+    application.addFinish(5, 61.25, 0, 0);
 
     const auto menu = LevelMenu::create(sevenLevels());
     ASSERT_EQ(menu->getRecordLabels().size(), 2U);
@@ -135,6 +135,13 @@ TEST_F(MenuTest, FinishedLevelsCarryAStarAndTheirBestTime)
             EXPECT_LT(std::abs(label->getPosition().y - c.button.y), 75.0F);
         }
     }
+    // The most gems beside the star, on the button's picture; none where no gem was collected.
+    ASSERT_EQ(menu->getGemLabels().size(), 1U);
+    const auto& gems = menu->getGemLabels().at(1);
+    EXPECT_EQ(gems->getText(), "7");
+    EXPECT_LT(std::abs(gems->getPosition().x - -300.0F), 100.0F);
+    EXPECT_LT(std::abs(gems->getPosition().y - 200.0F), 75.0F);
+    EXPECT_LT(gems->getPosition().x, -300.0F); // left of the middle, across from the star
 }
 
 TEST_F(MenuTest, SevenLevelsFillTwoRowsAndStartTheThird)

@@ -133,8 +133,8 @@ TEST_F(MyLevelsMenuTest, TheListShowsTheLevelFilesByNameWithTheirBests)
     writeLevel("a2.lvl", goodLevel());
     writeLevel("Cliffs.LVL", goodLevel());
     writeLevel("notes.txt", "not a level");
-    application->addMyFinish("a10.lvl", 12.5, 3);
-    application->addMyFinish("b.lvl", 61.25, 1);
+    application->addMyFinish("a10.lvl", 12.5, 3, 0);
+    application->addMyFinish("b.lvl", 61.25, 1, 0);
 
     const auto menu = openFromMainMenu();
     ASSERT_TRUE(menu);

@@ -58,32 +58,41 @@ TEST_F(MyRecordsFileTest, OwnLevelsKeepTheirBestByFileNameBesideTheGamesRecords)
     application.loadMyRecords();
     EXPECT_FALSE(application.getMyBest("bridge.lvl"));
 
-    // Each run against the best: a better time and fewer deaths are kept each on its own.
+    // Each run against the best: a better time, fewer deaths and more gems are kept each on its own.
     const struct
     {
         double time;
         int32_t deaths;
+        int32_t gems;
         double bestTime;
         int32_t fewestDeaths;
-    } runs[] = {{20.0, 2, 20.0, 2}, {25.0, 5, 20.0, 2}, {18.0, 4, 18.0, 2}, {30.0, 1, 18.0, 1}};
+        int32_t mostGems;
+    } runs[] = {{20.0, 2, 1, 20.0, 2, 1},
+                {25.0, 5, 3, 20.0, 2, 3},
+                {18.0, 4, 0, 18.0, 2, 3},
+                {30.0, 1, 2, 18.0, 1, 3}};
     for (const auto& run : runs)
     {
-        SCOPED_TRACE(run.time);
-        application.addMyFinish("bridge.lvl", run.time, run.deaths);
+        SCOPED_TRACE(testing::Message()
+                     << run.time << " s, " << run.deaths << " deaths, " << run.gems << " gems");
+        application.addMyFinish("bridge.lvl", run.time, run.deaths, run.gems);
         const auto stored = MyRecordsFile(path).read();
         ASSERT_EQ(stored.count("bridge.lvl"), 1U);
         EXPECT_EQ(stored.at("bridge.lvl").time, run.bestTime);
         EXPECT_EQ(stored.at("bridge.lvl").deaths, run.fewestDeaths);
+        EXPECT_EQ(stored.at("bridge.lvl").gems, run.mostGems);
     }
-    application.addMyFinish("Tower of Crows.lvl", 61.25, 0);
+    application.addMyFinish("Tower of Crows.lvl", 61.25, 0, 0);
     EXPECT_EQ(readText(path),
               "{\"version\":1,\"levels\":[{\"file\":\"Tower of Crows.lvl\",\"bestTime\":61.25,"
-              "\"fewestDeaths\":0},{\"file\":\"bridge.lvl\",\"bestTime\":18.0,\"fewestDeaths\":1}]}\n");
+              "\"fewestDeaths\":0,\"gems\":0},{\"file\":\"bridge.lvl\",\"bestTime\":18.0,"
+              "\"fewestDeaths\":1,\"gems\":3}]}\n");
     // Names that are no plain file name, and nonsense runs, keep nothing.
     for (const char* name : {"", "../escape.lvl", "a/b.lvl", "tab\t.lvl"})
-        application.addMyFinish(name, 1.0, 0);
-    application.addMyFinish("bridge.lvl", -1.0, 0);
-    application.addMyFinish("bridge.lvl", 1.0, -1);
+        application.addMyFinish(name, 1.0, 0, 0);
+    application.addMyFinish("bridge.lvl", -1.0, 0, 0);
+    application.addMyFinish("bridge.lvl", 1.0, -1, 0);
+    application.addMyFinish("bridge.lvl", 1.0, 0, -1);
     EXPECT_EQ(MyRecordsFile(path).read().size(), 2U);
     // The game's own records file is not touched.
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/records.json"));
@@ -92,6 +101,37 @@ TEST_F(MyRecordsFileTest, OwnLevelsKeepTheirBestByFileNameBesideTheGamesRecords)
     restarted.loadMyRecords();
     ASSERT_TRUE(restarted.getMyBest("Tower of Crows.lvl"));
     EXPECT_EQ(restarted.getMyBest("Tower of Crows.lvl")->time, 61.25);
+    ASSERT_TRUE(restarted.getMyBest("bridge.lvl"));
+    EXPECT_EQ(restarted.getMyBest("bridge.lvl")->gems, 3);
+}
+
+TEST_F(MyRecordsFileTest, FilesWithAndWithoutGemsAreRead)
+{
+    const struct
+    {
+        const char* name;
+        const char* level;
+        int32_t gems;
+    } files[] = {
+        {"written before gems", R"({"file": "a.lvl", "bestTime": 2.5, "fewestDeaths": 1})", 0},
+        {"no gems", R"({"file": "a.lvl", "bestTime": 2.5, "fewestDeaths": 1, "gems": 0})", 0},
+        {"five gems", R"({"file": "a.lvl", "bestTime": 2.5, "fewestDeaths": 1, "gems": 5})", 5},
+    };
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        writeText(path, std::string(R"({"version": 1, "levels": [)") + file.level + "]}");
+        testing::internal::CaptureStderr();
+        const auto table = MyRecordsFile(path).read();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(table.count("a.lvl"), 1U);
+        EXPECT_EQ(table.at("a.lvl").time, 2.5);
+        EXPECT_EQ(table.at("a.lvl").deaths, 1);
+        EXPECT_EQ(table.at("a.lvl").gems, file.gems);
+        // Written back with its gems, and read as it was.
+        ASSERT_TRUE(MyRecordsFile(path).write(table));
+        EXPECT_EQ(MyRecordsFile(path).read().at("a.lvl").gems, file.gems);
+    }
 }
 
 TEST_F(MyRecordsFileTest, ADamagedFileIsSetAsideAndPlayStartsWithEmptyRecords)
@@ -113,7 +153,14 @@ TEST_F(MyRecordsFileTest, ADamagedFileIsSetAsideAndPlayStartsWithEmptyRecords)
         {"negative time",
          R"({"version": 1, "levels": [{"file": "a.lvl", "bestTime": -1, "fewestDeaths": 0}]})",
          "a \"bestTime\" out of range"},
+        {"negative gems",
+         R"({"version": 1, "levels": [{"file": "a.lvl", "bestTime": 1, "fewestDeaths": 0, "gems": -2}]})",
+         "a \"gems\" that is no non-negative integer"},
         {"twice", "{\"version\": 1, \"levels\": [" + level + "," + level + "]}", "a level listed twice"},
+        // Apart from the other bad gems: the log would fold two identical lines in a row into one.
+        {"gems as text",
+         R"({"version": 1, "levels": [{"file": "a.lvl", "bestTime": 1, "fewestDeaths": 0, "gems": "2"}]})",
+         "a \"gems\" that is no non-negative integer"},
         {"too big", "{\"version\": 1, \"levels\": []}" + std::string(MyRecordsFile::MAX_FILE_SIZE, ' '),
          "too big"},
     };
@@ -130,7 +177,7 @@ TEST_F(MyRecordsFileTest, ADamagedFileIsSetAsideAndPlayStartsWithEmptyRecords)
             << log;
         EXPECT_EQ(readText(path + ".damaged"), c.text);
         EXPECT_FALSE(std::filesystem::exists(path));
-        application.addMyFinish("a.lvl", 2.0, 0);
+        application.addMyFinish("a.lvl", 2.0, 0, 0);
         EXPECT_EQ(MyRecordsFile(path).read().size(), 1U);
         std::filesystem::remove(path);
     }
@@ -158,7 +205,7 @@ TEST_F(MyRecordsFileTest, APipeInItsPlaceIsNotWaitedOnAndIsMovedAsideBeforeTheFi
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("cannot be read (a pipe, not a regular file)"), std::string::npos) << log;
     testing::internal::CaptureStderr();
-    application.addMyFinish("a.lvl", 2.0, 0);
+    application.addMyFinish("a.lvl", 2.0, 0, 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("set aside as " + path + ".unreadable"),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::is_fifo(path + ".unreadable"));

@@ -122,7 +122,7 @@ const PlayerFile PLAYER_FILES[] = {
          return RecordsFile(path).write(table);
      },
      [](Application& application) { application.loadRecords(); },
-     [](Application& application, int step) { application.addFinish(5 + step, 10.0, 0); }},
+     [](Application& application, int step) { application.addFinish(5 + step, 10.0, 0, 0); }},
     {"Settings", SettingsFile::FILE_NAME, "Settings file", "Settings", "using the defaults",
      "Settings could not be read: using the defaults",
      [](const std::string& path, int version) { return SettingsFile(path).write(settingsVersion(version)); },
@@ -144,7 +144,7 @@ const PlayerFile PLAYER_FILES[] = {
      },
      [](Application& application) { application.loadMyRecords(); },
      [](Application& application, int step)
-     { application.addMyFinish("level" + std::to_string(step) + ".lvl", 10.0, 0); }},
+     { application.addMyFinish("level" + std::to_string(step) + ".lvl", 10.0, 0, 0); }},
 };
 
 class PlayerFileTest : public ::testing::TestWithParam<PlayerFile>

@@ -77,23 +77,26 @@ TEST_F(RecordsFileTest, AFinishedLevelIsWrittenBesideTheSave)
     application.loadRecords();
     EXPECT_FALSE(application.getBest(2).has_value());
 
-    application.addFinish(2, 12.5, 3);
+    application.addFinish(2, 12.5, 3, 4);
     EXPECT_EQ(readText(path), "{\"version\":1,\"levels\":[{\"id\":2,\"finished\":true,\"bestTime\":12.5,"
-                              "\"fewestDeaths\":3}]}\n");
+                              "\"fewestDeaths\":3,\"gems\":4}]}\n");
     // The test level and nonsense runs keep no records.
-    application.addFinish(0, 1.0, 0);
-    application.addFinish(3, -1.0, 0);
-    application.addFinish(4, 1.0, -2);
+    application.addFinish(0, 1.0, 0, 0);
+    application.addFinish(3, -1.0, 0, 0);
+    application.addFinish(4, 1.0, -2, 0);
+    application.addFinish(5, 1.0, 0, -1);
 
     Application restarted;
     restarted.loadRecords();
     ASSERT_TRUE(restarted.getBest(2).has_value());
     EXPECT_EQ(restarted.getBest(2)->time, 12.5);
     EXPECT_EQ(restarted.getBest(2)->deaths, 3);
-    EXPECT_FALSE(restarted.getBest(0) || restarted.getBest(3) || restarted.getBest(4));
+    EXPECT_EQ(restarted.getBest(2)->gems, 4);
+    EXPECT_FALSE(restarted.getBest(0) || restarted.getBest(3) || restarted.getBest(4) ||
+                 restarted.getBest(5));
 }
 
-TEST_F(RecordsFileTest, AWorseRunKeepsTheBestTimeAndTheFewestDeathsEachOnItsOwn)
+TEST_F(RecordsFileTest, AWorseRunKeepsTheBestTimeTheFewestDeathsAndTheMostGemsEachOnItsOwn)
 {
     startEngineWithSaveDir();
     Application application;
@@ -102,22 +105,83 @@ TEST_F(RecordsFileTest, AWorseRunKeepsTheBestTimeAndTheFewestDeathsEachOnItsOwn)
     {
         double time;
         int32_t deaths;
+        int32_t gems;
         double bestTime;
         int32_t fewestDeaths;
-    } runs[] = {
-        {20.0, 2, 20.0, 2}, {25.0, 5, 20.0, 2}, {18.0, 4, 18.0, 2}, {30.0, 1, 18.0, 1}, {18.0, 1, 18.0, 1}};
+        int32_t mostGems;
+    } runs[] = {{20.0, 2, 3, 20.0, 2, 3}, {25.0, 5, 1, 20.0, 2, 3}, {18.0, 4, 0, 18.0, 2, 3},
+                {30.0, 1, 2, 18.0, 1, 3}, {40.0, 6, 9, 18.0, 1, 9}, {18.0, 1, 9, 18.0, 1, 9}};
     for (const auto& run : runs)
     {
-        SCOPED_TRACE(run.time);
-        application.addFinish(1, run.time, run.deaths);
+        SCOPED_TRACE(testing::Message()
+                     << run.time << " s, " << run.deaths << " deaths, " << run.gems << " gems");
+        application.addFinish(1, run.time, run.deaths, run.gems);
         EXPECT_EQ(application.getBest(1)->time, run.bestTime);
         EXPECT_EQ(application.getBest(1)->deaths, run.fewestDeaths);
+        EXPECT_EQ(application.getBest(1)->gems, run.mostGems);
         RecordsFile::Table stored;
         ASSERT_EQ(RecordsFile::parse(readText(path), stored), "");
         EXPECT_EQ(stored.at(1).time, run.bestTime);
         EXPECT_EQ(stored.at(1).deaths, run.fewestDeaths);
+        EXPECT_EQ(stored.at(1).gems, run.mostGems);
     }
 }
+
+namespace
+{
+// A level's record as a file holds it, with or without the gems, and what is read of it.
+struct GemsInFile
+{
+    const char* name;
+    const char* level;
+    int32_t gems;
+};
+
+std::ostream& operator<<(std::ostream& out, const GemsInFile& file)
+{
+    return out << file.name;
+}
+
+class GemsInRecordsFileTest : public RecordsFileTest, public ::testing::WithParamInterface<GemsInFile>
+{
+};
+} // namespace
+
+TEST_P(GemsInRecordsFileTest, AreReadAndKeptThroughAMergingWrite)
+{
+    const GemsInFile& file = GetParam();
+    writeText(path, std::string(R"({"version": 1, "levels": [)") + file.level + "]}");
+    testing::internal::CaptureStderr();
+    RecordsFile::Table table = RecordsFile(path).read();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(table.size(), 1U);
+    EXPECT_EQ(table.at(1).time, 3.5);
+    EXPECT_EQ(table.at(1).gems, file.gems);
+
+    // A run of the other level merged in: the file's level keeps its gems, now written out.
+    RecordsFile::Table run{{2, Records::Best{8.0, 1, 2}}};
+    ASSERT_EQ(RecordsFile(path).writeMerged(run), RecordsFile::Merged::WRITTEN);
+    const auto written = RecordsFile(path).read();
+    ASSERT_EQ(written.size(), 2U);
+    EXPECT_EQ(written.at(1).gems, file.gems);
+    EXPECT_EQ(written.at(2).gems, 2);
+    EXPECT_NE(readText(path).find(
+                  "\"bestTime\":3.5,\"fewestDeaths\":0,\"gems\":" + std::to_string(file.gems) + "}"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GemsInRecordsFileTest,
+    ::testing::Values(
+        GemsInFile{"WrittenBeforeGems", R"({"id": 1, "finished": true, "bestTime": 3.5, "fewestDeaths": 0})",
+                   0},
+        GemsInFile{"NoGems", R"({"id": 1, "finished": true, "bestTime": 3.5, "fewestDeaths": 0, "gems": 0})",
+                   0},
+        GemsInFile{"SevenGems",
+                   R"({"id": 1, "finished": true, "bestTime": 3.5, "fewestDeaths": 0, "gems": 7})", 7},
+        GemsInFile{"GemsFirst",
+                   R"({"gems": 12, "id": 1, "finished": true, "bestTime": 3.5, "fewestDeaths": 0})", 12}),
+    [](const ::testing::TestParamInfo<GemsInFile>& info) { return std::string(info.param.name); });
 
 struct BadFile
 {
@@ -152,7 +216,7 @@ TEST_P(BadRecordsFileTest, IsSetAsideWithALogLineAndPlayGoesOn)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(readText(path + ".damaged"), bad.text); // the newest one kept
 
-    application.addFinish(1, 9.5, 0);
+    application.addFinish(1, 9.5, 0, 0);
     RecordsFile::Table stored;
     EXPECT_EQ(RecordsFile::parse(readText(path), stored), "");
     EXPECT_EQ(stored.size(), 1U);
@@ -210,6 +274,18 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeDeaths",
             R"({"version": 1, "levels": [{"id": 1, "finished": true, "bestTime": 1, "fewestDeaths": -1}]})",
             "a level without a non-negative integer \"fewestDeaths\""},
+        BadFile{"NegativeGems",
+                R"({"version": 1, "levels": [{"id": 1, "finished": true, "bestTime": 1, "fewestDeaths": 0,)"
+                R"( "gems": -1}]})",
+                "a \"gems\" that is no non-negative integer"},
+        BadFile{"GemsAsText",
+                R"({"version": 1, "levels": [{"id": 1, "finished": true, "bestTime": 1, "fewestDeaths": 0,)"
+                R"( "gems": "7"}]})",
+                "a \"gems\" that is no non-negative integer"},
+        BadFile{"FractionOfAGem",
+                R"({"version": 1, "levels": [{"id": 1, "finished": true, "bestTime": 1, "fewestDeaths": 0,)"
+                R"( "gems": 1.5}]})",
+                "a \"gems\" that is no non-negative integer"},
         BadFile{"LevelTwice", "{\"version\": 1, \"levels\": [" + GOOD_LEVEL + "," + GOOD_LEVEL + "]}",
                 "a level listed twice"},
         BadFile{"TooManyLevels", manyLevels(RecordsFile::MAX_LEVELS + 1), "too many levels"},
@@ -280,8 +356,8 @@ TEST_P(DamagedRecordsFileTest, IsNeverWrittenOverAndThisRunsRecordsStillCount)
     writeText(path, DAMAGED_TEXT);
 
     testing::internal::CaptureStderr();
-    application.addFinish(2, 7.25, 1);
-    application.addFinish(3, 9.0, 2);
+    application.addFinish(2, 7.25, 1, 0);
+    application.addFinish(3, 9.0, 2, 0);
     const std::string logged = testing::internal::GetCapturedStderr();
 
     // This run's records count all the same; the ones read at the start stay with them.
@@ -329,11 +405,11 @@ TEST_F(RecordsFileTest, TwoGamesSharingTheFolderKeepEachOthersRecords)
     first.loadRecords();
     second.loadRecords();
 
-    // Level 1 is finished by both: the first is faster, the second dies less.
-    first.addFinish(1, 10.0, 5);
-    first.addFinish(3, 30.0, 0);
-    second.addFinish(2, 20.0, 1);
-    second.addFinish(1, 12.0, 2);
+    // Level 1 is finished by both: the first is faster and collects more gems, the second dies less.
+    first.addFinish(1, 10.0, 5, 4);
+    first.addFinish(3, 30.0, 0, 0);
+    second.addFinish(2, 20.0, 1, 6);
+    second.addFinish(1, 12.0, 2, 3);
 
     const RecordsFile::Table merged = RecordsFile(path).read();
     const struct
@@ -341,7 +417,8 @@ TEST_F(RecordsFileTest, TwoGamesSharingTheFolderKeepEachOthersRecords)
         int32_t level;
         double bestTime;
         int32_t fewestDeaths;
-    } expected[] = {{1, 10.0, 2}, {2, 20.0, 1}, {3, 30.0, 0}};
+        int32_t mostGems;
+    } expected[] = {{1, 10.0, 2, 4}, {2, 20.0, 1, 6}, {3, 30.0, 0, 0}};
     ASSERT_EQ(merged.size(), std::size(expected));
     for (const auto& level : expected)
     {
@@ -349,13 +426,15 @@ TEST_F(RecordsFileTest, TwoGamesSharingTheFolderKeepEachOthersRecords)
         ASSERT_TRUE(merged.count(level.level));
         EXPECT_EQ(merged.at(level.level).time, level.bestTime);
         EXPECT_EQ(merged.at(level.level).deaths, level.fewestDeaths);
+        EXPECT_EQ(merged.at(level.level).gems, level.mostGems);
         // The last writer took up what it found; the first learns it at its next write.
         ASSERT_TRUE(second.getBest(level.level));
         EXPECT_EQ(second.getBest(level.level)->time, level.bestTime);
         EXPECT_EQ(second.getBest(level.level)->deaths, level.fewestDeaths);
+        EXPECT_EQ(second.getBest(level.level)->gems, level.mostGems);
     }
     EXPECT_FALSE(first.getBest(2));
-    first.addFinish(4, 40.0, 0);
+    first.addFinish(4, 40.0, 0, 0);
     EXPECT_EQ(first.getBest(1)->deaths, 2);
     EXPECT_EQ(RecordsFile(path).read().size(), 4U);
 }
@@ -374,7 +453,7 @@ TEST_F(RecordsFileTest, AFileThatTurnedUnreadableSinceTheStartIsNotWrittenOver)
             Application application;
             application.loadRecords();
             ASSERT_EQ(chmod(path.c_str(), 0), 0);
-            application.addFinish(2, 7.25, 1);
+            application.addFinish(2, 7.25, 1, 0);
             EXPECT_TRUE(application.getBest(2));
             EXPECT_EQ(
                 application.getNotices().take(),
