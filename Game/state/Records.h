@@ -14,6 +14,7 @@ public:
     {
         double time = 0.0; // seconds
         int32_t deaths = 0;
+        int32_t gems = 0;
     };
 
     virtual ~Records() = default;
