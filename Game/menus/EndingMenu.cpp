@@ -23,7 +23,7 @@ const tessel::Color LINE_COLOR(240, 225, 200, 255);
 constexpr float FIRST_LINE_Y = 170.0F;
 constexpr float LINE_SPACING = 52.0F;
 // Where the runners' soles are, and where each starts and stops.
-constexpr float GROUND_Y = -250.0F;
+constexpr float GROUND_Y = -340.0F;
 constexpr float RUNNER_SCALE = 0.8F;
 constexpr float FRAME_TIME = 0.08F;
 const char* const RUN_SHEETS[] = {"run.json", "run_green.json"};
@@ -53,7 +53,7 @@ bool EndingMenu::init()
     const WorldProgress progress = WorldProgress::current();
     const WorldProgress::Totals totals = progress.totalsOfAll();
     char timeText[64];
-    std::snprintf(timeText, sizeof(timeText), "All the best times together: %.2f seconds", totals.time);
+    std::snprintf(timeText, sizeof(timeText), "Best times together: %.2f seconds", totals.time);
     const std::string texts[] = {
         "Every world is crossed: " + std::to_string(totals.finished) + " levels in " +
             std::to_string(progress.getWorlds().size()) +
@@ -68,7 +68,7 @@ bool EndingMenu::init()
     float y = FIRST_LINE_Y;
     for (const auto& text : texts)
     {
-        if (auto label = makeMenuLine(text, y, LINE_COLOR, 0.75F))
+        if (auto label = makeMenuLine(text, y, LINE_COLOR, 0.65F))
         {
             label->setOpacity(0.0F);
             layer->addChild(label);
@@ -77,7 +77,7 @@ bool EndingMenu::init()
         y -= LINE_SPACING;
     }
     addRunners(layer);
-    continueLabel = makeMenuLine("Press any button", -330.0F, MENU_TEXT_COLOR, 0.6F);
+    continueLabel = makeMenuLine("Press any button", -190.0F, MENU_TEXT_COLOR, 0.6F);
     if (continueLabel)
     {
         continueLabel->setVisible(false);
@@ -134,6 +134,7 @@ void EndingMenu::update(float delta)
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
         const float start = LINE_SECONDS * static_cast<float>(i);
+        lines[i]->setVisible(elapsed >= start);
         lines[i]->setOpacity(std::clamp((elapsed - start) / LINE_SECONDS, 0.0F, 1.0F));
     }
     if (continueLabel)

@@ -18,7 +18,8 @@ namespace Grimvale
 namespace
 {
 const tessel::Color LINE_COLOR(240, 225, 200, 255);
-constexpr float FIRST_LINE_Y = 150.0F;
+constexpr float NAME_Y = 190.0F;
+constexpr float FIRST_LINE_Y = 110.0F;
 constexpr float LINE_SPACING = 55.0F;
 } // namespace
 
@@ -43,7 +44,10 @@ bool WorldCompleteMenu::init(int32_t newWorldId)
     if (!world)
         return false;
     SoundManager::getInstance().keepMusic(MusicTheme::menu());
-    const auto layer = addTitledMenuLayer(*this, world->name + " complete!");
+    // The world's name under the title: a long name never runs off the screen at the title's size.
+    const auto layer = addTitledMenuLayer(*this, "World complete!");
+    if (const auto name = makeMenuLine(world->name, NAME_Y, MENU_TEXT_COLOR, 1.0F))
+        layer->addChild(name);
     const WorldProgress::Totals totals = WorldProgress::current().totalsOf(*world);
     char timeText[64];
     std::snprintf(timeText, sizeof(timeText), "Best times together: %.2f seconds", totals.time);

@@ -36,7 +36,7 @@ constexpr float NAME_X = -250.0F;
 constexpr float NAME_SCALE = 0.7F;
 constexpr float CELL_SCALE = 0.7F;
 // The columns after the name: time, deaths, medal, gems.
-constexpr float COLUMN_X[] = {80.0F, 205.0F, 315.0F, 425.0F};
+constexpr float COLUMN_X[] = {70.0F, 200.0F, 315.0F, 430.0F};
 constexpr float HINT_Y = -262.0F;
 constexpr float NOTICE_Y = 345.0F;
 
@@ -146,7 +146,7 @@ bool WorldLevelsMenu::init(int32_t newWorldId)
 void WorldLevelsMenu::addHeader(const std::shared_ptr<tessel::scene::Layer>& layer)
 {
     addCell(layer, "Level", NAME_X, HEADER_Y, HEADER_COLOR);
-    const char* const titles[] = {"Best time", "Deaths", "Medal", "Gems"};
+    const char* const titles[] = {"Time", "Deaths", "Medal", "Gems"};
     for (std::size_t column = 0; column < 4; ++column)
         addCell(layer, titles[column], COLUMN_X[column], HEADER_Y, HEADER_COLOR);
 }
@@ -177,6 +177,9 @@ bool WorldLevelsMenu::addRow(const World& world, std::size_t index,
         return false;
     row.button->setScale(tessel::Vector2(NAME_SCALE, NAME_SCALE));
     row.button->setEnabled(row.open);
+    // Before the focus takes the caption's colour: a locked level's name stays dim.
+    if (!row.open && row.button->getLabel())
+        row.button->getLabel()->setColor(LOCKED_COLOR);
     menu->addChild(row.button);
     const tessel::Color color = row.open ? CELL_COLOR : LOCKED_COLOR;
     const std::string* texts[] = {&row.time, &row.deaths, &row.medal, &row.gems};

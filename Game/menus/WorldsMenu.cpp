@@ -27,7 +27,7 @@ constexpr float FIRST_WORLD_Y = 170.0F;
 // Worlds share the band between the title and Back; a long list sits closer together.
 constexpr float MOST_WORLD_SPACING = 130.0F;
 constexpr float WORLD_BAND = 440.0F;
-constexpr float LINE_OFFSET = -42.0F;
+constexpr float LINE_OFFSET = -48.0F;
 constexpr float LINE_SCALE = 0.7F;
 constexpr float NOTICE_Y = 225.0F;
 
