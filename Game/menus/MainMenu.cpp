@@ -8,6 +8,7 @@
 #include "menus/MyLevelsMenu.h"
 #include "menus/OnlineMenu.h"
 #include "menus/SettingsMenu.h"
+#include "menus/WorldsMenu.h"
 #include "races/RaceStarter.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
@@ -82,9 +83,11 @@ bool MainMenu::init()
         onlineButton = makeCaptionButton(
             "Online", CAPTION_COLOR, tessel::Vector2(200.0F - DESIGN_SIZE.width / 2.0F, row + 65.0F), 1.0F);
 
-    // Between Online and Settings: the upper row is Online, My levels, Settings above Fullscreen,
+    // Between Online and Settings: the upper row is Online, Worlds, Settings above Fullscreen,
     // Play, Exit, so up from Play leads to it and left and right walk the row.
-    myLevelsButton = makeCaptionButton("My levels", CAPTION_COLOR, tessel::Vector2(0.0F, row + 65.0F), 0.8F);
+    worldsButton = makeCaptionButton("Worlds", CAPTION_COLOR, tessel::Vector2(0.0F, row + 65.0F), 0.9F);
+    // One row higher, above Worlds: up from Worlds leads to it.
+    myLevelsButton = makeCaptionButton("My levels", CAPTION_COLOR, tessel::Vector2(0.0F, row + 125.0F), 0.8F);
 
     const auto menu = std::make_shared<tessel::gui::Menu>();
     menu->addChild(playButton);
@@ -92,8 +95,9 @@ bool MainMenu::init()
     menu->addChild(exitButton);
     menu->addChild(settingsButton);
     menu->addChild(myLevelsButton);
-    std::vector<std::shared_ptr<tessel::gui::Button>> buttons = {fullscreenButton, playButton, settingsButton,
-                                                                 exitButton, myLevelsButton};
+    menu->addChild(worldsButton);
+    std::vector<std::shared_ptr<tessel::gui::Button>> buttons = {
+        fullscreenButton, playButton, settingsButton, exitButton, myLevelsButton, worldsButton};
     if (onlineButton)
     {
         menu->addChild(onlineButton);
@@ -123,8 +127,12 @@ void MainMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
 
 void MainMenu::handleTouch(const std::shared_ptr<tessel::TouchEvent>& event)
 {
-    if (event->type == tessel::TOUCH_ENDED && isPointerOver(myLevelsButton, event->position))
+    if (event->type != tessel::TOUCH_ENDED)
+        return;
+    if (isPointerOver(myLevelsButton, event->position))
         show(MyLevelsMenu::create());
+    else if (isPointerOver(worldsButton, event->position))
+        show(WorldsMenu::create());
 }
 
 void MainMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
@@ -150,5 +158,7 @@ void MainMenu::activate(const std::shared_ptr<tessel::gui::Button>& button)
         show(OnlineMenu::create());
     else if (button && button == myLevelsButton)
         show(MyLevelsMenu::create());
+    else if (button && button == worldsButton)
+        show(WorldsMenu::create());
 }
 } // namespace Grimvale

@@ -17,9 +17,8 @@ namespace Grimvale
 // The first screen: Play (to the level menu), Settings, Fullscreen and Exit, and Online (to the
 // online races) in a build that has them; the digit keys and the pad's A button start a level at
 // once. The focus starts on Play; Enter and the pad's START activate the focused button, as Space
-// and A already start the first level. My levels (the player's own levels) sits between Online and
-// Settings outside the focus, whose ways between the others it would change: a click or a tap on
-// it, the M key and the pad's Y open it.
+// and A already start the first level. Worlds sits between Online and Settings, up from Play, and
+// My levels (the player's own levels) above it; a click or a tap opens either.
 class MainMenu : public MenuScreen
 {
 public:
@@ -32,6 +31,7 @@ public:
     // Empty in a build without online races.
     const std::shared_ptr<tessel::gui::Button>& getOnlineButton() const { return onlineButton; }
     const std::shared_ptr<tessel::gui::Button>& getMyLevelsButton() const { return myLevelsButton; }
+    const std::shared_ptr<tessel::gui::Button>& getWorldsButton() const { return worldsButton; }
     // The lines about the player's files shown on this visit (see Notices).
     const std::vector<std::shared_ptr<tessel::gui::Label>>& getNoticeLines() const { return noticeLines; }
     const char* getSceneName() const override { return "MainMenu"; }
@@ -54,6 +54,7 @@ private:
     std::shared_ptr<tessel::gui::Button> settingsButton;
     std::shared_ptr<tessel::gui::Button> onlineButton;
     std::shared_ptr<tessel::gui::Button> myLevelsButton;
+    std::shared_ptr<tessel::gui::Button> worldsButton;
     std::vector<std::shared_ptr<tessel::gui::Label>> noticeLines;
 };
 } // namespace Grimvale

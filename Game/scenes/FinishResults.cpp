@@ -4,6 +4,7 @@
 #include "scenes/LevelSetup.h"
 #include "scenes/MyLevelGame.h"
 #include "scenes/Notices.h"
+#include "scenes/WorldGame.h"
 #include "sound/SoundEvents.h"
 #include "sound/SoundManager.h"
 #include "state/MyLevels.h"
@@ -26,8 +27,8 @@ const tessel::audio::Guid FINISH_JINGLE =
 void FinishResults::finish(tessel::scene::Layer& uiLayer, const Game& game, const Run& run)
 {
     // Only real levels count as progress: the test level is 0, and a negative id must not turn
-    // into a huge unsigned one.
-    if (theProgress && game.id > 0)
+    // into a huge unsigned one; a world's level counts only when the level list holds it.
+    if (theProgress && WorldGame::raisesProgress(game))
         theProgress->setMaxLevel(static_cast<uint32_t>(game.id));
     SoundManager::getInstance().stopMusic();
     SoundManager::getInstance().playSound(FINISH_JINGLE);
@@ -45,7 +46,10 @@ void FinishResults::finish(tessel::scene::Layer& uiLayer, const Game& game, cons
     }
     showRecord(uiLayer, game, run);
     showNotices(uiLayer, noticesBottom);
-    continueLabel = addLine(uiLayer, "Press to continue", -150.0F);
+    float continueY = -150.0F;
+    if (const WorldGame* world = WorldGame::of(&game))
+        continueY = showMedal(uiLayer, *world, run.elapsedTime, continueY);
+    continueLabel = addLine(uiLayer, "Press to continue", continueY);
     if (continueLabel)
         continueLabel->setVisible(false);
 }
@@ -89,6 +93,27 @@ void FinishResults::showBest(tessel::scene::Layer& uiLayer, const std::optional<
     char bestText[64];
     std::snprintf(bestText, sizeof(bestText), "Best: %.2f seconds", best->time);
     addLine(uiLayer, bestText, -100.0F);
+}
+
+std::string FinishResults::describeMedal(const MedalTimes& medals, double time)
+{
+    const Medal won = medals.medalFor(time);
+    if (won == Medal::GOLD)
+        return "Gold medal!";
+    char text[96];
+    const Medal next = won == Medal::NONE ? Medal::BRONZE : static_cast<Medal>(static_cast<int>(won) + 1);
+    std::snprintf(text, sizeof(text), "%s%s%s at %.1f seconds", won == Medal::NONE ? "" : medalName(won),
+                  won == Medal::NONE ? "No medal - " : " medal - ", medalName(next), medals.timeFor(next));
+    return text;
+}
+
+float FinishResults::showMedal(tessel::scene::Layer& uiLayer, const WorldGame& game, float elapsedTime,
+                               float y)
+{
+    if (!game.getMedals())
+        return y;
+    addLine(uiLayer, describeMedal(*game.getMedals(), static_cast<double>(elapsedTime)), y);
+    return y - 50.0F;
 }
 
 void FinishResults::showNotices(tessel::scene::Layer& uiLayer, float bottom)

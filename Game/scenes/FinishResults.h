@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/WorldDefinition.h"
 #include "state/Records.h"
 
 #include <cstdint>
@@ -20,12 +21,14 @@ class Layer;
 namespace Grimvale
 {
 class Game;
+class WorldGame;
 
 // What finishing a level brings: the progress and the record it earns (for one of the player's own
 // levels, its best by file name and no progress), the jingle in place of the level's theme, and the
 // finish screen of time and deaths with the record under them and, above, the gems collected (in a
-// level that has any) and a progress or record that could not be saved. Presses lead on only after
-// CONTINUE_DELAY_STEPS, when "Press to continue" shows, so a held button does not skip the screen.
+// level that has any) and a progress or record that could not be saved. A world's level adds the
+// medal it won and the next one to aim for. Presses lead on only after CONTINUE_DELAY_STEPS, when
+// "Press to continue" shows, so a held button does not skip the screen.
 class FinishResults
 {
 public:
@@ -54,12 +57,17 @@ public:
 
     // "Gems: 7 / 9".
     static std::string describeGems(int32_t gems, int32_t total);
+    // The medal a world's level won and the next one to aim for: "Silver medal - Gold at 24.5
+    // seconds", "No medal - Bronze at 40.0 seconds", "Gold medal!".
+    static std::string describeMedal(const MedalTimes& medals, double time);
 
 private:
     void showRecord(tessel::scene::Layer& uiLayer, const Game& game, const Run& run);
     // "New best!" when the time beats the best before it (or there was none), else that best.
     void showBest(tessel::scene::Layer& uiLayer, const std::optional<Records::Best>& best, double time);
     void showNotices(tessel::scene::Layer& uiLayer, float bottom);
+    // The medal line of a world's level at `y`; the height below it.
+    float showMedal(tessel::scene::Layer& uiLayer, const WorldGame& game, float elapsedTime, float y);
     std::shared_ptr<tessel::gui::Label> addLine(tessel::scene::Layer& uiLayer, const std::string& text,
                                                 float y);
 

@@ -7,9 +7,12 @@
 #include "level/LevelDefinition.h"
 #include "level/LevelFolder.h"
 #include "level/LevelManager.h"
+#include "level/WorldList.h"
 #include "menus/LevelMenu.h"
 #include "menus/MenuLayer.h"
 #include "menus/MyLevelsMenu.h"
+#include "menus/WorldCompleteMenu.h"
+#include "menus/WorldLevelsMenu.h"
 #include "online/RaceSession.h"
 #include "physics/Physics.h"
 #include "races/RaceLobby.h"
@@ -18,6 +21,8 @@
 #include "scenes/LevelReport.h"
 #include "scenes/LevelSetup.h"
 #include "scenes/MyLevelGame.h"
+#include "scenes/WorldGame.h"
+#include "sound/MusicTheme.h"
 #include "sound/SoundEvents.h"
 #include "sound/SoundManager.h"
 #include "tessel/core/Log.h"
@@ -65,6 +70,12 @@ std::shared_ptr<tessel::scene::Scene> GameScene::createOrLevelMenu(const std::sh
         return scene;
     if (const MyLevelGame* own = MyLevelGame::of(game.get()))
         return createMyLevelsMenuSaying(*own);
+    if (const WorldGame* world = WorldGame::of(game.get()))
+    {
+        tessel::log("Level %d (%s) could not be loaded; back to its world", game->id, game->fileName.c_str());
+        return WorldLevelsMenu::createSaying(world->getWorldId(),
+                                             world->getLevelName() + " could not be loaded");
+    }
     tessel::log("Level %d (%s) could not be loaded; back to the level menu", game->id,
                 game->fileName.c_str());
     auto menu = LevelMenu::create();
@@ -109,6 +120,9 @@ GameScene::~GameScene()
 
 tessel::audio::Guid GameScene::getMusic() const
 {
+    // A world's level the level list does not name plays its world's theme.
+    if (const WorldGame* world = WorldGame::of(game.get()); world && !world->countsAsProgress())
+        return MusicTheme::forLevel(world->getWorldMusic());
     return LevelSetup::musicFor(game->id);
 }
 
@@ -240,6 +254,12 @@ void GameScene::update(float delta)
     }
     if (nextLevel)
         showNextLevel();
+    if (nextWorldLevel)
+    {
+        const auto next = std::move(nextWorldLevel);
+        nextWorldLevel.reset();
+        tessel::theEngine().getSceneManager()->setScene(createOrLevelMenu(next));
+    }
 }
 
 void GameScene::fixedStep()
@@ -376,6 +396,11 @@ int32_t GameScene::getDeathCount() const
 
 void GameScene::advance()
 {
+    if (const WorldGame* world = WorldGame::of(game.get()))
+    {
+        advanceInWorld(*world);
+        return;
+    }
     const auto& definitions = LevelManager::getInstance()->getLevelDefinitions();
     for (std::size_t i = 0; i + 1 < definitions.size(); ++i)
         if (definitions[i]->getId() == game->id)
@@ -385,6 +410,20 @@ void GameScene::advance()
         }
     // The last level, or one that is not in the list.
     showLevelMenu();
+}
+
+void GameScene::advanceInWorld(const WorldGame& played)
+{
+    // The next level of the same world, made in the next frame as the level menu's next level is;
+    // after the world's last level, the moment of its completion.
+    const World* world = WorldList::getInstance()->findWorld(played.getWorldId());
+    const std::size_t next = played.getLevelIndex() + 1;
+    if (world && next < world->levels.size())
+    {
+        nextWorldLevel = std::make_shared<WorldGame>(*world, next);
+        return;
+    }
+    tessel::theEngine().getSceneManager()->setScene(WorldCompleteMenu::create(played.getWorldId()));
 }
 
 void GameScene::showLevelMenu()
@@ -397,6 +436,12 @@ void GameScene::showLevelMenu()
     }
     if (raceStepper && theRace)
         theRace->backToLobby();
+    // A world's levels were picked from its grid.
+    if (const WorldGame* world = WorldGame::of(game.get()))
+    {
+        tessel::theEngine().getSceneManager()->setScene(WorldLevelsMenu::create(world->getWorldId()));
+        return;
+    }
     // The player's own levels were picked from their own list.
     if (MyLevelGame::of(game.get()))
     {

@@ -40,6 +40,7 @@ class GameController;
 class LevelDefinition;
 class MyLevelGame;
 class RaceStepper;
+class WorldGame;
 
 // Plays one level: builds it and its physics world, gives everyone who presses a button a runner,
 // steps the simulation at 60 steps per second, follows the leading runner with the camera,
@@ -67,7 +68,7 @@ public:
     void restart();
     void advance();
     // Back to the level menu (a race's joiner: to the lobby, where the host picks the next level; one
-    // of the player's own levels: to the My levels screen).
+    // of the player's own levels: to the My levels screen; a world's level: to its world's grid).
     void showLevelMenu();
     // A paused level runs no steps and its clock stands still; a dimmed screen says so.
     void pause(bool byFocusLoss);
@@ -113,6 +114,8 @@ public:
     const std::shared_ptr<CheckPoint>& getCheckPoint() const { return checkPoint; }
     const tessel::Vector2& getGoalPosition() const { return goalPosition; }
     const std::shared_ptr<LevelDefinition>& getNextLevel() const { return nextLevel; }
+    // A world's next level, set by advance until the next frame makes it.
+    const std::shared_ptr<Game>& getNextWorldLevel() const { return nextWorldLevel; }
     const std::shared_ptr<tessel::gui::Label>& getStartLabel() const { return startLabel; }
     const std::shared_ptr<tessel::gui::Label>& getContinueLabel() const
     {
@@ -155,6 +158,7 @@ private:
     void updateGoalPosition();
     int32_t takePlayerIndex();
     void showNextLevel();
+    void advanceInWorld(const WorldGame& played);
 
     std::shared_ptr<tessel::EventHandler> eventHandler;
     float elapsedTime = 0.0F;
@@ -179,6 +183,8 @@ private:
     int32_t nextPlayerIndex = 0;
     std::shared_ptr<tessel::UpdateCallback> updateCallback;
     std::shared_ptr<LevelDefinition> nextLevel;
+    // The next level of a world, made in the next frame.
+    std::shared_ptr<Game> nextWorldLevel;
 
     StepRules stepRules;
     GemTally gemTally;

@@ -11,7 +11,8 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(ARCHIVE_EXTRACT INPUT ${ZIP} DESTINATION ${WORK})
 set(game ${WORK}/Grimvale)
-if(NOT EXISTS ${game}/grimvale.exe OR NOT EXISTS ${game}/Resources/level_list.json)
+if(NOT EXISTS ${game}/grimvale.exe OR NOT EXISTS ${game}/Resources/level_list.json
+   OR NOT EXISTS ${game}/Resources/world_list.json)
   message(FATAL_ERROR "the zip does not hold Grimvale/grimvale.exe and its Resources")
 endif()
 

@@ -333,8 +333,8 @@ def check_two_runners(case):
 def check_my_level(case):
     """A copy of level 1 dropped into the levels folder beside the save as bridge.lvl: --play starts
     it at once, and level 1's committed replay finishes it as it finishes level 1. Its best goes to
-    my_records.json under its file name; the game's progress and records stay untouched. The main
-    menu's M key then opens My levels, which lists it with that best."""
+    my_records.json under its file name; the game's progress and records stay untouched. A click on
+    the main menu's My levels then opens it, which lists it with that best."""
     levels = case.work / "save" / "levels"
     levels.mkdir(parents=True)
     bridge = levels / "bridge.lvl"
@@ -353,7 +353,7 @@ def check_my_level(case):
     if stored.get("version") != 1 or len(best) != 1 or best[0].get("fewestDeaths") != 0 or \
             not 0 < best[0].get("bestTime", -1) <= report["level"]["elapsedTime"]:
         raise CheckFailed(f"my_records.json holds {stored}, expected bridge.lvl finished with its time")
-    my_levels = window_point(0, -324 + 70)
+    my_levels = window_point(0, -324 + 125)
     (case.work / "to-my-levels.replay").write_text(
         f"5 mouse-move {my_levels}\n6 mouse-down LEFT {my_levels}\n7 mouse-up LEFT {my_levels}\n")
     menu = case.run_game("--frames", 10, "--replay", case.work / "to-my-levels.replay")
@@ -556,6 +556,76 @@ JOURNEYS = {
     },
 }
 PAUSE_AT, PAUSE_FRAMES = 100, 60  # level frames
+
+# From the main menu into world 1's first level by one kind of device alone (Worlds up from Play,
+# world 1, its first level: the last press in frame 10, so the level starts LEVEL_OFFSET frames
+# later as in the journeys above), level 1 played with its committed replay, its finish screen with
+# the medal, and the press that leads on to the world's second level.
+WORLDS, WORLD_1, WORLD_LEVEL_1 = window_point(0, -324 + 65), window_point(0, 170), window_point(-250, 168)
+WORLD_JOURNEYS = {
+    "pad": {
+        "before": ["2 gamepad-connect 0", "5 gamepad-button 0 DPAD_UP 1", "5 gamepad-button 0 DPAD_UP 0",
+                   "6 gamepad-button 0 START 1", "7 gamepad-button 0 START 0",
+                   "8 gamepad-button 0 BUTTON_A 1", "8 gamepad-button 0 BUTTON_A 0",
+                   "10 gamepad-button 0 BUTTON_A 1", "11 gamepad-button 0 BUTTON_A 0"],
+        "jump": JOURNEYS["pad"]["jump"],
+        "after": ["gamepad-button 0 BUTTON_A 1", "gamepad-button 0 BUTTON_A 0"],
+        "end": {"scene": "GameScene", "level.id": 2, "level.file": "002.lvl"},
+    },
+    "keys": {
+        "before": ["5 key-down UP", "5 key-up UP", "6 key-down RETURN", "7 key-up RETURN",
+                   "8 key-down RETURN", "8 key-up RETURN", "10 key-down RETURN", "11 key-up RETURN"],
+        "jump": lambda text: text,
+        # On to level 2, then Escape back to the world's grid, which shows level 1's record.
+        "after": ["key-down SPACE", "key-up SPACE", "key-down ESCAPE", "key-up ESCAPE"],
+        "end": {"scene": "WorldLevelsMenu", "menu.world": 1, "menu.levels.0.medal": "Gold",
+                "menu.levels.0.deaths": "0", "menu.levels.1.open": True, "menu.levels.2.open": False},
+    },
+    "mouse": {
+        "before": [f"3 mouse-move {WORLDS}", f"4 mouse-down LEFT {WORLDS}", f"5 mouse-up LEFT {WORLDS}",
+                   f"6 mouse-move {WORLD_1}", f"7 mouse-down LEFT {WORLD_1}", f"7 mouse-up LEFT {WORLD_1}",
+                   f"8 mouse-move {WORLD_LEVEL_1}", f"9 mouse-down LEFT {WORLD_LEVEL_1}",
+                   f"10 mouse-up LEFT {WORLD_LEVEL_1}"],
+        "jump": lambda text: text.replace("key-down SPACE", "mouse-down LEFT 400 300")
+                                 .replace("key-up SPACE", "mouse-up LEFT 400 300"),
+        "after": ["mouse-down LEFT 400 300", "mouse-up LEFT 400 300"],
+        "end": {"scene": "GameScene", "level.id": 2, "level.file": "002.lvl"},
+    },
+}
+
+
+def world_journey(way):
+    def check(case):
+        journey = WORLD_JOURNEYS[way]
+        script = list(journey["before"])
+        level = paused_replay("001", LEVEL_OFFSET, 10 ** 9, 0, journey["jump"])
+        end_of_level = int(level.pop().split()[0])
+        script += level
+        grid_frame, finish_screen = 9, end_of_level + 70
+        after = finish_screen + 10
+        for index in range(0, len(journey["after"]), 2):
+            frame = after + 5 * index
+            script += [f"{frame} {journey['after'][index]}", f"{frame + 1} {journey['after'][index + 1]}"]
+        end = after + 5 * len(journey["after"]) + 5
+        script.append(f"{end} quit")
+        script.sort(key=lambda line: int(line.split()[0]))
+        (case.work / "journey.replay").write_text("\n".join(script) + "\n")
+        plain = case.play_level("001", case.work / "plain", "--renderer", "empty")
+
+        def visit(frames):
+            shutil.rmtree(case.work / "save", ignore_errors=True)
+            return case.run_game("--frames", frames, "--replay", case.work / "journey.replay")
+
+        grid = visit(grid_frame)
+        expect_all(grid, {"scene": "WorldLevelsMenu", "menu.world": 1, "menu.levels.0.id": 1,
+                          "menu.levels.0.open": True, "menu.levels.1.open": False,
+                          "menu.focus": value_at(grid, "menu.levels.0.name")})
+        time_line = value_at(plain, "level.finishLines")[0]
+        expect_all(visit(finish_screen), {
+            "scene": "GameScene", "level.id": 1, "level.finished": True, "level.deaths": 0,
+            "level.finishLines": [time_line, "Death count: 0", "New best!", "Gold medal!", "Press to continue"]})
+        expect_all(visit(end), dict(journey["end"], maxLevel=1))
+    return check
 
 
 def journey_script(way):
@@ -973,6 +1043,8 @@ def cases():
     table["report-into-devices"] = check_report_into_devices
     for way in JOURNEYS:
         table[f"journey_{way}"] = journey(way)
+    for way in WORLD_JOURNEYS:
+        table[f"journey_worlds-{way}"] = world_journey(way)
     table["soak"] = check_soak
     return table
 

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "menus/EndingMenu.h"
 #include "menus/HostMenu.h"
 #include "menus/JoinMenu.h"
 #include "menus/LevelMenu.h"
@@ -7,6 +8,9 @@
 #include "menus/MyLevelsMenu.h"
 #include "menus/OnlineMenu.h"
 #include "menus/SettingsMenu.h"
+#include "menus/WorldCompleteMenu.h"
+#include "menus/WorldLevelsMenu.h"
+#include "menus/WorldsMenu.h"
 #include "races/RaceLobby.h"
 #include "scenes/Game.h"
 #include "scenes/GameScene.h"
@@ -56,6 +60,16 @@ std::shared_ptr<tessel::scene::Scene> makeGameScene()
     return GameScene::create(std::make_shared<Game>(0, testing_support::testDataFolder() + "/scenes/flow.lvl"));
 }
 
+std::shared_ptr<tessel::scene::Scene> makeWorldLevelsMenu()
+{
+    return WorldLevelsMenu::create(1);
+}
+
+std::shared_ptr<tessel::scene::Scene> makeWorldCompleteMenu()
+{
+    return WorldCompleteMenu::create(1);
+}
+
 // Every scene of the game. A new scene belongs here: the last test finds the ones that are not.
 const SceneKind SCENE_KINDS[] = {
     {"MainMenu", makeScreen<MainMenu>, false, true},
@@ -66,6 +80,10 @@ const SceneKind SCENE_KINDS[] = {
     {"HostMenu", makeScreen<HostMenu>, false, true},
     {"JoinMenu", makeScreen<JoinMenu>, false, true},
     {"MyLevelsMenu", makeScreen<MyLevelsMenu>, false, true},
+    {"WorldsMenu", makeScreen<WorldsMenu>, false, true},
+    {"WorldLevelsMenu", makeWorldLevelsMenu, false, true},
+    {"WorldCompleteMenu", makeWorldCompleteMenu, false, true},
+    {"EndingMenu", makeScreen<EndingMenu>, false, true},
     {"RaceLobby", makeScreen<RaceLobby>, false, false},
     {"GameScene", makeGameScene, true, false},
 };

@@ -101,6 +101,8 @@ TEST_P(MenuSteeringTest, MainMenuFocusStartsOnPlayAndMovesToTheNearestButtonAhea
     {
         if (button == menu->getPlayButton())
             return 1.5F;
+        if (button == menu->getWorldsButton())
+            return 0.9F;
         return button == menu->getMyLevelsButton() ? 0.8F : 1.0F;
     };
     EXPECT_EQ(caption(menu->getFocus().getFocused()), "Play");
@@ -110,11 +112,12 @@ TEST_P(MenuSteeringTest, MainMenuFocusStartsOnPlayAndMovesToTheNearestButtonAhea
         Direction direction;
         const char* focused;
     } path[] = {
-        {Direction::RIGHT, "Exit"},       {Direction::UP, "Settings"},     {Direction::UP, "Settings"},
-        {Direction::LEFT, "My levels"},   {Direction::DOWN, "Play"},       {Direction::LEFT, "Fullscreen"},
-        {Direction::LEFT, "Fullscreen"},  {Direction::DOWN, "Fullscreen"}, {Direction::RIGHT, "Play"},
-        {Direction::UP, "My levels"},     {Direction::UP, "My levels"},    {Direction::RIGHT, "Settings"},
-        {Direction::DOWN, "Exit"},        {Direction::LEFT, "Play"},
+        {Direction::RIGHT, "Exit"},      {Direction::UP, "Settings"},     {Direction::LEFT, "Worlds"},
+        {Direction::UP, "My levels"},    {Direction::UP, "My levels"},    {Direction::DOWN, "Worlds"},
+        {Direction::DOWN, "Play"},       {Direction::LEFT, "Fullscreen"}, {Direction::LEFT, "Fullscreen"},
+        {Direction::DOWN, "Fullscreen"}, {Direction::RIGHT, "Play"},      {Direction::UP, "Worlds"},
+        {Direction::UP, "My levels"},    {Direction::RIGHT, "Settings"},  {Direction::DOWN, "Exit"},
+        {Direction::LEFT, "Play"},
     };
     for (const auto& step : path)
     {
@@ -122,8 +125,9 @@ TEST_P(MenuSteeringTest, MainMenuFocusStartsOnPlayAndMovesToTheNearestButtonAhea
         const auto& focused = menu->getFocus().getFocused();
         EXPECT_EQ(caption(focused), step.focused);
         // Only the focused button is enlarged and lit, and the glow sits on it.
-        for (const auto& button : {menu->getPlayButton(), menu->getFullscreenButton(), menu->getSettingsButton(),
-                                   menu->getExitButton(), menu->getMyLevelsButton()})
+        for (const auto& button :
+             {menu->getPlayButton(), menu->getFullscreenButton(), menu->getSettingsButton(),
+              menu->getExitButton(), menu->getMyLevelsButton(), menu->getWorldsButton()})
         {
             const float expected = baseScale(button) * (button == focused ? MenuFocus::FOCUS_SCALE : 1.0F);
             EXPECT_FLOAT_EQ(button->getScale().x, expected) << caption(button);

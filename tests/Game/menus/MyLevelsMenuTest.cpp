@@ -431,15 +431,18 @@ TEST_F(MyLevelsMenuTest, TheMainMenuOpensItByClickTapKeysAndPadAndEveryBackPress
              const auto where = testing_support::screenPointOf(menu.getMyLevelsButton());
              testing_support::touchAndLift(where, where);
          }},
-        {"up and Return",
+        // Up from Play is Worlds, and up again My levels.
+        {"up twice and Return",
          [](const MainMenu&)
          {
              pressKey(KeyboardKey::UP);
+             pressKey(KeyboardKey::UP);
              pressKey(KeyboardKey::RETURN);
          }},
-        {"d-pad up and START",
+        {"d-pad up twice and START",
          [](const MainMenu&)
          {
+             pressPad(GamepadButton::DPAD_UP);
              pressPad(GamepadButton::DPAD_UP);
              pressPad(GamepadButton::START);
          }},
