@@ -31,6 +31,7 @@ public:
                                   const tessel::Vector2& upperRight);
 
     const tessel::Vector2& getPosition() const { return position; }
+    const tessel::Vector2& getHalfView() const { return halfView; }
     void setPosition(const tessel::Vector2& newPosition) { position = newPosition; }
 
 private:

@@ -62,6 +62,7 @@ public:
     void followCamera(float delta);
     void placeCamera();
     tessel::Vector2 getCameraTarget() const;
+    int32_t getCameraDirection() const;
     void restart();
     void advance();
     // Back to the level menu (a race's joiner: to the lobby, where the host picks the next level; one
@@ -84,6 +85,7 @@ public:
     std::shared_ptr<Level> getLevel() const override { return level; }
     std::shared_ptr<Physics> getPhysicsWorld() const override { return physicsWorld; }
     tessel::Vector2 getCameraPosition() const override { return levelCamera.getPosition(); }
+    const LevelCamera& getLevelCamera() const { return levelCamera; }
     tessel::Vector2 getSpawnPoint() const override;
     int32_t getSpawnDirection() const override;
     void setCheckPoint(const std::shared_ptr<CheckPoint>& newCheckPoint) override;
