@@ -8,9 +8,11 @@
 #include "tessel/core/Log.h"
 #include "tessel/core/RandomStream.h"
 #include "tessel/gui/Label.h"
+#include "tessel/math/AABB2.h"
 #include "tessel/scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Grimvale
 {
@@ -141,14 +143,48 @@ void Object::fitLabel()
     const tessel::Vector2 nodeScale = tessel::scene::Node::getScale(); // negative when flipped
     if (nodeScale.x == 0.0F || nodeScale.y == 0.0F)
         return; // nothing of the object shows, nor does its label
-    const float lineGap = static_cast<float>(labelLines.front()->getFont().getLineHeight()) * LABEL_SCALE;
+    labelScale = labelScaleForBoard();
+    const float lineGap = static_cast<float>(labelLines.front()->getFont().getLineHeight()) * labelScale;
     const float top = LABEL_RISE + lineGap * static_cast<float>(labelLines.size() - 1) / 2.0F;
     for (std::size_t i = 0; i < labelLines.size(); ++i)
     {
         const float rise = top - lineGap * static_cast<float>(i);
         labelLines[i]->setPosition(tessel::Vector2(0.0F, rise / nodeScale.y));
-        labelLines[i]->setScale(tessel::Vector2(LABEL_SCALE / nodeScale.x, LABEL_SCALE / nodeScale.y));
+        labelLines[i]->setScale(tessel::Vector2(labelScale / nodeScale.x, labelScale / nodeScale.y));
     }
+}
+
+float Object::labelScaleForBoard() const
+{
+    // The lines' glyphs at size 1, around the label's centre line: every extent grows with the size.
+    const float lineGap = static_cast<float>(labelLines.front()->getFont().getLineHeight());
+    const float firstRise = lineGap * static_cast<float>(labelLines.size() - 1) / 2.0F;
+    float halfWidth = 0.0F;
+    float above = 0.0F;
+    float below = 0.0F;
+    for (std::size_t i = 0; i < labelLines.size(); ++i)
+    {
+        const tessel::AABB2& glyphs = labelLines[i]->getBoundingBox();
+        if (glyphs.isEmpty())
+            continue;
+        const float rise = firstRise - lineGap * static_cast<float>(i);
+        halfWidth = std::max({halfWidth, -glyphs.min.x, glyphs.max.x});
+        above = std::max(above, rise + glyphs.max.y);
+        below = std::max(below, -(rise + glyphs.min.y));
+    }
+    // The board grows and shrinks with the object; the text's centre line stays LABEL_RISE up.
+    const tessel::Vector2 size = tessel::scene::Node::getScale();
+    const float roomAcross = LABEL_ROOM_HALF_WIDTH * std::fabs(size.x);
+    const float roomAbove = LABEL_ROOM_TOP * std::fabs(size.y) - LABEL_RISE;
+    const float roomBelow = LABEL_RISE - LABEL_ROOM_BOTTOM * std::fabs(size.y);
+    float scale = LABEL_SCALE;
+    if (halfWidth > 0.0F)
+        scale = std::min(scale, roomAcross / halfWidth);
+    if (above > 0.0F)
+        scale = std::min(scale, roomAbove / above);
+    if (below > 0.0F)
+        scale = std::min(scale, roomBelow / below);
+    return std::max(scale, 0.0F);
 }
 
 void Object::reset()

@@ -53,8 +53,15 @@ public:
     // Font, size and place of the text an object may carry: centred on the board of a sign picture,
     // the font's 44 px scaled to read at the game camera's zoom (about 20 px on screen).
     static constexpr const char* LABEL_FONT = "font.fnt";
-    static constexpr float LABEL_RISE = 35.0F;
+    static constexpr float LABEL_RISE = 26.0F;
     static constexpr float LABEL_SCALE = 1.1F;
+    // The sign's board (its wood runs from 94 above the picture's centre to 42 below, 234 to
+    // either side, at the object's scale 1) less a margin the text keeps from its edges: a label
+    // too long or too tall for it is drawn smaller, never larger than LABEL_SCALE. LABEL_RISE is
+    // the board's middle.
+    static constexpr float LABEL_ROOM_HALF_WIDTH = 222.0F;
+    static constexpr float LABEL_ROOM_TOP = 82.0F;
+    static constexpr float LABEL_ROOM_BOTTOM = -30.0F;
 
     void setPosition(const tessel::Vector2& newPosition) override;
     void setScale(const tessel::Vector2& newScale) override;
@@ -80,6 +87,8 @@ public:
     const std::string& getLabel() const { return label; }
     // The shown lines of the label, top first.
     const std::vector<std::shared_ptr<tessel::gui::Label>>& getLabelLines() const { return labelLines; }
+    // The size the label lines are drawn at in the level: LABEL_SCALE, or less to fit the board.
+    float getLabelScale() const { return labelScale; }
 
 protected:
     // The factory of every object class: made, initialised, empty when init fails.
@@ -99,6 +108,8 @@ protected:
     // Undoes the object's own scale and flips on the label lines, so only the level's camera
     // moves and scales them.
     void fitLabel();
+    // The largest size up to LABEL_SCALE at which the lines stay inside the board.
+    float labelScaleForBoard() const;
 
     std::shared_ptr<Physics> physics;
     std::shared_ptr<const ObjectDefinition> definition;
@@ -111,6 +122,7 @@ protected:
     std::vector<std::shared_ptr<Debris>> debris;
     std::string label;
     std::vector<std::shared_ptr<tessel::gui::Label>> labelLines;
+    float labelScale = LABEL_SCALE;
     tessel::audio::EventInstance activateSound;
 };
 } // namespace Grimvale

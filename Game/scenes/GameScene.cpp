@@ -289,17 +289,22 @@ void GameScene::fixedStep()
 
 void GameScene::followCamera(float delta)
 {
-    levelCamera.follow(*camera, getCameraTarget(), level.get(), delta);
+    levelCamera.follow(*camera, getCameraTarget(), getCameraDirection(), level.get(), delta);
 }
 
 void GameScene::placeCamera()
 {
-    levelCamera.place(*camera, getCameraTarget(), level.get());
+    levelCamera.place(*camera, getCameraTarget(), getCameraDirection(), level.get());
 }
 
 tessel::Vector2 GameScene::getCameraTarget() const
 {
     return leader ? leader->getPosition() : getSpawnPoint();
+}
+
+int32_t GameScene::getCameraDirection() const
+{
+    return leader ? leader->getDirection() : getSpawnDirection();
 }
 
 tessel::Vector2 GameScene::getSpawnPoint() const

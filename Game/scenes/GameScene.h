@@ -65,6 +65,7 @@ public:
     void followCamera(float delta);
     void placeCamera();
     tessel::Vector2 getCameraTarget() const;
+    int32_t getCameraDirection() const;
     void restart();
     void advance();
     // Back to the level menu (a race's joiner: to the lobby, where the host picks the next level; one

@@ -621,14 +621,16 @@ Canvas PlacePainter::banner(int width, int height, uint32_t seed)
     c.fillRect(0, 0, w, 2, Palette::WOOD[1]);
     std::vector<Point> cloth{
         {1, 2}, {w - 1.0f, 2}, {w - 1.0f, h - 1.0f}, {w / 2.0f, h - 4.0f}, {1, h - 1.0f}};
-    c.fillPolygon(cloth, Palette::BLOOD[1]);
-    c.fillRect(2, 3, 1, h - 7, Palette::BLOOD[0]);
-    c.fillRect(w - 3, 3, 1, h - 7, Palette::BLOOD[0]);
+    // Cold blue cloth: red belongs to fire, hazards and the first runner, which must not melt into
+    // the castle's walls.
+    c.fillPolygon(cloth, Palette::NIGHT[4]);
+    c.fillRect(2, 3, 1, h - 7, Palette::NIGHT[3]);
+    c.fillRect(w - 3, 3, 1, h - 7, Palette::NIGHT[3]);
     // A gold sigil: a crowned eye.
     float cy = h * 0.35f;
     c.fillEllipse(w / 2.0f, cy, w * 0.25f, w * 0.14f, Palette::GOLD[1]);
-    c.fillCircle(w / 2.0f, cy, w * 0.08f + 0.5f, Palette::BLOOD[0]);
-    c.bevel(Palette::withAlpha(Palette::FIRE[1], 255), Palette::BLOOD[0]);
+    c.fillCircle(w / 2.0f, cy, w * 0.08f + 0.5f, Palette::NIGHT[2]);
+    c.bevel(Palette::NIGHT[5], Palette::NIGHT[2]);
     return c.scaled(P);
 }
 

@@ -205,12 +205,14 @@ TEST_F(LevelTest, ALabelledObjectShowsItsTextOverItselfUprightAndAtOneSize)
         std::string extra; // keys added to a sign at (400, 300)
         std::vector<std::string> lines;
         bool flipped;
+        bool fitsAtFullSize = true;
     };
     const Case cases[] = {
         {"one line", R"(, "label": "Tap to hop", "physicsEnabled": false)", {"Tap to hop"}, false},
         {"two lines",
          R"(, "label": "Friends: hold a key\nof your own to join")",
          {"Friends: hold a key", "of your own to join"},
+         false,
          false},
         {"flipped and stretched",
          R"(, "label": "Tap twice to turn", "flipX": true, "scaleX": 2)",
@@ -256,9 +258,9 @@ TEST_F(LevelTest, ALabelledObjectShowsItsTextOverItselfUprightAndAtOneSize)
             lineHeight = static_cast<float>(line.getFont().getLineHeight());
             // Where the line ends up in the level: the sign's own scale and flip undone.
             const tessel::Vector2 nodeScale = sign->Node::getScale();
-            EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, nodeScale.x * line.getScale().x)
+            EXPECT_FLOAT_EQ(sign->getLabelScale(), nodeScale.x * line.getScale().x)
                 << "reads left to right at the same size";
-            EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, nodeScale.y * line.getScale().y);
+            EXPECT_FLOAT_EQ(sign->getLabelScale(), nodeScale.y * line.getScale().y);
             EXPECT_FLOAT_EQ(0.0F, line.getPosition().x);
         }
         // The lines sit centred on the board, LABEL_RISE above the sign's centre, one line apart.
@@ -266,9 +268,14 @@ TEST_F(LevelTest, ALabelledObjectShowsItsTextOverItselfUprightAndAtOneSize)
         const float first = lines.front()->getPosition().y * nodeScale.y;
         const float last = lines.back()->getPosition().y * nodeScale.y;
         EXPECT_NEAR(Grimvale::Object::LABEL_RISE, (first + last) / 2.0F, 1e-3F);
-        EXPECT_NEAR(lineHeight * Grimvale::Object::LABEL_SCALE * static_cast<float>(lines.size() - 1),
-                    first - last, 1e-3F);
+        EXPECT_NEAR(lineHeight * sign->getLabelScale() * static_cast<float>(lines.size() - 1), first - last,
+                    1e-3F);
         EXPECT_GT(lineHeight, 30.0F) << "the game's 44 px font";
+        // A text that fits the board keeps the label's size; a larger one is drawn smaller to fit.
+        if (c.fitsAtFullSize)
+            EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, sign->getLabelScale());
+        else
+            EXPECT_LT(sign->getLabelScale(), Grimvale::Object::LABEL_SCALE);
     }
 }
 
@@ -284,10 +291,10 @@ TEST_F(LevelTest, ALabelSurvivesAResetAndFollowsALaterFlip)
     const auto kept = sign->getLabelLines().front();
     const auto& line = *kept;
     sign->setFlippedX(false);
-    EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, sign->Node::getScale().x * line.getScale().x);
+    EXPECT_FLOAT_EQ(sign->getLabelScale(), sign->Node::getScale().x * line.getScale().x);
     sign->reset();
     EXPECT_TRUE(sign->isFlippedX());
-    EXPECT_FLOAT_EQ(Grimvale::Object::LABEL_SCALE, sign->Node::getScale().x * line.getScale().x);
+    EXPECT_FLOAT_EQ(sign->getLabelScale(), sign->Node::getScale().x * line.getScale().x);
     EXPECT_EQ("Hold to jump higher", line.getText());
     sign->setLabel("");
     EXPECT_TRUE(sign->getLabelLines().empty());
