@@ -300,7 +300,7 @@ TEST_F(WorldsMenuTest, ALockedWorldSaysWhatOpensItAndOpensWhenTheWorldBeforeIsFi
                 const auto found = table.find(id);
                 return found == table.end() ? std::nullopt : std::optional<Best>(found->second);
             }
-            void addFinish(int32_t, double, int32_t) override {}
+            void addFinish(int32_t, double, int32_t, int32_t) override {}
         };
         auto records = std::make_shared<TableRecords>();
         records->table = table;
