@@ -623,7 +623,8 @@ def world_journey(way):
         time_line = value_at(plain, "level.finishLines")[0]
         expect_all(visit(finish_screen), {
             "scene": "GameScene", "level.id": 1, "level.finished": True, "level.deaths": 0,
-            "level.finishLines": [time_line, "Death count: 0", "New best!", "Gold medal!", "Press to continue"]})
+            "level.finishLines": [time_line, "Death count: 0", value_at(plain, "level.finishLines")[2], "New best!",
+                                  "Gold medal!", "Press to continue"]})
         expect_all(visit(end), dict(journey["end"], maxLevel=1))
     return check
 

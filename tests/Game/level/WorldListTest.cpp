@@ -51,8 +51,8 @@ struct BrokenFile
 };
 
 const BrokenFile BROKEN_FILES[] = {
-    {"Empty", "", "Failed to parse world_list.json"},
-    {"NotJson", "{\"worlds\": [", "Failed to parse world_list.json"},
+    {"Empty", "", "world_list.json: the document is empty"},
+    {"NotJson", "{\"worlds\": [", "world_list.json: invalid value at offset 12"},
     {"ArrayRoot", "[]", "the root must be an object with a \"worlds\" array"},
     {"WorldsNotAnArray", "{\"worlds\": {}}", "the root must be an object with a \"worlds\" array"},
     {"NoWorlds", "{\"worlds\": []}", "holds no world that can be played"},

@@ -328,9 +328,9 @@ TEST_F(WorldsMenuTest, AFinishLeadsToTheNextLevelOfTheWorldAndCountsAsProgress)
     finishAndLeadOn(scene, world.levels[0].medals->gold - 0.5F);
     // The medal it won, under the time, deaths and best.
     const auto& lines = scene->getFinishLines();
-    ASSERT_GE(lines.size(), 5U);
-    EXPECT_EQ(lines[3]->getText(), "Gold medal!");
-    EXPECT_EQ(lines[3]->getPosition().y, -150.0F);
+    ASSERT_GE(lines.size(), 6U);
+    EXPECT_EQ(lines[4]->getText(), "Gold medal!");
+    EXPECT_EQ(lines[4]->getPosition().y, -150.0F);
     EXPECT_EQ(scene->getContinueLabel()->getPosition().y, -200.0F);
     EXPECT_EQ(application->getMaxLevel(), 1U);
     EXPECT_TRUE(application->getBest(1));
