@@ -109,7 +109,7 @@ GameScene::~GameScene()
 
 tessel::audio::Guid GameScene::getMusic() const
 {
-    return LevelSetup::musicFor(game->id);
+    return LevelSetup::musicFor(game->id, game->fileName);
 }
 
 std::shared_ptr<GameScene> GameScene::sharedScene()
