@@ -11,7 +11,7 @@ from levelkit import ARROW, BOUNCE_PAD, LEVER, PORTAL_IN, PORTAL_OUT, Level
 from scenery import dress
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "Resources")
-PLACE = "forest-dusk"
+PLACE = "peaks-dawn"
 
 
 def level201():
