@@ -513,7 +513,8 @@ Canvas ObjectPainter::debris(int width, int height, uint32_t seed)
 
 Canvas ObjectPainter::updraft(float phase)
 {
-    // Pale streaks of cold air rising through a faint haze, thickest down the middle. The streaks
+    // Pale streaks of cold air rising through a cool haze that darkens towards its edges, so the column
+    // reads against a bright sky as well as a dark one. The streaks
     // repeat every half column and move up one repeat per loop, so stacked columns and the loop join.
     Canvas c(3 * T, 6 * T);
     const int w = c.width();
@@ -522,9 +523,9 @@ Canvas ObjectPainter::updraft(float phase)
     for (int x = 0; x < w; ++x)
     {
         const float across = std::fabs((x + 0.5f) / w * 2.0f - 1.0f);
-        const auto haze = static_cast<uint8_t>(34.0f * (1.0f - across * across));
+        const auto haze = static_cast<uint8_t>(40.0f + 30.0f * across * across * across * across);
         for (int y = 0; y < h; ++y)
-            c.set(x, y, Palette::withAlpha(Palette::CYAN[1], haze));
+            c.set(x, y, Palette::withAlpha(Palette::mix(Palette::CYAN[0], Palette::NIGHT[2], 0.5f), haze));
     }
     const int shift = static_cast<int>(std::lround(phase * repeat));
     Noise n(97);
@@ -541,7 +542,7 @@ Canvas ObjectPainter::updraft(float phase)
                 const int y = ((start + copy * repeat + shift - k) % h + h) % h;
                 const float fade = 1.0f - static_cast<float>(k) / length;
                 const Rgba tone = bright ? Palette::WHITE : Palette::CYAN[2];
-                c.blend(x, h - 1 - y, Palette::withAlpha(tone, static_cast<uint8_t>((bright ? 150 : 110) * fade)));
+                c.blend(x, h - 1 - y, Palette::withAlpha(tone, static_cast<uint8_t>((bright ? 230 : 180) * fade)));
             }
     }
     // Chevrons pointing up, so the column reads as a lift and not as water or glass.
@@ -552,9 +553,12 @@ Canvas ObjectPainter::updraft(float phase)
         const float cx = w / 2.0f;
         for (int d = 0; d <= 6; ++d)
         {
-            const auto alpha = static_cast<uint8_t>(120 - d * 10);
-            c.blend(static_cast<int>(cx) - d - 1, top + d, Palette::withAlpha(Palette::WHITE, alpha));
-            c.blend(static_cast<int>(cx) + d, top + d, Palette::withAlpha(Palette::WHITE, alpha));
+            const auto alpha = static_cast<uint8_t>(220 - d * 15);
+            for (int thick = 0; thick < 2; ++thick)
+            {
+                c.blend(static_cast<int>(cx) - d - 1, top + d + thick, Palette::withAlpha(Palette::WHITE, alpha));
+                c.blend(static_cast<int>(cx) + d, top + d + thick, Palette::withAlpha(Palette::WHITE, alpha));
+            }
         }
     }
     return c.scaled(P);

@@ -83,15 +83,16 @@ def level202():
 
 
 def level203():
-    """Bounce pads and wind: a pad throws the runner into a column that clears a wall no jump clears, and a
-    pit too wide for a held jump is crossed by jumping into the wind in its middle."""
+    """Bounce pads and wind: a pad throws the runner over a wall, into the wind above it for the diamonds; a
+    pit too wide for a held jump is crossed by jumping into the wind in its middle; the wind climbs a cliff
+    that a pad beside it makes quicker."""
     L = Level(-6, 130, top=30)
     L.rect(-6, 0, 1, 10)
     L.ground(-6, 40)
     L.spawn_at(2, 0)
     L.tile(BOUNCE_PAD, 12, 0)
-    L.updraft(15, 8)                # high up, in front of the wall
-    L.rect(18, 0, 2, 13)            # the wall
+    L.updraft(15, 9)                # high up, over the pad's arc
+    L.rect(18, 0, 2, 10)            # the wall
     L.checkpoint(26, 0)
     L.sign(33, 0, "Jump into\nthe wind")
     L.pit(40, 50)
@@ -102,16 +103,16 @@ def level203():
     L.tile(BOUNCE_PAD, 64, 0)
     L.updraft(67, 0)
     L.updraft(67, 6)
-    L.rect(70, 0, 4, 14)            # a cliff the pad and the wind climb together
-    L.rect(74, 13, 6, 1)
+    L.rect(70, 0, 4, 11)            # a cliff the wind climbs
+    L.rect(74, 10, 6, 1)
     L.checkpoint(86, 0)
     L.pit(92, 97)
     L.tile(BOUNCE_PAD, 91, 0)
     L.finish_at(112, 0)
-    for x, y in ((13, 8), (16.5, 15.5), (45.5, 8), (68.5, 15), (77, 16), (94.5, 9)):
+    for x, y in ((13, 8), (16.5, 15.5), (45.5, 8), (68.5, 14), (77, 13), (94.5, 9)):
         L.item(x, y)
-    for p in ((2, 0), (11, 0), (16, 10), (19, 13), (22, 0), (26, 0), (39, 0), (45, 4), (52, 0), (56, 0), (63, 0),
-              (68, 8), (71, 14), (77, 14), (82, 0), (86, 0), (90, 0), (95, 6), (100, 0), (112, 0)):
+    for p in ((2, 0), (11, 0), (16, 10), (19, 10), (22, 0), (26, 0), (39, 0), (45, 4), (52, 0), (56, 0), (63, 0),
+              (68, 8), (71, 11), (77, 11), (82, 0), (86, 0), (90, 0), (95, 6), (100, 0), (112, 0)):
         L.way(*p)
     dress(L, -6, 130, [(-5, 12, 0), (20, 40, 0), (50, 64, 0), (80, 91, 0), (97, 130, 0)], seed=203, sky=26,
           place=PLACE)
