@@ -135,8 +135,8 @@ def level204():
     L.checkpoint(34, 0)
     L.rect(40, 4, 12, 1)            # a low roof: the wind under it only lifts you to it
     L.updraft(44, 0)
-    L.spikes(50, 0, 2)
-    L.checkpoint(58, 0)
+    L.spikes(55, 0, 2)              # out from under the roof first
+    L.checkpoint(60, 0)
     L.updraft(66, 0)
     L.rect(69, 0, 1, 14)            # a high wall: the wind climbs its face
     L.updraft(66, 6)
@@ -146,9 +146,9 @@ def level204():
     L.spikes(90, 0, 2)
     L.spikes(98, 0, 3)
     L.finish_at(112, 0)
-    for x, y in ((17.5, 8), (25, 12), (46, 2.5), (67.5, 12), (74, 15.5), (99.5, 3.5)):
+    for x, y in ((17.5, 8), (25, 12), (46, 2.5), (56, 3), (67.5, 12), (74, 15.5), (99.5, 3.5)):
         L.item(x, y)
-    for p in ((2, 0), (14, 0), (17, 6), (19, 10), (24, 10), (30, 0), (34, 0), (42, 0), (47, 1), (53, 0), (58, 0),
+    for p in ((2, 0), (14, 0), (17, 6), (19, 10), (24, 10), (30, 0), (34, 0), (42, 0), (47, 1), (52, 0), (54, 0), (60, 0),
               (65, 0), (67, 8), (70, 14), (76, 14), (80, 0), (82, 0), (89, 0), (97, 0), (103, 0), (112, 0)):
         L.way(*p)
     dress(L, -6, 130, [(-5, 15, 0), (29, 40, 0), (52, 66, 0), (78, 130, 0)], seed=204, sky=26, place=PLACE)
@@ -156,22 +156,23 @@ def level204():
 
 
 def level205():
-    """Turning in the wind: a dead end whose way on lies behind, up a column the runner passed; a double tap
-    turns it back into the wind, which climbs a cliff, then a wall to jump off at the top."""
+    """Turning in the wind: a dead end whose way on lies behind, up a column the runner passed over; a double
+    tap turns it back into the wind, which climbs a cliff, then a wall to jump off at the top."""
     L = Level(-6, 112, top=30)
     L.rect(-6, 0, 1, 24)
     L.ground(-6, 44)
     L.ground(48, 112)
-    L.spawn_at(18, 0)
-    L.sign(22, 0, "Tap twice to turn")
+    L.rect(17, 3, 8, 1)             # the ledge the run starts on
+    L.spawn_at(18, 4)
+    L.sign(27, 0, "Tap twice to turn")
     L.rect(30, 0, 2, 12)            # the dead end
-    L.updraft(14, 0)                # passed on the way there
-    L.rect(0, 0, 14, 6)             # the cliff the wind climbs, heading left
-    L.checkpoint(9, 6, flip=True)
-    L.rect(0, 6, 1, 12)             # a wall with wind up its face
-    L.updraft(1, 6)
-    L.rect(4, 12, 28, 1)            # the high road back, right again
-    L.checkpoint(14, 13)
+    L.updraft(14, 0)                # behind, under the start
+    L.rect(0, 0, 14, 5)             # the cliff the wind climbs, heading left
+    L.checkpoint(9, 5, flip=True)
+    L.rect(0, 5, 1, 12)             # a wall with wind up its face
+    L.updraft(1, 5)
+    L.rect(4, 11, 26, 1)            # the high road back, right again
+    L.checkpoint(14, 12)
     L.pit_spikes(44, 48)
     L.updraft(45, -2)
     L.checkpoint(52, 0)
@@ -181,12 +182,12 @@ def level205():
     L.checkpoint(78, 0)
     L.spikes(86, 0, 1)
     L.finish_at(98, 0)
-    for x, y in ((15.5, 8.5), (2.5, 15), (22, 15), (46.5, 6.5), (59, 3), (67.5, 8)):
+    for x, y in ((15.5, 7.5), (2.5, 14), (22, 14), (46.5, 6.5), (59, 3), (67.5, 8)):
         L.item(x, y)
-    for p in ((18, 0), (29, 0), (20, 0), (16, 3), (12, 6), (5, 6), (3, 9), (3, 12), (6, 13), (20, 13), (31, 13),
+    for p in ((18, 4), (24, 4), (26, 0), (16, 3), (12, 5), (5, 5), (3, 8), (3, 11), (6, 12), (20, 12), (29, 12),
               (34, 0), (43, 0), (46, 3), (52, 0), (57, 0), (65, 0), (70, 5), (78, 0), (85, 0), (98, 0)):
         L.way(*p)
-    dress(L, -6, 112, [(14, 30, 0), (1, 14, 6), (32, 44, 0), (72, 112, 0)], seed=205, sky=26, place=PLACE)
+    dress(L, -6, 112, [(14, 30, 0), (1, 14, 5), (32, 44, 0), (72, 112, 0)], seed=205, sky=26, place=PLACE)
     return L
 
 
