@@ -16,7 +16,8 @@ PLACE = "peaks-dawn"
 
 def level201():
     """Meets the wind where falling costs nothing, then lets it carry the runner up a cliff and over two
-    pits. A newcomer who only taps gets through; held jumps into the wind reach the diamonds."""
+    pits; one spike before the finish. A newcomer who only taps gets through; held jumps into the wind reach
+    the diamonds."""
     L = Level(-6, 112, top=24)
     L.rect(-6, 0, 1, 10)
     L.ground(-6, 50)
@@ -37,11 +38,12 @@ def level201():
     L.checkpoint(72, 0)
     L.updraft(80, 0)
     L.rect(83, 0, 2, 5)             # a pillar the wind carries over
-    L.finish_at(100, 0)
-    for x, y in ((15.5, 7.5), (35, 6.5), (51.5, 6.5), (65, 7.5), (81.5, 8)):
+    L.spikes(97, 0, 1)              # one tile, as in the first world: a tap clears it
+    L.finish_at(106, 0)
+    for x, y in ((15.5, 7.5), (35, 6.5), (51.5, 6.5), (65, 7.5), (81.5, 8), (97.5, 2.5)):
         L.item(x, y)
     for p in ((2, 0), (13, 0), (16, 4), (20, 0), (26, 0), (29, 4), (33, 4), (39, 4), (43, 0), (49, 0), (52, 3),
-              (55, 0), (61, 0), (65, 4), (69, 0), (72, 0), (79, 0), (83, 5), (88, 0), (100, 0)):
+              (55, 0), (61, 0), (65, 4), (69, 0), (72, 0), (79, 0), (83, 5), (88, 0), (96, 0), (98, 0), (106, 0)):
         L.way(*p)
     dress(L, -6, 112, [(-5, 14, 0), (17, 27, 0), (30, 40, 4), (40, 50, 0), (53, 62, 0), (68, 80, 0), (86, 112, 0)],
           seed=201, sky=22, place=PLACE)
