@@ -164,8 +164,8 @@ def level205():
     L.rect(-6, 0, 1, 24)
     L.ground(-6, 44)
     L.ground(48, 112)
-    L.rect(17, 3, 8, 1)             # the ledge the run starts on
-    L.spawn_at(18, 4)
+    L.rect(17, 7, 8, 1)             # the ledge the run starts on, high over the way back
+    L.spawn_at(18, 8)
     L.sign(27, 0, "Tap twice to turn")
     L.rect(30, 0, 2, 12)            # the dead end
     L.updraft(14, 0)                # behind, under the start
@@ -186,7 +186,7 @@ def level205():
     L.finish_at(98, 0)
     for x, y in ((15.5, 7.5), (2.5, 14), (22, 14), (46.5, 6.5), (59, 3), (67.5, 8)):
         L.item(x, y)
-    for p in ((18, 4), (24, 4), (26, 0), (16, 3), (12, 5), (5, 5), (3, 8), (3, 11), (6, 12), (20, 12), (29, 12),
+    for p in ((18, 8), (24, 8), (26, 0), (16, 3), (12, 5), (5, 5), (3, 8), (3, 11), (6, 12), (20, 12), (29, 12),
               (34, 0), (43, 0), (46, 3), (52, 0), (57, 0), (65, 0), (70, 5), (78, 0), (85, 0), (98, 0)):
         L.way(*p)
     dress(L, -6, 112, [(14, 30, 0), (1, 14, 5), (32, 44, 0), (72, 112, 0)], seed=205, sky=26, place=PLACE)
