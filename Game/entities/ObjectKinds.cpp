@@ -9,6 +9,7 @@
 #include "entities/Object.h"
 #include "entities/Portal.h"
 #include "entities/StopSign.h"
+#include "entities/Updraft.h"
 
 #include <algorithm>
 
@@ -52,6 +53,7 @@ const std::vector<ObjectKind>& ObjectKinds::all()
          OBJECT_TYPE_LEVER,
          &makeOwn<Lever>,
          {"lever.png", "lever-anim.png", "lever_sparkles.png", "trigger_sparkles.png"}},
+        {"updraft", OBJECT_TYPE_UPDRAFT, &makeOwn<Updraft>, {"updraft.png", "updraft-anim.png"}},
     };
     return kinds;
 }

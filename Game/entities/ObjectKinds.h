@@ -19,6 +19,7 @@ constexpr int32_t OBJECT_TYPE_STOP_SIGN = 10;
 constexpr int32_t OBJECT_TYPE_ITEM = 11;
 constexpr int32_t OBJECT_TYPE_BAT = 12;
 constexpr int32_t OBJECT_TYPE_LEVER = 13;
+constexpr int32_t OBJECT_TYPE_UPDRAFT = 14;
 
 // The one list of the kinds of level object. The level builds its objects through it, the loading
 // screen preloads its pictures, and the objectkinds tool writes it out for the level kit.

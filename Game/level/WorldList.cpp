@@ -71,6 +71,16 @@ const World* WorldList::findWorld(int32_t worldId) const
     return nullptr;
 }
 
+const World* WorldList::findWorldOfFile(const std::string& levelFile) const
+{
+    const std::string name = tessel::FileSystem::getLocalName(levelFile);
+    for (const auto& world : worlds)
+        for (const auto& level : world.levels)
+            if (tessel::FileSystem::getLocalName(level.fileName) == name)
+                return &world;
+    return nullptr;
+}
+
 const World* WorldList::worldAfter(int32_t worldId) const
 {
     for (std::size_t i = 0; i + 1 < worlds.size(); ++i)

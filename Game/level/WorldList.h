@@ -39,6 +39,8 @@ public:
 
     const std::vector<World>& getWorlds() const { return worlds; }
     const World* findWorld(int32_t worldId) const;
+    // The world whose levels hold the file `levelFile` (compared by its last component), or null.
+    const World* findWorldOfFile(const std::string& levelFile) const;
     // The world that follows `worldId`, or null after the last.
     const World* worldAfter(int32_t worldId) const;
     // Why the worlds were made from the level list; empty when the world list was read.

@@ -120,10 +120,7 @@ GameScene::~GameScene()
 
 tessel::audio::Guid GameScene::getMusic() const
 {
-    // A world's level the level list does not name plays its world's theme.
-    if (const WorldGame* world = WorldGame::of(game.get()); world && !world->countsAsProgress())
-        return MusicTheme::forLevel(world->getWorldMusic());
-    return LevelSetup::musicFor(game->id);
+    return LevelSetup::musicFor(game->id, game->fileName);
 }
 
 std::shared_ptr<GameScene> GameScene::sharedScene()

@@ -2,6 +2,7 @@
 
 #include "level/LevelDefinition.h"
 #include "level/LevelManager.h"
+#include "level/WorldList.h"
 #include "menus/LoadingMenu.h"
 #include "physics/Physics.h"
 #include "sound/MusicTheme.h"
@@ -33,12 +34,14 @@ std::shared_ptr<tessel::gui::Label> LevelSetup::createStartLabel()
     return tessel::gui::Label::create(TEXT_FONT, "Press any key to play", tessel::Vector2(0.5F, 0.5F));
 }
 
-tessel::audio::Guid LevelSetup::musicFor(int32_t levelId)
+tessel::audio::Guid LevelSetup::musicFor(int32_t levelId, const std::string& fileName)
 {
     for (const auto& definition : LevelManager::getInstance()->getLevelDefinitions())
         if (definition->getId() == levelId)
             return MusicTheme::forLevel(definition->getMusic());
-    return MusicTheme::forLevel(std::string());
+    // A level beyond the level list plays its world's theme.
+    const World* world = WorldList::getInstance()->findWorldOfFile(fileName);
+    return MusicTheme::forLevel(world ? world->music : std::string());
 }
 
 void LevelSetup::prepareTextures()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tessel::gui
 {
@@ -26,9 +27,9 @@ public:
     static std::shared_ptr<Physics> createPhysicsWorld();
     // "Press any key to play" in the middle of the screen.
     static std::shared_ptr<tessel::gui::Label> createStartLabel();
-    // The level's theme as the level list names it; the test level and levels not in the list
-    // play the default one.
-    static tessel::audio::Guid musicFor(int32_t levelId);
+    // The level's theme as the level list names it; a level not in the list plays the theme the
+    // world list gives its file's world, and the default one when that names none.
+    static tessel::audio::Guid musicFor(int32_t levelId, const std::string& fileName);
     // Every picture the level may show, loaded and drawn once before its first frame.
     static void prepareTextures();
 };

@@ -17,7 +17,7 @@ bool isInLevelList(int32_t levelId)
 
 WorldGame::WorldGame(const World& world, std::size_t index)
     : Game(world.levels[index].id, world.levels[index].fileName, MENU_MODE), worldId(world.id),
-      levelIndex(index), worldMusic(world.music), levelName(world.levels[index].name),
+      levelIndex(index), levelName(world.levels[index].name),
       medals(world.levels[index].medals), inLevelList(isInLevelList(world.levels[index].id))
 {
 }

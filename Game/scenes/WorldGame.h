@@ -22,7 +22,6 @@ public:
     int32_t getWorldId() const { return worldId; }
     std::size_t getLevelIndex() const { return levelIndex; }
     // The world's music, for a level the level list does not name.
-    const std::string& getWorldMusic() const { return worldMusic; }
     const std::string& getLevelName() const { return levelName; }
     const std::optional<MedalTimes>& getMedals() const { return medals; }
     bool countsAsProgress() const { return inLevelList; }
@@ -36,7 +35,6 @@ public:
 private:
     int32_t worldId = 0;
     std::size_t levelIndex = 0;
-    std::string worldMusic;
     std::string levelName;
     std::optional<MedalTimes> medals;
     bool inLevelList = false;

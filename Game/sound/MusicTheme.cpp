@@ -16,6 +16,7 @@ const NamedTheme LEVEL_THEMES[] = {
     {"forest", Grimvale::SoundEvents::FOREST_MUSIC},
     {"caves", Grimvale::SoundEvents::CAVES_MUSIC},
     {"finale", Grimvale::SoundEvents::FINALE_MUSIC},
+    {"peaks", Grimvale::SoundEvents::PEAKS_MUSIC},
 };
 
 tessel::audio::Guid parsed(const char* text)

@@ -11,6 +11,7 @@
 //   forest  the first level music: D minor, slow, night wind (levels 1, 2, 5, 6)
 //   caves   C minor, quicker and darker, dripping water (levels 3 and 4)
 //   finale  E minor, driving and tense, for the castle (level 7)
+//   peaks   A minor, open and airy with a high wind, for the windswept peaks (world 2)
 // The menus share a theme of their own.
 class MusicTheme
 {

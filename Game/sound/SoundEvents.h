@@ -24,6 +24,7 @@ constexpr const char* MENU_MUSIC = "{c06df015-74e1-480f-9350-d67b6a407b25}";
 constexpr const char* FOREST_MUSIC = "{30c6091b-9100-4948-ad9d-e558f9d31f73}";
 constexpr const char* CAVES_MUSIC = "{04c6af62-af1a-42de-bc74-4e7e6fa6963e}";
 constexpr const char* FINALE_MUSIC = "{e9271912-dd3e-4662-bc78-61a364ae97cd}";
+constexpr const char* PEAKS_MUSIC = "{2da5e7b0-4197-47cb-a1e0-64477770f56f}";
 
 struct NamedEvent
 {
@@ -52,5 +53,6 @@ constexpr NamedEvent ALL[] = {
     {"level music", FOREST_MUSIC},
     {"caves music", CAVES_MUSIC},
     {"finale music", FINALE_MUSIC},
+    {"peaks music", PEAKS_MUSIC},
 };
 } // namespace Grimvale::SoundEvents

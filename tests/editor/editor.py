@@ -5,8 +5,8 @@ extension and its palette), then the game on what Tiled wrote.
     python3 tests/editor/editor.py --list
     python3 tests/editor/editor.py --build build roundtrip_003 first-steps
 
-roundtrip_00N: Tiled opens Resources/00N.lvl and saves it again; the saved file must hold the same
-things as the original (compare_levels.py), and the game, played by tests/replays/00N.replay on the
+roundtrip_NNN: Tiled opens Resources/NNN.lvl and saves it again; the saved file must hold the same
+things as the original (compare_levels.py), and the game, played by tests/replays/NNN.replay on the
 saved file, must finish it with the same report as on the original.
 
 first-steps: Tiled exports tests/editor/data/first-steps.tmj, a level made in Tiled from an empty map
@@ -36,7 +36,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from compare_levels import compare_levels  # noqa: E402
 
 DATA = Path(__file__).resolve().parent / "data"
-LEVELS = [f"{number:03}" for number in range(1, 8)]
+# Every shipped level with a committed replay, as tests/editor/CMakeLists.txt lists them.
+LEVELS = sorted(level.stem for level in (SOURCE / "Resources").glob("[0-9][0-9][0-9].lvl")
+                if (REPLAYS / f"{level.stem}.replay").exists())
 FORMAT = "grimvale"  # the map format the extension registers
 
 

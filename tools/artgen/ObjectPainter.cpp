@@ -511,6 +511,59 @@ Canvas ObjectPainter::debris(int width, int height, uint32_t seed)
     return c.scaled(P);
 }
 
+Canvas ObjectPainter::updraft(float phase)
+{
+    // Pale streaks of cold air rising through a cool haze that darkens towards its edges, so the column
+    // reads against a bright sky as well as a dark one. The streaks
+    // repeat every half column and move up one repeat per loop, so stacked columns and the loop join.
+    Canvas c(3 * T, 6 * T);
+    const int w = c.width();
+    const int h = c.height();
+    const int repeat = h / 2;
+    for (int x = 0; x < w; ++x)
+    {
+        const float across = std::fabs((x + 0.5f) / w * 2.0f - 1.0f);
+        const auto haze = static_cast<uint8_t>(40.0f + 30.0f * across * across * across * across);
+        for (int y = 0; y < h; ++y)
+            c.set(x, y, Palette::withAlpha(Palette::mix(Palette::CYAN[0], Palette::NIGHT[2], 0.5f), haze));
+    }
+    const int shift = static_cast<int>(std::lround(phase * repeat));
+    Noise n(97);
+    for (int i = 0; i < 14; ++i)
+    {
+        const int x = 3 + static_cast<int>(n.range(0.0f, w - 6.0f));
+        const int length = n.rangeInt(5, 13);
+        const int start = n.rangeInt(0, repeat - 1);
+        const bool bright = n.chance(0.4f);
+        for (int copy = 0; copy < 2; ++copy)
+            for (int k = 0; k < length; ++k)
+            {
+                // Fading towards the tail: the head leads upwards.
+                const int y = ((start + copy * repeat + shift - k) % h + h) % h;
+                const float fade = 1.0f - static_cast<float>(k) / length;
+                const Rgba tone = bright ? Palette::WHITE : Palette::CYAN[2];
+                c.blend(x, h - 1 - y, Palette::withAlpha(tone, static_cast<uint8_t>((bright ? 230 : 180) * fade)));
+            }
+    }
+    // Chevrons pointing up, so the column reads as a lift and not as water or glass.
+    for (int copy = 0; copy < 2; ++copy)
+    {
+        const int tip = ((repeat / 2 + copy * repeat + shift) % h + h) % h;
+        const int top = h - 1 - tip;
+        const float cx = w / 2.0f;
+        for (int d = 0; d <= 6; ++d)
+        {
+            const auto alpha = static_cast<uint8_t>(220 - d * 15);
+            for (int thick = 0; thick < 2; ++thick)
+            {
+                c.blend(static_cast<int>(cx) - d - 1, top + d + thick, Palette::withAlpha(Palette::WHITE, alpha));
+                c.blend(static_cast<int>(cx) + d, top + d + thick, Palette::withAlpha(Palette::WHITE, alpha));
+            }
+        }
+    }
+    return c.scaled(P);
+}
+
 void ObjectPainter::paint(AssetSet& assets)
 {
     assets.addPicture("box.png", box());
@@ -570,6 +623,12 @@ void ObjectPainter::paint(AssetSet& assets)
     for (float s : SQUASH)
         bounce.push_back(bouncePad(s));
     assets.addSheet("bouncepad-bounce", bounce);
+
+    assets.addPicture("updraft.png", updraft(0));
+    std::vector<Canvas> wind;
+    for (int i = 0; i < 12; ++i)
+        wind.push_back(updraft(i / 12.0f));
+    assets.addSheet("updraft-anim", wind);
 
     assets.addPicture("obstacle01.png", spikes(80, false));
     assets.addPicture("obstacle02.png", spikes(160, true));

@@ -5,7 +5,7 @@
 namespace artgen
 {
 // Things the runner meets in a level: crates, breakables, sand, sticky walls, doors, levers, portals, signs,
-// bounce pads, spikes, hint signs, the shade down a pit, items and debris, with a sprite sheet for each one
+// bounce pads, updrafts, spikes, hint signs, the shade down a pit, items and debris, with a sprite sheet for each one
 // that animates.
 class ObjectPainter
 {
@@ -27,6 +27,8 @@ public:
     static Canvas stopSign();
     static Canvas signpost();
     static Canvas pitShade();
+    // The column of rising wind, its streaks moved up by `phase` (0..1) of their repeat.
+    static Canvas updraft(float phase);
     static Canvas debris(int width, int height, uint32_t seed);
 };
 } // namespace artgen

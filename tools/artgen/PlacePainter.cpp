@@ -24,6 +24,9 @@ constexpr Rgba CAVE[5] = {
 // Castle: a red-purple storm.
 constexpr Rgba STORM[6] = {{14, 7, 18, 255},  {26, 10, 28, 255}, {42, 15, 38, 255},
                            {62, 20, 48, 255}, {84, 28, 54, 255}, {110, 40, 60, 255}};
+// Dawn over the peaks: deep blue overhead, rose and pale gold at the foot, snow lit pink.
+constexpr Rgba DAWN[7] = {{24, 28, 62, 255},   {40, 46, 92, 255},   {70, 70, 124, 255}, {122, 90, 142, 255},
+                          {190, 120, 140, 255}, {238, 166, 128, 255}, {255, 216, 160, 255}};
 constexpr Rgba WINDOW[2] = {{232, 150, 60, 255}, {255, 220, 130, 255}};
 
 // Bands of a ramp from the top down to the horizon, with an ordered dither at each seam.
@@ -634,6 +637,116 @@ Canvas PlacePainter::banner(int width, int height, uint32_t seed)
     return c.scaled(P);
 }
 
+// -- windswept peaks at dawn ------------------------------------------------------------------------------
+
+Canvas PlacePainter::dawnSky()
+{
+    // Laid out as the dusk sky (256 x 480 logical, drawn 4x wide and 2x high): bands across, the low sun
+    // painted half as wide, and long clouds torn sideways by the wind.
+    Canvas c(256, 480);
+    Noise n(3400);
+    bands(c, DAWN, 7, 470, 1.3f);
+    for (int i = 0; i < 30; ++i)
+        c.set(n.rangeInt(0, 255), n.rangeInt(0, 120), Palette::BONE[1]);
+    const float sx = 90;
+    const float sy = 410;
+    c.glow(sx, sy, 40, Palette::withAlpha(DAWN[6], 100), 1.4f);
+    c.fillEllipse(sx, sy, 7, 14, DAWN[6]);
+    c.fillEllipse(sx, sy, 5.5f, 11, Palette::WHITE);
+    for (int k = 0; k < 22; ++k)
+    {
+        const float cy = n.range(240, 450);
+        const float cx = n.range(-30, 270);
+        const float len = n.range(30, 110);
+        const int t = std::clamp(static_cast<int>(2 + (cy - 240) / 60), 2, 5);
+        c.fillEllipse(cx, cy, len / 2, 1.2f, DAWN[t]);
+        c.fillRect(static_cast<int>(cx - len / 4), static_cast<int>(cy - 1), static_cast<int>(len * 0.5f), 1,
+                   DAWN[std::min(6, t + 1)]);
+    }
+    return c.scaled(P);
+}
+
+Canvas PlacePainter::peaks(int width, int height, uint32_t seed, Rgba tone, Rgba snow, float jag)
+{
+    Noise n(seed);
+    Canvas c(width / P, height / P);
+    const int w = c.width();
+    const int h = c.height();
+    // Each peak a steep cone; the ridge is the highest of them, roughened. Low at both ends, so copies join.
+    std::vector<float> top(w, static_cast<float>(h));
+    const int count = n.rangeInt(3, 5);
+    for (int i = 0; i < count; ++i)
+    {
+        const float px = w * (0.15f + 0.7f * (i + n.range(0.2f, 0.8f)) / count);
+        const float py = n.range(h * 0.08f, h * 0.45f);
+        const float slope = n.range(0.8f, 1.4f);
+        for (int x = 0; x < w; ++x)
+            top[x] = std::min(top[x], py + std::fabs(x - px) * slope);
+    }
+    for (int x = 0; x < w; ++x)
+    {
+        const float edge = std::min(x, w - 1 - x) / (w * 0.12f);
+        top[x] = std::max(top[x], h * (1.0f - std::min(edge, 1.0f)));
+        top[x] += (n.fractal(x * 0.12f, seed * 0.01f, 3) - 0.5f) * jag;
+    }
+    fillBelow(c, top, tone);
+    // Snow on the upper slopes, thinning in streaks; light from the left on the faces turned to it.
+    for (int x = 1; x < w; ++x)
+    {
+        const bool lit = top[x] < top[x - 1];
+        const float line = h * 0.42f + n.fractal(x * 0.2f, 3, 2) * 10;
+        for (int y = std::max(0, static_cast<int>(top[x])); y < std::min(h, static_cast<int>(line)); ++y)
+            if (n.value(x * 0.4f, y * 0.15f) > (lit ? 0.25f : 0.6f))
+                c.set(x, y, lit ? snow : Palette::mix(snow, tone, 0.5f));
+        c.set(x, std::max(0, static_cast<int>(top[x])), lit ? snow : Palette::scale(tone, 1.2f));
+    }
+    return c.scaled(P);
+}
+
+Canvas PlacePainter::cairn(uint32_t seed)
+{
+    // Flat stones stacked by travellers, darker than any ledge a runner stands on.
+    Noise n(seed);
+    Canvas c(20, 40);
+    float y = 39;
+    float half = 8;
+    while (y > 6 && half > 2)
+    {
+        const float tall = n.range(3.0f, 5.0f);
+        const float cx = 10 + n.range(-1.5f, 1.5f);
+        c.fillEllipse(cx, y - tall / 2, half, tall / 2, Palette::mix(DAWN[1], Palette::STONE[1], 0.4f));
+        c.fillRect(static_cast<int>(cx - half * 0.6f), static_cast<int>(y - tall + 0.5f),
+                   static_cast<int>(half), 1, Palette::mix(DAWN[3], Palette::STONE[2], 0.5f));
+        y -= tall - 0.5f;
+        half *= n.range(0.7f, 0.85f);
+    }
+    return c.scaled(P);
+}
+
+Canvas PlacePainter::prayerFlags(int width, int height, uint32_t seed)
+{
+    // Two poles with a line of small flags between them, all blown to the right by the wind.
+    Noise n(seed);
+    Canvas c(width / P, height / P);
+    const int w = c.width();
+    const int h = c.height();
+    const Rgba pole = Palette::mix(Palette::WOOD[0], DAWN[1], 0.5f);
+    c.fillRect(1, 4, 1, h - 4, pole);
+    c.fillRect(w - 3, 10, 1, h - 10, pole);
+    const Rgba cloth[4] = {Palette::mix(Palette::FIRE[2], DAWN[2], 0.45f), Palette::mix(Palette::CYAN[1], DAWN[2], 0.4f),
+                           Palette::mix(Palette::GOLD[1], DAWN[2], 0.45f), Palette::mix(Palette::GREEN[1], DAWN[2], 0.4f)};
+    int i = 0;
+    for (float x = 3; x < w - 5; x += 6, ++i)
+    {
+        const float f = x / w;
+        const float y = 5 + (h * 0.55f) * (f * (1 - f) * 1.6f) + f * 6;
+        c.line(x, y, x + 6, y + (h * 0.55f) * 0.0f + 0.6f, pole);
+        const float flutter = n.range(-1.0f, 1.0f);
+        c.fillPolygon({{x + 1, y}, {x + 5, y + flutter}, {x + 4.5f, y + 5 + flutter}, {x + 1, y + 5}}, cloth[i % 4]);
+    }
+    return c.scaled(P);
+}
+
 void PlacePainter::paint(AssetSet& assets)
 {
     const Rgba duskHaze = Palette::mix(DUSK[2], DUSK[3], 0.4f);
@@ -665,5 +778,13 @@ void PlacePainter::paint(AssetSet& assets)
     assets.addPicture("bg-castle-tower.png", tower(240, 800, 3320));
     assets.addPicture("bg-castle-wall.png", battlements(800, 320, 3330));
     assets.addPicture("castle-banner.png", banner(80, 240, 3340));
+
+    assets.addPicture("bg-dawn-sky.png", dawnSky());
+    assets.addPicture("bg-peaks-far.png", peaks(800, 560, 3410, Palette::mix(DAWN[2], DAWN[3], 0.5f), DAWN[5], 6));
+    assets.addPicture("bg-peaks-near.png", peaks(800, 480, 3411, DAWN[1], Palette::mix(DAWN[4], DAWN[5], 0.5f), 10));
+    assets.addPicture("bg-peaks-pines.png",
+                      pineRow(800, 400, 3420, Palette::mix(Palette::INK, DAWN[0], 0.7f), Palette::mix(DAWN[2], DAWN[4], 0.4f)));
+    assets.addPicture("peaks-cairn.png", cairn(3430));
+    assets.addPicture("peaks-flags.png", prayerFlags(240, 160, 3440));
 }
 } // namespace artgen

@@ -4,7 +4,8 @@
 
 namespace artgen
 {
-// The scenery of the four places the levels pass through: a dusk forest, caves, ruins and the castle. Each
+// The scenery of the places the levels pass through: a dusk forest, caves, ruins, the castle and the
+// windswept peaks at dawn. Each
 // has its own far layer and palette and a few pictures for the parallax layers in front of it. Like all
 // background scenery they are never outlined and stay darker than anything a runner can touch.
 class PlacePainter
@@ -31,5 +32,9 @@ private:
     static Canvas tower(int width, int height, uint32_t seed);
     static Canvas battlements(int width, int height, uint32_t seed);
     static Canvas banner(int width, int height, uint32_t seed);
+    static Canvas dawnSky();
+    static Canvas peaks(int width, int height, uint32_t seed, Rgba tone, Rgba snow, float jag);
+    static Canvas cairn(uint32_t seed);
+    static Canvas prayerFlags(int width, int height, uint32_t seed);
 };
 } // namespace artgen

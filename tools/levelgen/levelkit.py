@@ -69,6 +69,7 @@ ARROW = the_one("arrow")
 PORTAL_IN, PORTAL_OUT = of_kind("portal")
 EYES = of_kind("eyes")
 BAT = the_one("bat")
+UPDRAFT = the_one("updraft")  # a column of rising wind, 3 tiles wide and 6 high
 SIGN = 49       # a signpost whose board carries a hint
 PIT_SHADE = 96  # a gradient from clear to black, one tile wide, stretched across a pit
 
@@ -180,6 +181,10 @@ class Level:
             if not left <= px <= right:
                 return None  # would stand outside the level; the camera never shows it there anyway
         return self.obj(definition, px, y * TILE + h / 2, z=z, depth=depth, flip=flip, scale=scale, **kw)
+
+    def updraft(self, x, y):
+        """A column of rising wind with its bottom-left tile at (x, y), behind the runners."""
+        return self.tile(UPDRAFT, x, y, z=-5)
 
     def item(self, x, y):
         self.obj(ITEM, x * TILE, y * TILE)

@@ -8,6 +8,7 @@ import sys
 
 from levelkit import ARROW, BOUNCE_PAD, LEVER, PORTAL_IN, PORTAL_OUT, Level
 from scenery import dress
+import world2
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "Resources")
 
@@ -332,3 +333,4 @@ def level7():
 if __name__ == "__main__":
     for n, make in enumerate((level1, level2, level3, level4, level5, level6, level7), start=1):
         make().write(os.path.join(OUT, "%03d.lvl" % n))
+    world2.write_all(OUT)

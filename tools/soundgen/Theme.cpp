@@ -452,4 +452,53 @@ Theme Theme::finale()
     theme.hallWet = 0.35F;
     return theme;
 }
+
+Theme Theme::peaks()
+{
+    // The windswept peaks at dawn: A minor at 105 beats a minute, open and airy. Plucked strings in
+    // eighths, a whistled tune over the middle, light drums, and a strong high wind through it all.
+    Theme theme;
+    theme.file = "peaks.ogg";
+    theme.seed = 3004;
+    theme.beatsPerMinute = 105.0;
+    theme.bars = 28;
+    // Am G D Am, F C G E, Am D F C, G E: the major D brightens, the major E leads home.
+    theme.chords = {{45, 48, 52}, {43, 47, 50}, {50, 54, 57}, {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {43, 47, 50},
+                    {40, 44, 47}, {45, 48, 52}, {50, 54, 57}, {41, 45, 48}, {48, 52, 55}, {43, 47, 50}, {40, 44, 47}};
+    theme.drone = {33, 40};
+    theme.droneGain = 0.05F;
+    theme.droneCutoff = 280.0;
+    theme.padGain = 0.05F;
+    theme.padCutoff = 800.0;
+    theme.padAttack = 1.5;
+    theme.arpeggio = {0, 1, 2, 3, 2, 1, 3, 1};
+    theme.arpeggioStep = 0.5;
+    theme.arpeggioTranspose = 12;
+    theme.arpeggioGain = 0.15F;
+    theme.arpeggioDecay = 0.5;
+    theme.arpeggioFromBar = 2;
+    theme.melody = {{32, 2, 69},  {34, 2, 72}, {36, 4, 76}, {40, 2, 74},  {42, 2, 72}, {44, 4, 69},
+                    {48, 3, 72},  {51, 1, 71}, {52, 4, 67}, {56, 2, 69},  {58, 2, 71}, {60, 4, 68},
+                    {64, 2, 69},  {66, 2, 72}, {68, 4, 74}, {72, 2, 76},  {74, 2, 74}, {76, 4, 72},
+                    {80, 3, 74},  {83, 1, 72}, {84, 4, 71}, {88, 2, 72},  {90, 2, 71}, {92, 4, 69},
+                    {96, 2, 67},  {98, 2, 71}, {100, 4, 74}, {104, 4, 68}};
+    theme.melodyTranspose = 0;
+    theme.melodyGain = 0.08F;
+    theme.melodyCutoff = 2200.0;
+    theme.bass = "x.......x...o...";
+    theme.bassGain = 0.16F;
+    theme.bassFromBar = 4;
+    theme.kick = "x.......x.......";
+    theme.snare = "....o.......o...";
+    theme.hat = "..o...o...o...o.";
+    theme.drumGain = 0.25F;
+    theme.kickFromBar = 4;
+    theme.snareFromBar = 12;
+    theme.hatFromBar = 8;
+    theme.windGain = 0.07F;
+    theme.windCentre = 950.0;
+    theme.hallSize = 0.88F;
+    theme.hallWet = 0.45F;
+    return theme;
+}
 } // namespace soundgen

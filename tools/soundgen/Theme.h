@@ -88,5 +88,6 @@ public:
     static Theme menu();
     static Theme caves();
     static Theme finale();
+    static Theme peaks();
 };
 } // namespace soundgen

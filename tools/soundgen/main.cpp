@@ -56,7 +56,8 @@ struct Piece
 std::vector<Piece> musicPieces()
 {
     std::vector<Piece> pieces = {{"music.ogg", [] { return soundgen::Music().compose(); }}};
-    for (const auto& theme : {soundgen::Theme::menu(), soundgen::Theme::caves(), soundgen::Theme::finale()})
+    for (const auto& theme : {soundgen::Theme::menu(), soundgen::Theme::caves(), soundgen::Theme::finale(),
+                              soundgen::Theme::peaks()})
         pieces.push_back({theme.file, [theme] { return theme.compose(); }});
     return pieces;
 }

@@ -40,6 +40,7 @@ const std::map<std::string, Group>& kindGroups()
         {"hazard", HAZARDS},     {"item", PICKUPS},   {"arrow", DEVICES},
         {"bounce_pad", DEVICES}, {"portal", DEVICES}, {"stop_sign", DEVICES},
         {"lever", DEVICES},      {"eyes", SCENERY},   {"bat", SCENERY},
+        {"updraft", DEVICES},
     };
     return groups;
 }

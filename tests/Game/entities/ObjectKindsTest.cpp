@@ -45,7 +45,7 @@ TEST(ObjectKindsTest, EveryKindHasANameANumberAndAFactoryOfItsOwn)
 
 TEST(ObjectKindsTest, ATypeWithoutAKindIsAPlainObject)
 {
-    for (int32_t type : {0, 2, 6, 9, 14, -1})
+    for (int32_t type : {0, 2, 6, 9, 15, -1})
     {
         SCOPED_TRACE(type);
         EXPECT_EQ(&ObjectKinds::all().front(), &ObjectKinds::forType(type));

@@ -11,15 +11,18 @@
 #include "entities/Lever.h"
 #include "entities/Object.h"
 #include "entities/Portal.h"
+#include "entities/Updraft.h"
 #include "level/LevelFile.h"
 #include "tessel/scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace entities_test;
 using Grimvale::DIRECTION_LEFT;
 using Grimvale::DIRECTION_RIGHT;
 using Grimvale::Object;
+using Grimvale::Updraft;
 
 namespace
 {
@@ -197,6 +200,108 @@ TEST_F(ObjectsTest, APortalLinkedToSomethingElseDoesNothing)
         EXPECT_LT(runner->getPosition().x - last, 40.0F) << "no jump in position";
         last = runner->getPosition().x;
     }
+}
+
+// The updraft's definition: a column three tiles wide and six high, standing here on the floor.
+constexpr int UPDRAFT = 97;
+constexpr float UPDRAFT_X = 600.0F;
+constexpr float UPDRAFT_HALF_WIDTH = 120.0F;
+constexpr float UPDRAFT_Y = 40.0F + 240.0F;
+constexpr float STANDING_Y = 100.0F;
+
+struct UpdraftFlight
+{
+    float highest = 0.0F;      // the runner's highest centre
+    bool landedBeyond = false; // stood on the floor again past the column
+};
+
+TEST_F(ObjectsTest, AnUpdraftCarriesARunnerUpAndLetsItFallOnceItLeaves)
+{
+    struct Case
+    {
+        const char* name;
+        int jumpSteps; // 0: runs in without a press; else held this long, pressed 2.5 tiles before the column
+        bool wind;
+    };
+    const Case cases[] = {
+        {"running in", 0, true}, {"a held jump into it", 18, true}, {"the same jump, no wind", 18, false}};
+    std::vector<UpdraftFlight> flights;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LevelText level;
+        level.objects = floorTiles(-400.0F, 40) + (c.wind ? ", " + object(UPDRAFT, UPDRAFT_X, UPDRAFT_Y) : "");
+        ASSERT_TRUE(build(level));
+        if (c.wind)
+        {
+            ASSERT_TRUE(std::dynamic_pointer_cast<Updraft>(world->level->getEntities().back()));
+        }
+        auto runner = spawnPlayer();
+        ASSERT_TRUE(stepUntilGrounded(*runner));
+
+        UpdraftFlight flight;
+        bool pressed = false;
+        int held = 0;
+        for (int i = 0; i < 240 && !flight.landedBeyond; ++i)
+        {
+            const float x = runner->getPosition().x;
+            if (c.jumpSteps && !pressed && x > UPDRAFT_X - UPDRAFT_HALF_WIDTH - 200.0F)
+            {
+                runner->getController()->press();
+                pressed = true;
+            }
+            if (pressed && ++held == c.jumpSteps)
+                runner->getController()->release();
+            world->step();
+            ASSERT_TRUE(runner->isAlive());
+            flight.highest = std::max(flight.highest, runner->getPosition().y);
+            flight.landedBeyond = runner->isGrounded() && x > UPDRAFT_X + UPDRAFT_HALF_WIDTH;
+        }
+        if (c.wind)
+        {
+            EXPECT_GT(flight.highest, STANDING_Y + 4 * 80.0F) << "carried up several tiles";
+        }
+        EXPECT_TRUE(flight.landedBeyond) << "fell to the floor again after leaving the column";
+        EXPECT_NEAR(STANDING_Y, runner->getPosition().y, 2.0F);
+        flights.push_back(flight);
+    }
+    EXPECT_GT(flights[1].highest, flights[0].highest + 40.0F) << "a held jump into the wind goes higher";
+    EXPECT_GT(flights[1].highest, flights[2].highest + 40.0F) << "than it goes without the wind, too";
+}
+
+TEST_F(ObjectsTest, AnUpdraftTurnsAFallIntoARiseTowardsItsSpeed)
+{
+    const float step = 1.0F / 60.0F;
+    const float gravity = -24.0F;
+    for (const float start : {-6.0F, 0.0F, 5.0F})
+    {
+        SCOPED_TRACE(testing::Message() << "from " << start);
+        float speed = start;
+        int stepsToRise = -1;
+        for (int i = 0; i < 120; ++i)
+        {
+            speed = Updraft::lift(speed, step, gravity) + gravity * step; // the world's gravity follows
+            if (stepsToRise < 0 && speed > 0.0F)
+                stepsToRise = i + 1;
+        }
+        EXPECT_LE(stepsToRise, 12) << "rising within a fifth of a second";
+        EXPECT_NEAR(Updraft::RISE_SPEED, speed, 1e-3F);
+    }
+}
+
+TEST_F(ObjectsTest, AnUpdraftLiftsNoEnemy)
+{
+    LevelText level;
+    level.objects = floorTiles(-400.0F, 20) + ", " + object(UPDRAFT, UPDRAFT_X, UPDRAFT_Y);
+    level.enemies = enemy(4, UPDRAFT_X, 120.0F); // a skeleton standing in the wind
+    level.spawnLeft = true;                        // the runner keeps the world stepping, far away
+    ASSERT_TRUE(build(level));
+    const auto skeleton = world->level->getEnemies().front();
+    ASSERT_TRUE(spawnPlayer());
+    world->steps(30);
+    const float standing = skeleton->getPosition().y;
+    world->steps(60);
+    EXPECT_FLOAT_EQ(standing, skeleton->getPosition().y);
 }
 
 TEST_F(ObjectsTest, ALeverTrailFliesToItsTargetAndActivatesIt)

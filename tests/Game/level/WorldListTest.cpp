@@ -257,3 +257,33 @@ TEST_P(WorldListBadEntry, SkipsOnlyTheBadEntryAndSaysWhere)
 INSTANTIATE_TEST_SUITE_P(Entries, WorldListBadEntry, testing::ValuesIn(BAD_ENTRIES),
                          [](const testing::TestParamInfo<BadEntry>& info)
                          { return std::string(info.param.name); });
+
+// A level beyond the level list plays its world's music: the world is found by the level's file.
+TEST(WorldListTest, TheWorldOfALevelIsFoundByItsFileName)
+{
+    const TemporaryFolder folder;
+    const WorldList list(
+        folder.write("world_list.json",
+                     R"({"worlds": [{"id": 1, "name": "One", "place": "forest-dusk", "music": "forest", "levels": [)"
+                     R"({"id": 1, "file": "001.lvl", "name": "A", "medals": [10, 12, 15]}]},)"
+                     R"({"id": 2, "name": "Two", "place": "peaks-dawn", "music": "peaks", "levels": [)"
+                     R"({"id": 201, "file": "201.lvl", "name": "B", "medals": [10, 12, 15]},)"
+                     R"({"id": 202, "file": "202.lvl", "name": "C", "medals": [10, 12, 15]}]}]})"),
+        levelList());
+    const struct
+    {
+        std::string levelFile;
+        int32_t world; // 0: none
+    } cases[] = {
+        {"202.lvl", 2},
+        {"001.lvl", 1},
+        {std::string("some") + tessel::DIRECTORY_SEPARATOR + "folder" + tessel::DIRECTORY_SEPARATOR + "201.lvl", 2},
+        {"flow.lvl", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const World* world = list.findWorldOfFile(c.levelFile);
+        EXPECT_EQ(world ? world->id : 0, c.world) << c.levelFile;
+    }
+    EXPECT_EQ(list.findWorldOfFile("201.lvl")->music, "peaks");
+}

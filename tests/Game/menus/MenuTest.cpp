@@ -188,18 +188,18 @@ TEST_F(MenuTest, GamepadAInTheMainMenuSkipsTheLoadingScreen)
     EXPECT_EQ(scene->getGame()->fileName, "001.lvl");
 }
 
-TEST_F(MenuTest, LoadingMenuMakesOneGameSceneInFrame110)
+TEST_F(MenuTest, LoadingMenuMakesOneGameSceneInFrame112)
 {
     auto& engine = tessel::theEngine();
     const auto game = std::make_shared<Game>(1, testing_support::testDataFolder() + "/scenes/flow.lvl");
     engine.getSceneManager()->setScene(LoadingMenu::create(game));
     const std::weak_ptr<LoadingMenu> loading = std::dynamic_pointer_cast<LoadingMenu>(currentScene());
-    ASSERT_EQ(loading.lock()->getFileNames().size(), 109U);
+    ASSERT_EQ(loading.lock()->getFileNames().size(), 111U);
 
-    for (int frame = 1; frame <= 109; ++frame)
+    for (int frame = 1; frame <= 111; ++frame)
         engine.run();
     EXPECT_EQ(currentScene(), loading.lock());
-    EXPECT_EQ(loading.lock()->getLoadedCount(), 109U);
+    EXPECT_EQ(loading.lock()->getLoadedCount(), 111U);
 
     engine.run();
     const auto scene = std::dynamic_pointer_cast<GameScene>(currentScene());

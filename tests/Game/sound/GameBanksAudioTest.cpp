@@ -40,7 +40,8 @@ struct Theme
 const Theme THEMES[] = {{"forest", events::FOREST_MUSIC},
                         {"menu", events::MENU_MUSIC},
                         {"caves", events::CAVES_MUSIC},
-                        {"finale", events::FINALE_MUSIC}};
+                        {"finale", events::FINALE_MUSIC},
+                        {"peaks", events::PEAKS_MUSIC}};
 
 void PrintTo(const Theme& theme, std::ostream* out)
 {
@@ -63,6 +64,7 @@ const GameEvent GAME_EVENTS[] = {
     {events::LEVER_PULLED, false},     {events::LEVER_TRAIL, true},     {events::OBJECT_BREAKS, false},
     {events::OBJECT_ACTIVATED, false}, {events::MENU_MUSIC, true},      {events::CAVES_MUSIC, true},
     {events::FINALE_MUSIC, true},      {events::LEVEL_FINISHED, false}, {events::DEATH_STING, false},
+    {events::PEAKS_MUSIC, true},
 };
 
 float peak(const std::vector<float>& block)
