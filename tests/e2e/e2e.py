@@ -516,9 +516,9 @@ def check_pause(case):
 # A whole visit without the mouse: from the main menu into level 1 through the focus (right, left,
 # left in the level menu: level 1 whether the focus starts there or, on a second visit, on level 2), level 1 played
 # with its committed replay (moved on by the menus and the loading screen: the level's first step
-# comes 119 frames after the press in frame 10, which is frame 1 of the replay, in frame 120),
+# comes 121 frames after the press in frame 10, which is frame 1 of the replay, in frame 122),
 # finished, back to the main menu, the music turned down, and the level menu showing the record.
-LEVEL_OFFSET = 119
+LEVEL_OFFSET = 121
 JOURNEYS = {
     # Gamepad only: START on the focused Play, the d-pad in the level menu, A opens level 1, A jumps,
     # START pauses for 60 frames and resumes, B leaves the finish and the level menu.

@@ -277,7 +277,7 @@ TEST(WorldListTest, TheWorldOfALevelIsFoundByItsFileName)
     } cases[] = {
         {"202.lvl", 2},
         {"001.lvl", 1},
-        {std::string("some") + tessel::DIRECTORY_SEPARATOR + "folder" + tessel::DIRECTORY_SEPARATOR + "201.lvl", 2},
+        {std::string(tessel::DIRECTORY_SEPARATOR) + "some" + tessel::DIRECTORY_SEPARATOR + "201.lvl", 2},
         {"flow.lvl", 0},
     };
     for (const auto& c : cases)
