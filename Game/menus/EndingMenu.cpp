@@ -161,30 +161,6 @@ void EndingMenu::goBack()
         show(MainMenu::create());
 }
 
-void EndingMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
-{
-    if (event->type == tessel::KEY_PRESSED)
-        toWorlds();
-}
-
-void EndingMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
-{
-    if (event->type == tessel::GAMEPAD_BUTTON && event->pressed)
-        toWorlds();
-}
-
-void EndingMenu::handleMouse(const std::shared_ptr<tessel::MouseEvent>& event)
-{
-    if (event->type == tessel::MOUSE_PRESSED)
-        toWorlds();
-}
-
-void EndingMenu::handleTouch(const std::shared_ptr<tessel::TouchEvent>& event)
-{
-    if (event->type == tessel::TOUCH_ENDED)
-        toWorlds();
-}
-
 void EndingMenu::writeMenuReport(tessel::ReportWriter& writer) const
 {
     writer.StartObject();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menus/MenuScreen.h"
+#include "menus/PressAnyScreen.h"
 #include "tessel/core/UpdateCallback.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ namespace Grimvale
 // at night, meet in the middle and stand there, while the totals over every world come up one
 // line at a time. After a moment any key, button, click or tap leads to the Worlds screen; Escape,
 // B and BACK to the main menu.
-class EndingMenu : public MenuScreen
+class EndingMenu : public PressAnyScreen
 {
 public:
     static constexpr float GUARD_SECONDS = 1.5F;
@@ -48,11 +48,8 @@ private:
     void addRunners(const std::shared_ptr<tessel::scene::Layer>& parent);
     void placeRunners();
     void toWorlds();
+    void onAnyPress() override { toWorlds(); }
     void goBack() override;
-    void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event) override;
-    void handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event) override;
-    void handleMouse(const std::shared_ptr<tessel::MouseEvent>& event) override;
-    void handleTouch(const std::shared_ptr<tessel::TouchEvent>& event) override;
 
     float elapsed = 0.0F;
     bool standing = false;

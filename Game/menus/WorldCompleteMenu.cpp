@@ -114,30 +114,6 @@ void WorldCompleteMenu::leadOn()
         show(EndingMenu::create());
 }
 
-void WorldCompleteMenu::handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event)
-{
-    if (event->type == tessel::KEY_PRESSED)
-        leadOn();
-}
-
-void WorldCompleteMenu::handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event)
-{
-    if (event->type == tessel::GAMEPAD_BUTTON && event->pressed)
-        leadOn();
-}
-
-void WorldCompleteMenu::handleMouse(const std::shared_ptr<tessel::MouseEvent>& event)
-{
-    if (event->type == tessel::MOUSE_PRESSED)
-        leadOn();
-}
-
-void WorldCompleteMenu::handleTouch(const std::shared_ptr<tessel::TouchEvent>& event)
-{
-    if (event->type == tessel::TOUCH_ENDED)
-        leadOn();
-}
-
 void WorldCompleteMenu::writeMenuReport(tessel::ReportWriter& writer) const
 {
     writer.StartObject();

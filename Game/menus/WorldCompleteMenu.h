@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menus/MenuScreen.h"
+#include "menus/PressAnyScreen.h"
 #include "tessel/core/UpdateCallback.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace Grimvale
 // fewest deaths of its levels together, the medals won, the gems collected of all). After a second
 // any key, button, click or tap leads on, and after LEAD_ON_SECONDS it leads on by itself: to the
 // Worlds screen, or after the last world to the ending.
-class WorldCompleteMenu : public MenuScreen
+class WorldCompleteMenu : public PressAnyScreen
 {
 public:
     static constexpr float GUARD_SECONDS = 1.0F;
@@ -42,11 +42,8 @@ public:
 
 private:
     void leadOn();
+    void onAnyPress() override { leadOn(); }
     void goBack() override { leadOn(); }
-    void handleKey(const std::shared_ptr<tessel::KeyboardEvent>& event) override;
-    void handleGamepad(const std::shared_ptr<tessel::GamepadEvent>& event) override;
-    void handleMouse(const std::shared_ptr<tessel::MouseEvent>& event) override;
-    void handleTouch(const std::shared_ptr<tessel::TouchEvent>& event) override;
 
     int32_t worldId = 0;
     float elapsed = 0.0F;

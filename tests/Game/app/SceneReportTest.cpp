@@ -145,7 +145,7 @@ TEST(ApplicationReportNames, EverySceneClassOfTheGameIsInTheTable)
 {
     // The classes that derive from a scene or a menu screen, as the game's headers declare them.
     const std::regex sceneClass(
-        R"(class\s+(\w+)(?:\s+final)?\s*:\s*public\s+(?:tessel::scene::Scene|MenuScreen)\b)");
+        R"(class\s+(\w+)(?:\s+final)?\s*:\s*public\s+(?:tessel::scene::Scene|MenuScreen|PressAnyScreen)\b)");
     const std::filesystem::path game = std::filesystem::path(testing_support::testDataFolder()) / ".." / ".." / "Game";
     std::set<std::string> declared;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
@@ -160,8 +160,9 @@ TEST(ApplicationReportNames, EverySceneClassOfTheGameIsInTheTable)
              match != std::sregex_iterator(); ++match)
             declared.insert((*match)[1]);
     }
-    // The menus' base is no screen of its own.
+    // The menus' bases are no screens of their own.
     declared.erase("MenuScreen");
+    declared.erase("PressAnyScreen");
     std::set<std::string> listed;
     for (const auto& kind : SCENE_KINDS)
         listed.insert(kind.name);
